@@ -302,6 +302,23 @@ QString WrappedHeading(const QString& text, double widthMm, qint32 maxLines, con
     return lines.join(QStringLiteral("\r\n"));
 }
 
+std::vector<qint32> KeptNameLines(const std::vector<qint32>& lines, qint32 room)
+{
+    std::vector<std::size_t> order(lines.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return lines[a] < lines[b]; });
+    std::vector<qint32> kept(lines.size());
+    qint32 left = room;
+    for (std::size_t n = 0; n < order.size(); ++n) {
+        const auto names = static_cast<qint32>(order.size() - n);
+        const qint32 share = std::max(left / names, 1);
+        kept[order[n]] = std::min(lines[order[n]], share);
+        left -= kept[order[n]];
+    }
+    return kept;
+}
+
 QString ShortenedNodeNameText(const QString& name, qint32 dialogLanguage)
 {
     return byLanguage(dialogLanguage, QStringLiteral("This node name is too long for the page and is printed shortened: \"%1\""),

@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QSizeF>
 #include <optional>
+#include <vector>
 
 namespace vty::printctl {
 
@@ -95,6 +96,12 @@ QString OneLineHeading(const QString& text, double widthMm, const TextMeasurer& 
 QString WrappedHeading(const QString& text, double widthMm, qint32 maxLines,
                        const TextMeasurer& measurer = defaultTextMeasurer(), const MeasureFont& font = kFrameHeadingFont,
                        bool* shortened = nullptr);
+
+// The lines each of a node's names (in both languages, two) keeps of the
+// ‹room› (lines) they have together: all of them where they fit, else a
+// name no longer than its share of what is left keeps its lines and the
+// others share the rest, one line each at least.
+std::vector<qint32> KeptNameLines(const std::vector<qint32>& lines, qint32 room);
 
 // What a run says of a node's name that it prints shortened, first the
 // sentence, then the name in full as the codebook holds it, in the report's

@@ -131,26 +131,6 @@ QStringList columnTexts(const CellArray& table, qint32 column)
     return texts;
 }
 
-// The lines each of a node's names keeps of the ‹room› they have together:
-// all of them where they fit, else a name no longer than its share of what
-// is left keeps its lines and the others share the rest.
-std::vector<qint32> keptNameLines(const std::vector<qint32>& lines, qint32 room)
-{
-    std::vector<std::size_t> order(lines.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return lines[a] < lines[b]; });
-    std::vector<qint32> kept(lines.size());
-    qint32 left = room;
-    for (std::size_t n = 0; n < order.size(); ++n) {
-        const auto names = static_cast<qint32>(order.size() - n);
-        const qint32 share = std::max(left / names, 1);
-        kept[order[n]] = std::min(lines[order[n]], share);
-        left -= kept[order[n]];
-    }
-    return kept;
-}
-
 // A node's name printed shortened is said in full, once in a run.
 void sayShortened(ReportState& state, const QString& name)
 {
@@ -267,7 +247,7 @@ void addNodeHeading(ReportState& state, clsPrint& document)
         lines.push_back(CountLines(caption));
         wrapped << caption;
     }
-    const std::vector<qint32> kept = keptNameLines(lines, std::max(room, static_cast<qint32>(captions.size())));
+    const std::vector<qint32> kept = KeptNameLines(lines, std::max(room, static_cast<qint32>(captions.size())));
     for (qsizetype i = 0; i < captions.size(); ++i) {
         QString caption = wrapped[i];
         const auto lineCount = kept[static_cast<std::size_t>(i)];

@@ -15,8 +15,8 @@
 
 #include <QSet>
 #include <algorithm>
-#include <cmath>
 #include <limits>
+#include <vector>
 
 namespace vty::printctl {
 
@@ -69,16 +69,25 @@ void readTree(CVTYDBase& reader, const StructureRequest& request, clsNodes& tree
     records->close();
 }
 
-QString captionOf(const clsNodeAttributes& node, const StructureRequest& request)
+// A name a node's row shows: as the codebook holds it, and as the row
+// prints it (the variable count after the original-language name).
+struct ShownName {
+    QString stored;
+    QString shown;
+};
+
+// The names of a node's row, one below the other: in both languages the
+// English name first.
+std::vector<ShownName> namesOf(const clsNodeAttributes& node, const StructureRequest& request)
 {
     const QString count = request.showVarCounts ? QStringLiteral(" (%1)").arg(node.VarCount) : QString();
     switch (request.contentLanguage) {
     case ContentLanguage::Original:
-        return node.Name + count;
+        return {{node.Name, node.Name + count}};
     case ContentLanguage::English:
-        return node.NameEn + count;
+        return {{node.NameEn, node.NameEn + count}};
     case ContentLanguage::Both:
-        return node.NameEn + QStringLiteral("\r\n") + node.Name + count;
+        return {{node.NameEn, node.NameEn}, {node.Name, node.Name + count}};
     case ContentLanguage::None:
         break;
     }
@@ -90,22 +99,29 @@ QString captionOf(const clsNodeAttributes& node, const StructureRequest& request
 constexpr float kStructureCharWidth = 0.4f;
 constexpr float kStructureCellSpacing = 0.4f;
 
-void addStructureLabel(clsPrint& document, const QString& caption, float left, float top, float right, float bottom,
-                       const StructureRequest& request)
+// A node's label as every label of the structure is set: its font, the
+// room around its text, its words wrapped.
+void styleStructureLabel(clsLabelExAttributes& label, const StructureRequest& request)
 {
-    clsLabelExAttributes& label = document.LabelsEx.Add(caption);
     label.FontName = request.fontName;
     label.CharWidth = static_cast<float>(request.fontSize) * kStructureCharWidth;
     label.CharHeight = request.fontSize;
     label.PositionIsAbsolute = true;
-    label.Left = left;
-    label.Top = top;
-    label.Right = right;
-    label.Bottom = bottom;
     label.CellSpacing = kStructureCellSpacing;
     label.BorderWidth = 0;
     label.BorderColor = 0;
     label.WordWrap = true;
+}
+
+void addStructureLabel(clsPrint& document, const QString& caption, float left, float top, float right, float bottom,
+                       const StructureRequest& request)
+{
+    clsLabelExAttributes& label = document.LabelsEx.Add(caption);
+    styleStructureLabel(label, request);
+    label.Left = left;
+    label.Top = top;
+    label.Right = right;
+    label.Bottom = bottom;
 }
 
 void addConnector(clsPrint& document, float x1, float y1, float x2, float y2, const StructureRequest& request)
@@ -195,16 +211,21 @@ void LayoutStructure(clsPrint& document, clsNodes& display, const StructureReque
     const MeasureFont font{request.fontName, static_cast<float>(request.fontSize)};
     const float widthFactor = static_cast<float>(
         logFontWidthFactor(request.fontName, request.fontSize, static_cast<double>(kStructureCharWidth) * request.fontSize));
-    const auto wrapped = [&](QString caption, float left) {
-        // A little room is left for the painter's rounding of the stretched font.
-        const float room = (width - left - 2 * kStructureCellSpacing) * 0.97f;
-        WrapText(caption, defaultTextMeasurer(), font, mmToMeasurePixels(std::max(room, 0.0f)), widthFactor);
-        return caption;
+    // A little room is left for the painter's rounding of the stretched font.
+    const auto textWidth = [&](float left) {
+        return mmToMeasurePixels(std::max((width - left - 2 * kStructureCellSpacing) * 0.97f, 0.0f));
     };
-    // A row a page cannot hold (below the first row's room a page starts
-    // with) keeps the lines it holds, its last ending in "…", and the run
-    // says the node's name in full, once (a study's title as titles are).
-    const auto heldLines = std::max(1, static_cast<qint32>(std::floor((usable - h) / request.lineStep + 1e-4f)));
+    // A row higher than the room a page gives it (below the first row's top
+    // on a fresh page) fills that room, where its label sets its lines at
+    // its font's pitch, closer than the rows stand. Only a name whose lines
+    // that room cannot hold is shortened: it keeps the lines the room holds,
+    // its last ending in "…", two names sharing them as a node's headings
+    // do, and the run says each name it shortens in full, once, as the
+    // codebook holds it (a study's title as titles are).
+    const float room = std::max(usable - h, h);
+    clsLabelExAttributes style;
+    styleStructureLabel(style, request);
+    const qint32 heldLines = ExtendedLabelLinesHeld(style, room);
     QSet<QString> said;
     const auto say = [&](const QString& name) {
         if (said.contains(name))
@@ -214,24 +235,25 @@ void LayoutStructure(clsPrint& document, clsNodes& display, const StructureReque
                                      : ShortenedNodeNameText(name, request.dialogLanguage),
                    ui::vbInformation | ui::vbOKOnly);
     };
-    const auto heldInAPage = [&](const clsNodeAttributes& node, float left) {
-        QString caption = wrapped(captionOf(node, request), left);
-        if (CountLines(caption) <= heldLines)
-            return caption;
-        const float room = (width - left - 2 * kStructureCellSpacing) * 0.97f;
-        caption = shortenedToLines(caption, heldLines, defaultTextMeasurer(), font, mmToMeasurePixels(std::max(room, 0.0f)),
-                                   widthFactor);
-        // A row that shows both names holds the English name first, so the
-        // shortening reaches the original name: it is said always, and the
-        // English name too where it alone takes more lines than a page holds.
-        if (request.contentLanguage != ContentLanguage::Both) {
-            say(request.contentLanguage == ContentLanguage::English ? node.NameEn : node.Name);
-            return caption;
+    const auto caption = [&](const clsNodeAttributes& node, float left) {
+        const std::vector<ShownName> names = namesOf(node, request);
+        QStringList shown;
+        std::vector<qint32> lines;
+        for (const ShownName& name : names) {
+            QString text = name.shown;
+            WrapText(text, defaultTextMeasurer(), font, textWidth(left), widthFactor);
+            lines.push_back(CountLines(text));
+            shown << text;
         }
-        if (CountLines(wrapped(node.NameEn, left)) > heldLines)
-            say(node.NameEn);
-        say(node.Name);
-        return caption;
+        const std::vector<qint32> kept = KeptNameLines(lines, heldLines);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (kept[i] >= lines[i])
+                continue;
+            const auto at = static_cast<qsizetype>(i);
+            shown[at] = shortenedToLines(shown[at], kept[i], defaultTextMeasurer(), font, textWidth(left), widthFactor);
+            say(names[i].stored);
+        }
+        return shown.join(QStringLiteral("\r\n"));
     };
     std::vector<bool> continued{false, true}; // index 1..level; flag j: the ancestor at level j has a later sibling
     float top = 0;        // the top of the row laid out last
@@ -251,16 +273,17 @@ void LayoutStructure(clsPrint& document, clsNodes& display, const StructureReque
             continued[static_cast<std::size_t>(level - 1)] = display.NextSibling(node.id) != nullptr;
         }
         const float x = h * static_cast<float>(level);
-        const QString caption = heldInAPage(node, x);
-        const float rowHeight = std::max(h, request.lineStep * static_cast<float>(CountLines(caption)));
+        const QString text = caption(node, x);
+        const float rowHeight = std::max(h, std::min(request.lineStep * static_cast<float>(CountLines(text)), room));
         // The connectors join this row's first line to the middle of the
         // first line of the row above.
         float above = top + h / 2;
         top += height;
         height = rowHeight;
         // A row that would reach past the page's foot starts the next one,
-        // so that no label stands over the foot.
-        if (top + rowHeight > usable) {
+        // so that no label stands over the foot (one that begins its page
+        // has the most room a page gives it there).
+        if (top > h && top + rowHeight > usable) {
             document.PageBreaks.Add();
             top = h;
             above = h / 2;
@@ -276,7 +299,7 @@ void LayoutStructure(clsPrint& document, clsNodes& display, const StructureReque
         } else if (i > 1) {
             addConnector(document, x, middle, x, above, request);
         }
-        addStructureLabel(document, caption, x, top, width, top + rowHeight, request);
+        addStructureLabel(document, text, x, top, width, top + rowHeight, request);
     }
     document.Labels.Add(QString(), 0, 0, width, request.fontSize, false);
 }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <new>
 #include <utility>
 
@@ -391,6 +392,16 @@ void Paginator::placeLabel(const clsLabelAttributes& item)
     s.page().emplace_back(std::move(copy));
 }
 
+// The lines a label's box ‹height› mm high holds within its cell spacing
+// above and below, at its font's ‹pitch› (mm): one at least, and any
+// number where the font sets no pitch.
+qint32 linesHeld(float height, float cellSpacing, float pitch)
+{
+    if (!(pitch > 0))
+        return std::numeric_limits<qint32>::max();
+    return std::max(1, static_cast<qint32>(std::floor((height - 2 * cellSpacing) / pitch + 1e-4f)));
+}
+
 // The font an extended label's text is measured in, its characters' cell
 // ‹CharHeight› points high (their own height where it is negative, the
 // default 10 points where it is 0), and the pitch it sets lines at (mm).
@@ -431,8 +442,7 @@ void Paginator::holdLabelToTextArea(Label& copy, const MeasureFont& font, float 
     QString lines = copy.Caption;
     if (wraps)
         WrapText(lines, s.measurer, font, width, factor);
-    const float room = std::abs(copy.Bottom - copy.Top) - 2 * copy.CellSpacing;
-    const qint32 holds = std::max(1, static_cast<qint32>(std::floor(room / pitch + 1e-4f)));
+    const qint32 holds = linesHeld(std::abs(copy.Bottom - copy.Top), copy.CellSpacing, pitch);
     if (CountLines(lines) <= holds)
         return;
     s.message(PrintedShortenedText(copy.Caption, s.context.dialogLanguage));
@@ -586,6 +596,11 @@ QString errorText(int number, const QString& description)
 }
 
 } // namespace
+
+qint32 ExtendedLabelLinesHeld(const clsLabelExAttributes& label, float height)
+{
+    return linesHeld(height, label.CellSpacing, extendedLabelFont(label).second);
+}
 
 QString outOfMemoryText(qint32 dialogLanguage)
 {

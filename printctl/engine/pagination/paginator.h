@@ -88,6 +88,12 @@ bool keepsWordsWhole(const clsTableAttributes& table, float room, const TextMeas
 // (language 1), else in German.
 QString PrintedShortenedText(const QString& text, qint32 language);
 
+// The lines of its own text an extended label sets in a box ‹height› mm
+// high, within its cell spacing above and below, at the pitch of its font
+// (one at least): as many as stand of a label that pagination cuts at the
+// text area's foot.
+qint32 ExtendedLabelLinesHeld(const clsLabelExAttributes& label, float height);
+
 // The status text of a new page: "Page n" (language 1) or "Seite n".
 QString PaginateStatusText(qint32 page, qint32 language);
 // The report dialog's status-bar text of a new page, "Page n" in every

@@ -147,6 +147,24 @@ void TableLayout::read()
     if (t.SupportsColumnBreaks)
         splitColumns();
     updateAvailable();
+    standAtThePageTopWhereTheFirstRowNeedsIt();
+}
+
+void TableLayout::standAtThePageTopWhereTheFirstRowNeedsIt()
+{
+    // Column titles whose row fits a page are never cut, and a page's first
+    // part takes its row however high it is: below the table's own gap at
+    // the top of a page such a row would reach past the text area's foot.
+    // The gap gives way to it there, as it does on every page the table
+    // goes on to.
+    if (t.PositionIsAbsolute || !isColumnTitleTable() || s.currentY > s.topMargin || m_tableTop <= s.topMargin
+        || m_lastPlaced >= m_cells.rows())
+        return;
+    const float row = TableGeometry::rowHeight(t, m_rowLines[static_cast<std::size_t>(m_lastPlaced)]);
+    if (row > m_available && row <= s.usableHeight - m_titlesHeight) {
+        m_tableTop = s.topMargin;
+        updateAvailable();
+    }
 }
 
 void TableLayout::updateAvailable()

@@ -152,6 +152,9 @@ private:
     void countLinesOfRow(qint32 row);
     bool endsWithMark(const QString& cell) const;
     void updateAvailable();
+    // At the top of a page, column titles stand without their gap above
+    // where their first row fits the page only so.
+    void standAtThePageTopWhereTheFirstRowNeedsIt();
     // A report's column titles: a table whose rows are titles.
     bool isColumnTitleTable() const { return t.Tag == itemtag::ColumnTitles; }
     // Rows a reader reads whole: of a table whose cells wrap only because it

@@ -2253,6 +2253,44 @@ TEST(Pagination, ARowBelowColumnTitlesCutOverPagesIsReadWhole)
     EXPECT_EQ(textsNotPlacedOnce(d, pages), QStringList());
 }
 
+// Column titles that begin a page below a gap of their own (a report's
+// column titles stand half a line below what is above them) stand whole on
+// it where their row fits the page: below the gap where it fits there, at
+// the page's top where it fits only so; a row higher than the page is cut
+// over pages. Nothing reaches below the text area (260 mm high here).
+TEST(Pagination, ColumnTitlesThatBeginAPageStandWholeWhereTheirRowFitsThePage)
+{
+    struct Case {
+        int lines;        // of 5 mm each
+        float top;        // where the titles stand on page 1
+        float height;     // and how high
+    };
+    const Case cases[] = {
+        {50, 15, 250},  // fits below the gap with room to spare
+        {51, 15, 255},  // fills the page below the gap
+        {52, 10, 260},  // fills the page only without the gap
+        {53, 15, 255},  // higher than the page: cut below the gap
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        Sheet setup;
+        clsPrint& d = *setup.doc;
+        QStringList lines;
+        for (int i = 1; i <= c.lines; ++i)
+            lines << QStringLiteral("t%1").arg(i);
+        headingsTitlesAndRecord(d, 0, QStringLiteral("label"), QStringLiteral("|") + lines.join(QStringLiteral("\r\n")));
+        d.Tables.Item(1).Top = 5;
+        const PageArray pages = setup.paginate();
+        ASSERT_TRUE(pages.succeeded);
+        EXPECT_EQ(itemsOutsideTextArea(d, pages), QStringList()) << DumpPages(pages).toStdString();
+        const auto& first = std::get<clsTableAttributes>(pages.page(1).front());
+        EXPECT_FLOAT_EQ(first.Top, c.top) << DumpPages(pages).toStdString();
+        EXPECT_FLOAT_EQ(first.CalculatedTableHeight, c.height);
+        EXPECT_EQ(rowsReadApart(d, pages, [](const clsTableAttributes&) { return false; }), QStringList());
+        EXPECT_EQ(textsNotPlacedOnce(d, pages), QStringList());
+    }
+}
+
 TEST(Pagination, AShortenedTitleIsSaidOnceInARun)
 {
     const QString title(10000, QLatin1Char('w'));

@@ -12,6 +12,10 @@
 #include "document/textmeasurer.h"
 #include "pagechecks.h"
 #include "pagination/paginator.h"
+#include "reportframe.h"
+
+#include <QRegularExpression>
+#include <optional>
 
 using namespace vty;
 using namespace vty::printctl;
@@ -353,6 +357,148 @@ TEST(StructureLayout, NoRowReachesPastThePageFoot)
             }
         }
     }
+}
+
+// A text as a reader reads it across its lines: without blanks and line
+// breaks, and without the hyphen a word broken over two lines ends its
+// first piece with.
+QString readAcrossLines(QString text)
+{
+    text.replace(QStringLiteral("-\r\n"), QString());
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
+
+// The names of ‹names› (in the order a row shows them) that a caption shows
+// shortened: a name stands whole, or a piece of it ends in "…".
+QStringList namesShownShortened(const QString& caption, const QStringList& names)
+{
+    const QString read = readAcrossLines(caption);
+    const QChar ellipsis(u'\u2026');
+    QStringList shortened;
+    qsizetype at = 0;
+    for (const QString& name : names) {
+        const QString whole = readAcrossLines(name);
+        if (read.mid(at).startsWith(whole) && read.mid(at + whole.size(), 1) != QString(ellipsis)) {
+            at += whole.size();
+            continue;
+        }
+        shortened << name;
+        const qsizetype end = read.indexOf(ellipsis, at);
+        at = end < 0 ? read.size() : end + 1;
+    }
+    return shortened;
+}
+
+class StructureNamesTest : public ReportTest {};
+
+// A node's row in the category structure shows each of its names whole
+// wherever its lines fit the room a page gives the row at the pitch its
+// label sets them (a name of 60 short lines on A4, of 112 words on A5 at the
+// largest margins); a name is shortened only where they do not, keeping
+// the lines the room holds (two lines more would stand outside it), two
+// names sharing them; and every name shown shortened, and only such a
+// name, is said once, as the codebook holds it: on A4, A5 and Letter in
+// both orientations at the default and the largest margins, in German,
+// English and both languages (an English name as many lines long as the
+// room holds, below it a German name of one line), for names of 1 to 80
+// short lines, of words and of one word of 4,000 letters.
+TEST_F(StructureNamesTest, ANameIsShortenedOnlyWhereItsLinesDoNotFitThePageAndThenSaidOnce)
+{
+    struct Setup {
+        qint32 paper;
+        qint32 orientation;
+        float margins[4]; // top, bottom, left, right
+        const char* name;
+    };
+    const Setup setups[] = {
+        {9, 1, {30, 15, 10, 10}, "A4 portrait"},          {9, 1, {84, 84, 65, 65}, "A4 portrait, largest margins"},
+        {9, 2, {30, 15, 10, 10}, "A4 landscape"},         {11, 1, {30, 15, 10, 10}, "A5 portrait"},
+        {11, 2, {34, 34, 59, 59}, "A5 landscape, largest margins"}, {1, 2, {30, 15, 10, 10}, "Letter landscape"},
+        {1, 1, {84, 84, 67, 67}, "Letter portrait, largest margins"},
+    };
+    const auto lined = [](const QString& word, int lines) {
+        QStringList text;
+        for (int line = 1; line <= lines; ++line)
+            text << QStringLiteral("%1 %2").arg(word).arg(line);
+        return text.join(QStringLiteral("\r\n"));
+    };
+    QString words;
+    while (words.count(QLatin1Char(' ')) < 111)
+        words += QStringLiteral("Einstellungen zu Familie und Geschlechterrollen in der Bevölkerung nach Region Alter und Bildung ");
+    words = words.section(QLatin1Char(' '), 0, 111);
+    struct Names {
+        QString name;
+        QString nameEn;
+    };
+    std::vector<Names> shapes;
+    for (int lines = 1; lines <= 80; ++lines) {
+        shapes.push_back({lined(QStringLiteral("Zeile"), lines), lined(QStringLiteral("Line"), lines)});
+        shapes.push_back({QStringLiteral("Zeile"), lined(QStringLiteral("Line"), lines)});
+    }
+    shapes.push_back({words, words});
+    const QString word = QLatin1Char('A') + QString(3999, QLatin1Char('b'));
+    shapes.push_back({word, word});
+    int whole = 0;
+    int shortened = 0;
+    for (const Setup& setup : setups)
+        for (const ContentLanguage language : {ContentLanguage::Original, ContentLanguage::English, ContentLanguage::Both})
+            for (const Names& shape : shapes) {
+                if (language != ContentLanguage::Both && shape.name == QLatin1String("Zeile"))
+                    continue; // the same English names as of the shape before
+                SCOPED_TRACE(QStringLiteral("%1, language %2, \"%3\" / \"%4\"")
+                                 .arg(QLatin1String(setup.name))
+                                 .arg(static_cast<int>(language))
+                                 .arg(shape.nameEn.left(20), shape.name.left(20))
+                                 .toStdString());
+                PaperPrinter printer(setup.paper, setup.orientation);
+                clsPrint document(printer);
+                document.setTopMargin(setup.margins[0]);
+                document.setBottomMargin(setup.margins[1]);
+                document.setLeftMargin(setup.margins[2]);
+                document.setRightMargin(setup.margins[3]);
+                clsNodes display;
+                clsNodeAttributes& node = display.Add(QStringLiteral("1"), QStringLiteral("0"), 1, shape.name, shape.nameEn);
+                node.Level = 1;
+                m_boxes.clear();
+                LayoutStructure(document, display, request(language));
+                const PageArray pages = Paginate(document, PaginationContext{});
+                ASSERT_TRUE(pages.succeeded);
+                EXPECT_EQ(itemsOutsideTextArea(document, pages), QStringList());
+                EXPECT_EQ(linesCutOff(pages, defaultTextMeasurer()), QStringList());
+                // The row's label.
+                std::optional<std::pair<qint32, std::size_t>> at;
+                for (qint32 page = 1; page <= pages.count() && !at; ++page)
+                    for (std::size_t i = 0; i < pages.page(page).size(); ++i)
+                        if (std::holds_alternative<clsLabelExAttributes>(pages.page(page)[i]))
+                            at = {page, i};
+                ASSERT_TRUE(at);
+                const auto& label = std::get<clsLabelExAttributes>(pages.page(at->first)[at->second]);
+                const QStringList names = language == ContentLanguage::Both ? QStringList{shape.nameEn, shape.name}
+                                          : language == ContentLanguage::English ? QStringList{shape.nameEn}
+                                                                                 : QStringList{shape.name};
+                const QStringList shownShortened = namesShownShortened(label.Caption, names);
+                QStringList said; // a name in both languages alike once
+                for (const QString& name : shownShortened)
+                    said << ShortenedNodeNameText(name, 1);
+                said.removeDuplicates();
+                EXPECT_EQ(boxTexts(), said) << label.Caption.toStdString();
+                if (shownShortened.isEmpty()) {
+                    ++whole;
+                    continue;
+                }
+                ++shortened;
+                // The room it keeps is full: two lines more would stand
+                // outside it (one may fit into the cell spacing and the
+                // quarter of a line a reader does not miss).
+                PageArray twoMore = pages;
+                std::get<clsLabelExAttributes>(twoMore.pages[static_cast<std::size_t>(at->first - 1)][at->second]).Caption +=
+                    QStringLiteral("\r\nX\r\nX");
+                EXPECT_NE(linesCutOff(twoMore, defaultTextMeasurer()), QStringList()) << label.Caption.toStdString();
+            }
+    // Both kinds were met.
+    EXPECT_GT(whole, 100);
+    EXPECT_GT(shortened, 100);
 }
 
 class AddStructureTest : public ReportTest {};

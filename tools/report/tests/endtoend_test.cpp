@@ -1036,8 +1036,8 @@ TEST(ReportTool, ANodeNameTallerThanThePageIsPrintedShortenedAndSaidOnceInFull)
 
 // The note of a node's name printed shortened says what happened, about the
 // name it names: it is said only where the name is shortened (never of a
-// name of 60 short lines that the heading prints whole on A4, but where a
-// narrow page leaves it fewer lines than it takes), it quotes the name
+// name of 60 short lines that the heading and the category structure print
+// whole on A4, but where a narrow page leaves it fewer lines than it takes), it quotes the name
 // as the codebook holds it (a one-word name of 4,000 letters without the
 // hyphens of the lines it is printed in), in the node headings and in the
 // category structure alike, and it calls the name a node name (never a
@@ -1081,6 +1081,10 @@ TEST(ReportTool, ANodeNameIsSaidShortenedOnlyWhereItIsAndAsTheCodebookHoldsIt)
          QStringList{QStringLiteral("--type"), QStringLiteral("2"), QStringLiteral("--items"), QStringLiteral("10"), QStringLiteral("--lang"),
                      QStringLiteral("en")} + narrow,
          english.arg(word)},
+        {"60 short lines printed whole in the category structure",
+         {QStringLiteral("--type"), QStringLiteral("9"), QStringLiteral("--items"), QStringLiteral("9"), QStringLiteral("--lang"),
+          QStringLiteral("de")},
+         QString()},
         {"one word of 4,000 letters in the category structure",
          {QStringLiteral("--type"), QStringLiteral("9"), QStringLiteral("--lang"), QStringLiteral("de"), QStringLiteral("--paper"),
           QStringLiteral("A5")},

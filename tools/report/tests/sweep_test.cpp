@@ -709,6 +709,87 @@ TEST(ReportSweep, ANodeNameTallerThanThePageStandsShortenedAboveWhatItHeads)
               test::kUnderAddressSanitizer ? 96 : 384);
 }
 
+// ---------------------------------------------- names that fill a page
+
+// Node ids of the names that fill a page: ‹kLinedNode› + k is named with k
+// short lines (5 to 45) in each language, ‹kLongWordNode› with one word of
+// 4,000 letters and ‹kManyWordsNode› with 112 ordinary words.
+constexpr int kLinedNode = 1000;
+constexpr int kLongWordNode = 2000;
+constexpr int kManyWordsNode = 2001;
+
+// A sample whose tree holds, below node 7, names of as many lines as pages
+// of every paper hold and about as many, and the long names.
+const QString& fillingNamesSample()
+{
+    static const QString codebook = [] {
+        const auto lined = [](const QString& word, int lines) {
+            QStringList text;
+            for (int line = 1; line <= lines; ++line)
+                text << QStringLiteral("%1 %2").arg(word).arg(line);
+            return text.join(QStringLiteral("' || char(13, 10) || '"));
+        };
+        const auto words = [](const QString& text, int count) {
+            QStringList all;
+            while (all.size() < count)
+                all << text.split(QLatin1Char(' '));
+            return all.mid(0, count).join(QLatin1Char(' '));
+        };
+        const QString insert = QStringLiteral("INSERT INTO tkey_Topic (id, fid, \"order\", dt_IndicatorName, dt_EnIndicatorName, "
+                                              "dt_IndicatorDescription, dt_EnIndicatorDescription) VALUES (%1, 7, %1, '%2', '%3', "
+                                              "'Beschreibung', 'Description');");
+        QString sql;
+        for (int k = 5; k <= 45; ++k)
+            sql += insert.arg(kLinedNode + k).arg(lined(QStringLiteral("Zeile"), k), lined(QStringLiteral("Line"), k));
+        const QString word = QLatin1Char('A') + QString(3999, QLatin1Char('b'));
+        sql += insert.arg(kLongWordNode).arg(word, word);
+        sql += insert.arg(kManyWordsNode)
+                   .arg(words(QStringLiteral("Einstellungen zu Familie und Geschlechterrollen in der Bevölkerung nach Region Alter "
+                                             "und Bildung"), 112),
+                        words(QStringLiteral("Attitudes towards family and gender roles in the population by region age and "
+                                             "education"), 112));
+        return generatedSample(QStringLiteral("fillingnames"), sql);
+    }();
+    return codebook;
+}
+
+// The category description of a node whose name (in its column titles)
+// fills a page, or nearly, or a little more, or is far longer than a page,
+// and the category structure of the tree that holds all of them, in German,
+// English and both languages, on A4 at the default margins and at 10 mm,
+// Letter at the default margins and A5 landscape at the default and the
+// largest: every page reads as the sweep reads it, nothing of a name below
+// the text area and so over the footer's rule, the date or the page number.
+TEST(ReportSweep, NothingOfANameThatFillsAPageStandsBelowTheTextArea)
+{
+    struct Setup {
+        Paper paper;
+        const char* margins;
+    };
+    const Setup setups[] = {{{"A4", "portrait"}, "30,15,10,10"},
+                            {{"A4", "portrait"}, "10,10,10,10"},
+                            {{"A5", "landscape"}, "30,15,10,10"},
+                            {{"A5", "landscape"}, "34,34,59,59"},
+                            {{"Letter", "landscape"}, "30,15,10,10"}};
+    std::vector<TypeItems> types{{9, {}}, {6, QString::number(kLongWordNode)}, {6, QString::number(kManyWordsNode)}};
+    for (int k = 5; k <= 45; ++k)
+        types.push_back({6, QString::number(kLinedNode + k)});
+    int runs = 0;
+    for (const Setup& setup : setups)
+        for (const char* language : {"de", "en", "both"})
+            for (const TypeItems& type : types) {
+                if (test::kUnderAddressSanitizer && qstrcmp(language, "en") == 0)
+                    continue; // the slice of the AddressSanitizer build
+                const SweepRun run =
+                    sweepRun(type, language, "on", setup.paper, QString::fromLatin1(setup.margins), fillingNamesSample());
+                const QStringList problems = readRun(run.arguments, nullptr, nullptr, nullptr, true);
+                EXPECT_TRUE(problems.isEmpty()) << run.name.toStdString() << "\n"
+                                                << problems.mid(0, 12).join(QLatin1Char('\n')).toStdString();
+                ++runs;
+            }
+    EXPECT_EQ(runs, test::kUnderAddressSanitizer ? 440 : 660);
+}
+
 // ---------------------------------------------- column titles after long headings
 
 // The long-texts sample's reports of node 7, whose record follows the
