@@ -67,7 +67,7 @@ std::optional<TableLayout::Along> TableLayout::keptTablesAlong() const
     // this table starts, with the column titles before it and the page marks
     // between and after them.
     const Page* previous = s.previousPage();
-    if (!previous || previous->empty() || m_captionApart)
+    if (!previous || previous->empty())
         return std::nullopt;
     const std::optional<PageEnd> end = keptEndOf(*previous);
     if (!end)

@@ -58,6 +58,7 @@ TableLayout::TableLayout(PaginationState& state, const clsTableAttributes& table
     countRowLines();
     updateTitlesHeight();
     fitTitlesToPage();
+    m_pagesPlanned = pagesArePlannable();
 }
 
 void TableLayout::countRowLines()
@@ -313,6 +314,10 @@ TableLayout::Decision TableLayout::decide(bool force)
         legendFitsBelowPicture();
     Decision d;
     for (int attempt = 1;; ++attempt) {
+        // Below a caption that begins the page, the plan of a table whose
+        // pages are planned says whether it begins here or on the next page.
+        if (m_pagesPlanned && !m_partsPlaced && s.currentY > s.topMargin && keptCaptionBeginsThePage())
+            return d;
         d.force = force || attempt > kAttemptLimit;
         const Findings found = find(d.force);
         const PartDecision rule = decidePart(found.facts);
@@ -373,19 +378,34 @@ void TableLayout::placePart(const Decision& d)
         placeFurtherBlocks(part, colours, placed, placeFirst);
 }
 
-BlockedTable TableLayout::modelledRows(qint32 firstBody) const
+bool TableLayout::pagesArePlannable() const
 {
-    BlockedTable rows;
-    rows.titles = m_modelled->titles;
-    const auto from = static_cast<std::size_t>(std::max(firstBody - 1 - m_titleRows, 0));
-    if (from < m_modelled->rows.size())
-        rows.rows.assign(m_modelled->rows.begin() + static_cast<std::ptrdiff_t>(from), m_modelled->rows.end());
-    return rows;
+    if (!t.SupportsColumnBreaks || !rowsStayWhole() || m_titleRows == 0 || t.TotalColumns > 1
+        || m_wrapped.rows() <= m_titleRows)
+        return false;
+    // A row higher than a page's room below the title rows is cut as any
+    // row is: such a table is laid out part by part.
+    const BlockedTable table = measuredBlocks();
+    float titles = 0;
+    for (const std::vector<float>* heights : {&table.titles, &table.firstTitles})
+        for (const float height : *heights)
+            titles = std::max(titles, height);
+    return std::all_of(table.rows.begin(), table.rows.end(), [&](float row) { return titles + row <= s.usableHeight; });
 }
 
-PageRoom TableLayout::modelledRoom() const
+FirstPartRules TableLayout::firstPartRules() const
 {
-    return {s.usableHeight, std::max(m_tableTop - s.topMargin, 0.0f), 2.0f * t.BodyHeight};
+    FirstPartRules rules;
+    rules.leastRows = static_cast<std::size_t>(std::max<qint32>(t.MinRowsOnPage, 1));
+    rules.mayBeginNextPage = s.currentY > s.topMargin && keptCaptionBeginsThePage();
+    rules.partsGoOnBelow = m_earlyBreak;
+    return rules;
+}
+
+TablePlan TableLayout::planPages() const
+{
+    const PageRoom room{s.usableHeight, std::max(m_tableTop - s.topMargin, 0.0f), 2.0f * t.BodyHeight};
+    return planTable(room, measuredBlocks(), firstPartRules());
 }
 
 bool TableLayout::keptCaptionBeginsThePage() const
@@ -395,57 +415,18 @@ bool TableLayout::keptCaptionBeginsThePage() const
            && std::get<clsTableAttributes>(s.page()[*kept->table]).Tag == itemtag::Caption;
 }
 
-bool TableLayout::chooseFirstPart(Plan& plan)
-{
-    // Every count of rows a lower start would leave the first part is one
-    // it may take here, its first block then ending the page; and below a
-    // caption that begins the page, the table may begin the next page as
-    // it does below a caption too long to keep with it: a table that
-    // begins higher (below a shorter caption) never takes more pages.
-    if (m_partsPlaced || m_carried || plan.count.rows <= 0 || !pagesAreModelled())
-        return false;
-    if (!m_modelled)
-        m_modelled = measuredBlocks();
-    const BlockedTable rows = modelledRows(plan.firstBody);
-    const auto fitting = static_cast<std::size_t>(plan.lastBody - plan.firstBody + 1);
-    const FirstPart first = printctl::chooseFirstPart(modelledRoom(), rows, fitting);
-    if (s.currentY > s.topMargin && keptCaptionBeginsThePage()) {
-        PageRoom nextPage = modelledRoom();
-        nextPage.start = 0;
-        if (pagesTaken(nextPage, rows).pages + 1 < first.pages.pages) {
-            m_captionApart = true;
-            return true;
-        }
-    }
-    if (!first.endsItsPage)
-        return false;
-    plan.count.rows = static_cast<qint32>(first.rows);
-    plan.count.overruns = false;
-    plan.lastBody = plan.firstBody + plan.count.rows - 1;
-    m_firstBlockEndsPage = true;
-    return false;
-}
-
 void TableLayout::moveOn()
 {
     if (m_earlyBreak) {
         // The part stood at the top of a page. Its blocks after the first
         // began this page (the first filled the page before): the next part
         // goes on below the last of them where its title rows and a row fit
-        // there, and (where the table's pages are worked out) where the
-        // rest of the table takes no more pages so than from the next
-        // page's top, so that a short part does not keep the parts after
-        // it short. A part in one block was counted to fill its page: what
-        // it left goes on on the next.
+        // there. A part in one block was counted to fill its page: what it
+        // left goes on on the next.
         s.currentY = m_tableTop + m_lastPartHeight;
         m_tableTop = s.currentY;
         const float room = s.printableHeight - m_tableTop - s.bottomMargin - m_titlesHeight;
-        bool below = m_continued && room >= TableGeometry::rowHeight(t, 1);
-        if (below && pagesAreModelled()) {
-            if (!m_modelled)
-                m_modelled = measuredBlocks();
-            below = goesOnBelow(modelledRoom(), modelledRows(m_lastPlaced + 1));
-        }
+        const bool below = m_continued && room >= TableGeometry::rowHeight(t, 1);
         if (!below)
             changePageForTable(false);
         else
@@ -467,6 +448,13 @@ void TableLayout::run()
         return; // nothing to place
     m_startPage = s.currentPage;
     read();
+    if (m_pagesPlanned) {
+        // Where its first part may begin is decided as for any table; from
+        // there its plan places it.
+        if (!decide(false).plan.finished)
+            placePlanned(planPages());
+        return;
+    }
     int idleParts = 0;
     for (;;) {
         // A continued part repeats the title with the continuation mark.
@@ -477,11 +465,6 @@ void TableLayout::run()
         Decision d = decide(idleParts >= kIdleLimit);
         if (d.plan.finished)
             return; // nothing was left to place
-        if (!d.force && chooseFirstPart(d.plan)) {
-            breakPageEarly(true);
-            continue;
-        }
-
         const auto before = progressToken();
         placePart(d);
         idleParts = progressToken() != before ? 0 : idleParts + 1;

@@ -29,6 +29,7 @@
 #include "document/textmeasurer.h"
 #include "keptitems.h"
 #include "partrules.h"
+#include "tablepages.h"
 #include "titlerules.h"
 
 #include <algorithm>
@@ -118,21 +119,16 @@ private:
     std::pair<qint32, qint64> progressToken() const;
     // After a part: the page or position where the next one starts.
     void moveOn();
-    // A table in column blocks whose rows stay whole: the pages it takes
-    // are worked out (titlerules.h) to choose the rows of its first part
-    // and where the parts after column blocks that began a page go on.
-    bool pagesAreModelled() const
-    {
-        return t.SupportsColumnBreaks && rowsStayWhole() && m_blocks.size() > 1 && m_titleRows > 0;
-    }
-    // The table's rows from ‹firstBody› on, as the pages are worked out.
-    BlockedTable modelledRows(qint32 firstBody) const;
-    PageRoom modelledRoom() const;
-    // The first part holds the rows that take the fewest pages; where the
-    // table takes fewer from the next page's top, below a caption that
-    // begins this page, the caption stands alone on it (true: the table
-    // goes on on the next page).
-    bool chooseFirstPart(Plan& plan);
+    // A table whose rows stay whole below its title rows, in column blocks
+    // or not (a stored analysis table), each of its rows fitting a page
+    // below them: its parts and blocks stand as its page plan says
+    // (tablepages.h), from where decide() lets its first part begin.
+    bool pagesArePlannable() const;
+    // The plan of its pages from the table top: its first part holds at
+    // least the least rows the table asks for where that many fit, and
+    // below a caption that begins the page the table may begin the next.
+    TablePlan planPages() const;
+    FirstPartRules firstPartRules() const;
     // The caption this table keeps with begins the page.
     bool keptCaptionBeginsThePage() const;
     void read();
@@ -233,9 +229,10 @@ private:
     // Where the table begins on the page it is met on.
     float tableTopOnItsPage() const;
     // The table as its titles in their present setting leave it: the lines
-    // of each block's title rows, the table measured in blocks, and the
-    // heights of each block's titles shortened to 1, 2, … lines.
-    std::vector<std::vector<qint32>> blockTitleLines() const;
+    // of each block's title rows (with the continuation mark where
+    // ‹marked›), the table measured in blocks, and the heights of each
+    // block's titles shortened to 1, 2, … lines.
+    std::vector<std::vector<qint32>> blockTitleLines(bool marked = true) const;
     BlockedTable measuredBlocks() const;
     std::vector<std::vector<float>> shortenedBlockTitles() const;
     // The title rows as every part after the first shows them, the
@@ -356,6 +353,15 @@ private:
     bool showsNothingOfItsRows(const clsTableAttributes& block) const;
     void placeFurtherBlocks(Part& part, const std::vector<CellColours>& colours, const clsTableAttributes& first,
                             bool firstPlaced);
+    // The parts and blocks of a table whose pages are planned, placed as
+    // ‹plan› says.
+    void placePlanned(const TablePlan& plan);
+    // The columns further block ‹block› (from 1) shows, and whether it
+    // shows column ‹column› (a column titled "Count" it holds at width 0).
+    std::vector<qint32> furtherBlockColumns(std::size_t block) const;
+    bool shownInFurtherBlocks(qint32 column) const;
+    // The first further block's title carries the continuation mark.
+    void markFurtherBlockTitle(Part& part);
 
     PaginationState& s;
     const clsTableAttributes& t;
@@ -384,8 +390,7 @@ private:
     qint32 m_continuedColMax = 0;
     bool m_markAdded = false;
     bool m_earlyBreak = false;
-    bool m_firstBlockEndsPage = false; // the blocks after the part's first begin the next page
-    std::optional<BlockedTable> m_modelled; // the table as its pages are worked out, once read
+    bool m_pagesPlanned = false; // pagesArePlannable(), once its titles are set
     float m_tableTop = 0;
     float m_available = 0;
     qint32 m_lastPlaced = 0;
@@ -399,7 +404,6 @@ private:
     bool m_partsPlaced = false;
     bool m_movedKeepWith = false;
     bool m_headingsStay = false; // the kept tables go along without the headings above them
-    bool m_captionApart = false; // the caption this table keeps with stands alone on the page before
     qint32 m_movedToPage = 0; // the page the kept tables moved to
     qint32 m_startPage = 0;   // the page the table was met on
     float m_lastPartHeight = 0;

@@ -274,10 +274,9 @@ void TableLayout::placeFurtherBlocks(Part& part, const std::vector<CellColours>&
     // A column titled "Count" shows in the first block alone (the others
     // hold it at width 0).
     const float gap = 2.0f * t.BodyHeight;
-    const bool firstEndsPage = std::exchange(m_firstBlockEndsPage, false);
     if (!firstPlaced) {
         s.currentY = first.Top;
-    } else if (firstEndsPage || s.printableHeight - (first.Top + gap) - s.bottomMargin - first.CalculatedTableHeight < 1.0f) {
+    } else if (s.printableHeight - (first.Top + gap) - s.bottomMargin - first.CalculatedTableHeight < 1.0f) {
         changePageForTable(true); // the first block stands on this page
         m_earlyBreak = true;
     } else {
@@ -327,6 +326,80 @@ void TableLayout::placeFurtherBlocks(Part& part, const std::vector<CellColours>&
         m_continuedCol = m_continuedColMax + 1;
         if (m_continuedColMax < m_dataColumns)
             s.currentY += height;
+    }
+}
+
+std::vector<qint32> TableLayout::furtherBlockColumns(std::size_t block) const
+{
+    // Columns 1 and 2 and the block's own, as the column split gives them.
+    return m_blocks[block];
+}
+
+bool TableLayout::shownInFurtherBlocks(qint32 column) const
+{
+    // As the first block shows the titles, before a continuation mark.
+    return m_wrapped.at(column, 1) != QLatin1String("Count");
+}
+
+void TableLayout::markFurtherBlockTitle(Part& part)
+{
+    // The first further block carries the continuation mark; its title row
+    // grows where the mark takes a line of its own.
+    if (!t.AddCont || m_markAdded)
+        return;
+    if (m_titleRows > 0) {
+        markTitle(false);
+        part.cells(2, 1) = m_cells.at(2, 1);
+    }
+    m_markAdded = true;
+}
+
+void TableLayout::placePlanned(const TablePlan& plan)
+{
+    // Each part's blocks one below the other, 2 body heights apart, each at
+    // the top of a new page where the plan says; after a part in blocks the
+    // table goes on 2 body heights below its last block, after a part in
+    // one block right below it.
+    const float gap = 2.0f * t.BodyHeight;
+    for (const PlannedPart& planned : plan.parts) {
+        if (m_partsPlaced && t.AddCont) {
+            markTitle(true); // a continued part repeats the title with the mark
+            m_markAdded = true;
+        }
+        if (planned.newPage) {
+            changePageForTable(true);
+            if (!m_partsPlaced)
+                marksFollow();
+        }
+        Plan rows;
+        rows.count.rows = static_cast<qint32>(planned.rows);
+        rows.firstBody = m_lastPlaced + 1;
+        rows.lastBody = m_lastPlaced + rows.count.rows;
+        Part part = fillPart(rows, false, false);
+        const std::vector<CellColours> colours = m_continued ? coloursOf(part) : std::vector<CellColours>{};
+        float top = m_tableTop;
+        float height = 0;
+        for (const PlannedBlock& block : planned.blocks) {
+            if (block.newPage)
+                changePageForTable(true);
+            clsTableAttributes placed;
+            if (block.block == 0) {
+                placed = makePart(part, colours, m_tableTop);
+            } else {
+                markFurtherBlockTitle(part);
+                placed = makeBlock(part, furtherBlockColumns(block.block),
+                                   [this](qint32 c) { return shownInFurtherBlocks(c); }, colours, m_tableTop);
+            }
+            top = placed.Top;
+            height = placed.CalculatedTableHeight;
+            s.page().push_back(std::move(placed));
+            m_tableTop = top + height + gap;
+        }
+        if (planned.blocks.size() <= 1)
+            m_tableTop = top + height;
+        s.currentY = m_tableTop;
+        s.keepWithFollowing = t.KeepWithFollowing;
+        m_partsPlaced = true;
     }
 }
 

@@ -65,7 +65,7 @@ TEST(TitleRules, PagesTakenAsTheLayoutPlacesPartsAndBlocks)
         {"a table without rows takes its page", {100, 0, 10}, table({20}, 0, 10), {1, 0}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(pagesTaken(c.room, c.table), c.pages) << c.name;
+        EXPECT_EQ(layOutTable(c.room, c.table).pages, c.pages) << c.name;
 }
 
 // A table of three column blocks like a stored crosstab in a narrow room:
@@ -161,7 +161,7 @@ TEST(TitleRules, AGrowingTitleNeverTakesFewerPagesAndLeavesItsBlocksMoreThanARow
         for (qint32 lines = 1; lines <= 60; ++lines) {
             const TitleFacts f = crosstab(lines, widens ? std::optional<qint32>((lines + 3) / 4) : std::nullopt);
             const BlockedTable printed = chosen(f, chooseTitles(f));
-            const qint32 pages = pagesTaken(f.room, printed).pages;
+            const qint32 pages = planTable(f.room, printed, f.rules).pages.pages;
             table << lines << ":" << pages << " ";
             EXPECT_GE(pages, before) << (widens ? "widening: " : "") << table.str();
             EXPECT_LE(pages, 3) << (widens ? "widening: " : "") << table.str();
