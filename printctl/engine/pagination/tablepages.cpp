@@ -64,16 +64,6 @@ std::size_t rowsThatFit(const PageRoom& room, const BlockedTable& table, std::si
     return fit;
 }
 
-// The blocks of the first part that stand on the table's first page as it
-// lays them out with ‹rows› rows.
-std::size_t blocksOnTheFirstPage(const PageRoom& room, const BlockedTable& table, std::size_t rows, bool partsGoOnBelow)
-{
-    const TablePlan plan = layOutTable(room, table, {rows, std::nullopt, false}, partsGoOnBelow);
-    const std::vector<PlannedBlock>& blocks = plan.parts.front().blocks;
-    const auto turn = std::find_if(blocks.begin(), blocks.end(), [](const PlannedBlock& b) { return b.newPage; });
-    return static_cast<std::size_t>(turn - blocks.begin());
-}
-
 } // namespace
 
 TablePlan layOutTable(const PageRoom& room, const BlockedTable& table, const FirstPage& first, bool partsGoOnBelow)
@@ -121,7 +111,7 @@ TablePlan layOutTable(const PageRoom& room, const BlockedTable& table, const Fir
         for (const auto& [block, height] : shown) {
             const std::size_t placed = part.blocks.size();
             if (placed > 0) {
-                if (firstPart && first.blocksOnIt == placed && plan.pages.pages == 1) {
+                if (placed == 1 && firstPart && first.firstBlockEndsThePage) {
                     turnPage();
                     below = below || first.partsGoOnBelow;
                 } else if (placed == 1 && part.blocks.front().block == 0 && room.page - y < kLeastBlockRoom) {
@@ -174,15 +164,10 @@ TablePlan planTable(const PageRoom& room, const BlockedTable& table, const First
     };
     const std::size_t fewest = fit < least ? 1 : least;
     for (std::size_t held = fit; held >= fewest && held > 0; --held) {
-        // Its first block ending the page, as where it fills it; all its
-        // blocks as they fit; those after the first, second, … beginning
-        // the next page.
-        consider({held, 1, true});
+        consider({held, true, true});
+        consider({held, true, false});
         if (held < fit)
-            consider({held, std::nullopt, false});
-        const std::size_t onTheFirstPage = blocksOnTheFirstPage(room, table, held, rules.partsGoOnBelow);
-        for (std::size_t blocks = 1; blocks <= onTheFirstPage; ++blocks)
-            consider({held, blocks, false});
+            consider({held, false, false});
     }
     if (nextPage && nextPage->pages.pages < best.pages.pages)
         best = std::move(*nextPage);

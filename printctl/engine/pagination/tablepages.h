@@ -59,12 +59,10 @@ struct TablePages {
 // How the first part stands on the table's first page, where it holds
 // fewer rows or blocks than fit there.
 struct FirstPage {
-    // The rows it holds (no more than fit); none: all that fit; 0: the
-    // table begins the next page.
+    // The rows it holds (at least one, no more than fit); none: all that fit.
     std::optional<std::size_t> rows;
-    // Its blocks after this many (of those that show a text of its rows)
-    // begin the next page.
-    std::optional<std::size_t> blocksOnIt;
+    // Its blocks after the first begin the next page.
+    bool firstBlockEndsThePage = false;
     // Where they do: the parts after it go on below the last block of the
     // part before, as they do where a part's first block fills its page.
     bool partsGoOnBelow = false;
@@ -117,14 +115,14 @@ struct FirstPartRules {
 };
 
 // The plan the table layout places: of the first part's choices, the one
-// that takes the fewest pages (the first of those that take as many, all
-// that fit before fewer): any count of rows from the least it holds to all
-// that fit, its blocks after any of them beginning the next page, or, where
-// it may, the whole table beginning the next page. Where fewer rows than
-// the least fit and the table may begin the next page, it does. So a table
-// that begins lower on its page never takes fewer pages: every choice a
-// lower start leaves it, and the pages from the second on as that choice
-// lays them out, are a higher start's too.
+// that takes the fewest pages (the first of those that take as many): all
+// that fit as they fit; or from all that fit down to the least it holds,
+// each count with its first block ending the page (the parts after going
+// on below their blocks, or not), or its blocks as they fit; or, where it
+// may, the whole table beginning the next page. Where fewer rows than the
+// least fit and the table may begin the next page, it does. So a table
+// that begins lower on its page takes no fewer pages: what a lower start
+// lays out on the pages after its first, a higher start can lay out alike.
 TablePlan planTable(const PageRoom& room, const BlockedTable& table, const FirstPartRules& rules = {});
 
 } // namespace vty::printctl
