@@ -27,7 +27,7 @@ void TableLayout::marksFollow()
 
 std::optional<PageEnd> TableLayout::keptTablesAtTheTop() const
 {
-    if (!s.keepWithFollowing || m_partsPlaced || s.out.pages.empty() || s.out.pages.back().empty())
+    if (!s.keepWithFollowing || partsPlaced() || s.out.pages.empty() || s.out.pages.back().empty())
         return std::nullopt;
     // They begin the page where nothing before them leaves a mark (such as
     // the empty last row of a table before them).

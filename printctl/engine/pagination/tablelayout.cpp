@@ -26,7 +26,7 @@ constexpr int kIdleLimit = 1;    // parts in a row without progress before the n
 TableLayout::TableLayout(PaginationState& state, const clsTableAttributes& table)
     : s(state), t(table), m_dataColumns(std::max(table.Columns.count() - 1, 0)),
       m_partColumns(m_dataColumns + kAttributeEntries), m_titleRows(titleRowCount(table)), m_titlesHeight(0),
-      m_pending(static_cast<std::size_t>(m_dataColumns)), m_pendingEntries(kAttributeEntries)
+      m_cutRow(m_dataColumns, kAttributeEntries)
 {
     m_titlesOnly = m_titleRows > 0 && m_titleRows == t.TextArray.rows();
     m_widths.reserve(static_cast<std::size_t>(m_dataColumns));
@@ -134,8 +134,6 @@ float TableLayout::wrapWidth(float columnWidth) const
 
 void TableLayout::read()
 {
-    m_continued = false;
-    m_continuedCol = 0;
     m_markAdded = false;
     m_earlyBreak = false;
     m_tableTop = t.PositionIsAbsolute ? t.Top + s.topMargin : t.Top + s.currentY;
@@ -145,8 +143,6 @@ void TableLayout::read()
         updateTitlesHeight();
     }
     m_lastPlaced = m_titleRows;
-    if (t.SupportsColumnBreaks)
-        splitColumns();
     updateAvailable();
 }
 
@@ -206,13 +202,7 @@ void TableLayout::countLinesOfRow(qint32 row)
 
 std::pair<qint32, qint64> TableLayout::progressToken() const
 {
-    qint64 pendingLines = -1;
-    if (m_carried) {
-        pendingLines = 0;
-        for (const PendingCell& cell : m_pending)
-            pendingLines += cell.lines;
-    }
-    return {m_lastPlaced, pendingLines};
+    return {m_lastPlaced, m_cutRow.carried() ? m_cutRow.linesLeft() : -1};
 }
 
 void TableLayout::changePageForTable(bool withIncrease)
@@ -246,7 +236,7 @@ CountFacts TableLayout::countFacts(const Plan& plan) const
     const Count& c = plan.count;
     CountFacts facts;
     facts.nothingFits = nothingFits(c);
-    facts.noProgress = m_titlesOnly ? facts.nothingFits : c.rows == 0 && (!m_carried || c.free < 2);
+    facts.noProgress = m_titlesOnly ? facts.nothingFits : c.rows == 0 && (!m_cutRow.carried() || c.free < 2);
     facts.tooFewLinesAtTheFoot = tooFewLinesAtTheFoot(plan);
     // A caption asks for all its rows.
     const qint32 asked = isCaption() ? m_cells.rows() : t.MinRowsOnPage;
@@ -264,7 +254,7 @@ TableLayout::Findings TableLayout::find(bool force) const
         return found;
     f.force = force;
     f.atPageTop = s.currentY <= s.topMargin;
-    f.partsPlaced = m_partsPlaced;
+    f.partsPlaced = partsPlaced();
     f.pageChangedEarly = m_earlyBreak;
     f.pageEmpty = s.page().empty();
     f.pageAfterTheFirst = s.currentPage > 1;
@@ -310,13 +300,13 @@ TableLayout::Findings TableLayout::find(bool force) const
 TableLayout::Decision TableLayout::decide(bool force)
 {
     // A chart's explanation stands below its chart.
-    if (!m_partsPlaced && s.currentY > s.topMargin)
+    if (!partsPlaced() && s.currentY > s.topMargin)
         legendFitsBelowPicture();
     Decision d;
     for (int attempt = 1;; ++attempt) {
         // Below a caption that begins the page, the plan of a table whose
         // pages are planned says whether it begins here or on the next page.
-        if (m_pagesPlanned && !m_partsPlaced && s.currentY > s.topMargin && keptCaptionBeginsThePage())
+        if (m_pagesPlanned && !partsPlaced() && s.currentY > s.topMargin && keptCaptionBeginsThePage())
             return d;
         d.force = force || attempt > kAttemptLimit;
         const Findings found = find(d.force);
@@ -330,7 +320,7 @@ TableLayout::Decision TableLayout::decide(bool force)
             return d;
         case PartStep::PlaceForced:
             d.force = true;
-            if (d.plan.count.rows == 0 && !m_carried && d.plan.firstBody <= m_cells.rows()) {
+            if (d.plan.count.rows == 0 && !m_cutRow.carried() && d.plan.firstBody <= m_cells.rows()) {
                 d.plan.count.rows = 1;
                 d.plan.lastBody = d.plan.firstBody;
             }
@@ -359,23 +349,26 @@ void TableLayout::placePart(const Decision& d)
     const Count& c = d.plan.count;
     const bool split = c.rows > 0 && m_lineBreaks && c.overruns && !(d.force && c.free < 2);
     Part part = fillPart(d.plan, d.force, split);
-    if (d.heldRow && m_continued && t.AddCont && m_titleRows > 0 && m_dataColumns >= 2) {
+    // A part cut at the page's foot fills its page: the next goes on on the
+    // next page.
+    if (part.endsInCutRow)
+        m_earlyBreak = false;
+    if (d.heldRow && inColumnBlocks() && t.AddCont && m_titleRows > 0 && m_dataColumns >= 2) {
         markTitle(false);
         part.cells(2, 1) = m_cells.at(2, 1);
         part.lines[0] = m_rowLines[0];
     }
-    const std::vector<CellColours> colours = m_continued ? coloursOf(part) : std::vector<CellColours>{};
+    const std::vector<CellColours> colours = inColumnBlocks() ? coloursOf(part) : std::vector<CellColours>{};
     const clsTableAttributes placed = makePart(part, colours, m_tableTop);
     // A first block that shows nothing of the rows gives its place to the
     // next block that does.
-    const bool placeFirst = !m_continued || !showsNothingOfItsRows(placed);
+    const bool placeFirst = !inColumnBlocks() || !showsNothingOfItsRows(placed);
     if (placeFirst)
         s.page().push_back(placed);
     s.keepWithFollowing = t.KeepWithFollowing;
-    m_partsPlaced = true;
-    m_lastPartHeight = placed.CalculatedTableHeight;
-    if (m_continued)
-        placeFurtherBlocks(part, colours, placed, placeFirst);
+        m_lastPartHeight = placed.CalculatedTableHeight;
+    if (inColumnBlocks() && placeFurtherBlocks(part, colours, placed, placeFirst))
+        m_earlyBreak = true;
 }
 
 bool TableLayout::pagesArePlannable() const
@@ -426,20 +419,16 @@ void TableLayout::moveOn()
         s.currentY = m_tableTop + m_lastPartHeight;
         m_tableTop = s.currentY;
         const float room = s.printableHeight - m_tableTop - s.bottomMargin - m_titlesHeight;
-        const bool below = m_continued && room >= TableGeometry::rowHeight(t, 1);
+        const bool below = inColumnBlocks() && room >= TableGeometry::rowHeight(t, 1);
         if (!below)
             changePageForTable(false);
         else
             updateAvailable();
     } else {
         changePageForTable(true);
-        if (m_continued && t.AddCont && m_dataColumns >= 2)
+        if (inColumnBlocks() && t.AddCont && m_dataColumns >= 2)
             markTitle(false);
     }
-    m_continuedCol = 0;
-    m_continuedColMax = 0;
-    if (t.SupportsColumnBreaks)
-        splitColumns();
 }
 
 void TableLayout::run()
@@ -468,7 +457,7 @@ void TableLayout::run()
         const auto before = progressToken();
         placePart(d);
         idleParts = progressToken() != before ? 0 : idleParts + 1;
-        if (m_lastPlaced >= m_cells.rows() && !m_carried) {
+        if (m_lastPlaced >= m_cells.rows() && !m_cutRow.carried()) {
             s.currentY = m_tableTop + m_lastPartHeight;
             return;
         }

@@ -27,6 +27,7 @@
 #include "document/pageitems.h"
 #include "document/tablegeometry.h"
 #include "document/textmeasurer.h"
+#include "carriedrow.h"
 #include "keptitems.h"
 #include "partrules.h"
 #include "tablepages.h"
@@ -44,16 +45,6 @@ struct PaginationState;
 class CellColours;
 
 inline constexpr qint32 kAttributeEntries = 7; // per-row entries after the data columns of a part
-
-// The part of a split cell that is still to be placed.
-struct PendingCell {
-    QString text;
-    qsizetype from = 0;
-    qint32 lines = 0;
-
-    QString remaining() const { return text.mid(from); }
-    void clear() { *this = {}; }
-};
 
 class TableLayout {
 public:
@@ -76,6 +67,7 @@ private:
         CellArray cells;
         std::vector<qint32> lines;
         std::vector<qint32> sourceRows; // the table's row of each part row
+        bool endsInCutRow = false;      // its last row is cut, the rest carried to the next part
     };
     struct Decision {
         Plan plan;
@@ -148,6 +140,9 @@ private:
     void countLinesOfRow(qint32 row);
     bool endsWithMark(const QString& cell) const;
     void updateAvailable();
+    // A part of the table stands already: it placed rows (a table of title
+    // rows alone is placed in one part, which ends it).
+    bool partsPlaced() const { return m_lastPlaced > m_titleRows; }
     // A report's column titles: a table whose rows are titles.
     bool isColumnTitleTable() const { return t.Tag == itemtag::ColumnTitles; }
     // Rows a reader reads whole: of a table whose cells wrap only because it
@@ -207,6 +202,9 @@ private:
     // The column blocks of the table (m_blocks); one block of every column
     // for a table not in column blocks.
     std::size_t blockCount() const { return std::max<std::size_t>(m_blocks.size(), 1); }
+    // The table stands in more than one column block: each part's rows in
+    // every block, one below the other.
+    bool inColumnBlocks() const { return m_blocks.size() > 1; }
     // The lines row ‹row› of ‹cells› stands on in block ‹block› (from 0):
     // those of its texts in the columns the block shows.
     qint32 drawnLinesInBlock(const CellArray& cells, std::size_t block, qint32 row) const;
@@ -270,11 +268,9 @@ private:
     bool pieceHasText(qint32 row, qint32 freeLines) const;
     bool rowHasText(qint32 row) const;
     bool bringsNoText(const Count& count) const;
-    bool carriedPieceHasText(qint32 freeLines) const;
     bool tooFewLinesAtTheFoot(const Plan& plan) const;
     qint32 linesKeptOfCutRow(qint32 row, qint32 freeLines) const;
     std::optional<Count> withoutCutRow(const Plan& plan) const;
-    qint32 carriedLines() const;
 
     // ---- tablekeeping.cpp: the table kept with the items before it
     void marksFollow();
@@ -346,12 +342,13 @@ private:
     void measurePlaced(clsTableAttributes& placed, const std::vector<qint32>& lines) const;
     // The alignments of the part's rows: of every column, or of ‹columns›.
     CellArray alignmentOf(const Part& part, const std::vector<qint32>* columns = nullptr) const;
-    void splitColumns();
     // The queued columns ‹columns›, those ‹shown› says a block does not show
     // of width 0, and the closing entry.
     clsColumns placedColumns(const std::vector<qint32>& columns, const std::function<bool(qint32)>& shown) const;
     bool showsNothingOfItsRows(const clsTableAttributes& block) const;
-    void placeFurtherBlocks(Part& part, const std::vector<CellColours>& colours, const clsTableAttributes& first,
+    // The blocks after a part's first, below it or beginning the next
+    // page; whether the first filled its page and they began the next.
+    bool placeFurtherBlocks(Part& part, const std::vector<CellColours>& colours, const clsTableAttributes& first,
                             bool firstPlaced);
     // The parts and blocks of a table whose pages are planned, placed as
     // ‹plan› says.
@@ -385,9 +382,6 @@ private:
     LineMetrics m_secondTitleLine;
 
     CellArray m_cells; // working cells
-    bool m_continued = false;
-    qint32 m_continuedCol = 0;
-    qint32 m_continuedColMax = 0;
     bool m_markAdded = false;
     bool m_earlyBreak = false;
     bool m_pagesPlanned = false; // pagesArePlannable(), once its titles are set
@@ -395,13 +389,9 @@ private:
     float m_available = 0;
     qint32 m_lastPlaced = 0;
 
-    bool m_carried = false;
-    qint32 m_carriedRow = 0; // the table's row whose rest is carried
-    std::vector<PendingCell> m_pending;
-    std::vector<QString> m_pendingEntries; // row entries +1 .. +7
+    CarriedRow m_cutRow; // the rest of a row cut at a page's foot
 
     bool m_titlesOnly = false; // the cells hold title rows and nothing else
-    bool m_partsPlaced = false;
     bool m_movedKeepWith = false;
     bool m_headingsStay = false; // the kept tables go along without the headings above them
     qint32 m_movedToPage = 0; // the page the kept tables moved to
