@@ -2684,6 +2684,17 @@ const HeadedCase kHeadedCases[] = {
          storedTable(d, QStringLiteral("Count"));
      },
      {QStringLiteral("big"), QStringLiteral("c1")}},
+    // A column title of 45 lines (225 mm) stands whole at a page's top with
+    // a row below it, not below the caption's 35 mm: the caption goes with
+    // the table from below the label and stands alone on page 2, the title
+    // whole on page 3.
+    {"a caption whose table's whole titles do not fit below it stands alone on the page after",
+     [](clsPrint& d) {
+         label(d, "big", 0, 100);
+         caption(d, 6);
+         storedTable(d, lines(QStringLiteral("t"), 45));
+     },
+     {QStringLiteral("big"), QStringLiteral("c1"), QStringLiteral("Value")}},
     // Its title fits there, its subtitle not.
     {"a caption whose subtitle would begin the next page goes whole to it",
      [](clsPrint& d) {
