@@ -20,7 +20,9 @@
 // to a page (tabletitles.cpp), counting the rows a part holds and what of a
 // row cut at a page's foot stands there (tablecount.cpp), keeping the table
 // with the items before it (tablekeeping.cpp), and filling parts and
-// placing their column blocks (tableparts.cpp).
+// placing their column blocks (tableparts.cpp). A table whose rows stay
+// whole below its titles is placed, from where its first part may begin,
+// as the plan of its pages says (tablepages.h); the others part by part.
 
 #include "document/itemtags.h"
 #include "document/pagearray.h"
@@ -383,6 +385,8 @@ private:
 
     CellArray m_cells; // working cells
     bool m_markAdded = false;
+    // The page was changed for the part before it was placed (or its blocks
+    // after the first began the next): the next part goes on below it.
     bool m_earlyBreak = false;
     bool m_pagesPlanned = false; // pagesArePlannable(), once its titles are set
     float m_tableTop = 0;
