@@ -366,7 +366,7 @@ void TableLayout::placePart(const Decision& d)
     if (placeFirst)
         s.page().push_back(placed);
     s.keepWithFollowing = t.KeepWithFollowing;
-        m_lastPartHeight = placed.CalculatedTableHeight;
+    m_lastPartHeight = placed.CalculatedTableHeight;
     if (inColumnBlocks() && placeFurtherBlocks(part, colours, placed, placeFirst))
         m_earlyBreak = true;
 }

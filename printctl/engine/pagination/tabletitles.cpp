@@ -78,11 +78,10 @@ void TableLayout::chooseTitleSetting()
     facts.compact = measuredBlocks();
     facts.compactShortened = shortenedBlockTitles();
     const BlockedTable oneLine{facts.compactShortened.front(), facts.compact.rows, {}, facts.compact.blockRows};
-    const auto pagesOf = [&](const BlockedTable& table) { return planTable(facts.room, table, facts.rules).pages; };
-    const TablePages least = pagesOf(oneLine);
+    const TablePages least = pagesTaken(facts, oneLine);
     const auto costsPages = [&](const BlockedTable& table, float below) {
         return *std::max_element(table.titles.begin(), table.titles.end()) + below > facts.room.page
-               || least < pagesOf(table);
+               || least < pagesTaken(facts, table);
     };
     // The columns as fitted, kept where the titles do not take the widened.
     struct Fitted {

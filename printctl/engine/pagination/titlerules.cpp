@@ -26,10 +26,12 @@ BlockedTable withTitles(const BlockedTable& table, const std::vector<float>& tit
     return {titles, table.rows, {}, table.blockRows};
 }
 
-// The pages the table takes where it begins as ‹f› says.
-TablePages pagesTaken(const TitleFacts& f, const BlockedTable& table) { return planTable(f.room, table, f.rules).pages; }
-
 } // namespace
+
+TablePages pagesTaken(const TitleFacts& facts, const BlockedTable& table)
+{
+    return planTable(facts.room, table, facts.rules).pages;
+}
 
 TitleChoice chooseTitles(const TitleFacts& f)
 {

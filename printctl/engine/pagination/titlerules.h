@@ -39,6 +39,10 @@ struct TitleFacts {
     std::vector<std::vector<float>> widenedShortened;
 };
 
+// The pages ‹table› takes where it begins as ‹facts› say: those of the
+// plan the table layout places it by (tablepages.h).
+TablePages pagesTaken(const TitleFacts& facts, const BlockedTable& table);
+
 struct TitleChoice {
     TitleSetting setting = TitleSetting::AsTheyAre;
     std::optional<qint32> shortenedTo; // the lines every title row keeps at most
