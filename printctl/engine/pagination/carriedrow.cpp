@@ -18,7 +18,8 @@ constexpr qint32 kTravellingEntries[] = {2, 3, 6, 7};
 } // namespace
 
 CarriedRow::CarriedRow(qint32 dataColumns, qint32 entries)
-    : m_dataColumns(dataColumns), m_rests(static_cast<std::size_t>(dataColumns)), m_entries(static_cast<std::size_t>(entries))
+    : m_dataColumns(dataColumns), m_rests(static_cast<std::size_t>(dataColumns)),
+      m_entries(static_cast<std::size_t>(entries))
 {
 }
 

@@ -357,7 +357,7 @@ private:
     void placePlanned(const TablePlan& plan);
     // The columns further block ‹block› (from 1) shows, and whether it
     // shows column ‹column› (a column titled "Count" it holds at width 0).
-    std::vector<qint32> furtherBlockColumns(std::size_t block) const;
+    const std::vector<qint32>& furtherBlockColumns(std::size_t block) const;
     bool shownInFurtherBlocks(qint32 column) const;
     // The first further block's title carries the continuation mark.
     void markFurtherBlockTitle(Part& part);

@@ -220,8 +220,8 @@ bool TableLayout::placeFurtherBlocks(Part& part, const std::vector<CellColours>&
     }
     for (std::size_t b = 1; b < m_blocks.size(); ++b) {
         markFurtherBlockTitle(part);
-        clsTableAttributes block = makeBlock(part, furtherBlockColumns(b), [this](qint32 c) { return shownInFurtherBlocks(c); },
-                                             colours, s.currentY);
+        clsTableAttributes block =
+            makeBlock(part, furtherBlockColumns(b), [this](qint32 c) { return shownInFurtherBlocks(c); }, colours, s.currentY);
         if (showsNothingOfItsRows(block))
             continue;
         const float height = block.CalculatedTableHeight;
@@ -240,7 +240,7 @@ bool TableLayout::placeFurtherBlocks(Part& part, const std::vector<CellColours>&
     return beganAPage;
 }
 
-std::vector<qint32> TableLayout::furtherBlockColumns(std::size_t block) const
+const std::vector<qint32>& TableLayout::furtherBlockColumns(std::size_t block) const
 {
     // Columns 1 and 2 and the block's own, as the column split gives them.
     return m_blocks[block];
@@ -310,7 +310,7 @@ void TableLayout::placePlanned(const TablePlan& plan)
             m_tableTop = top + height;
         s.currentY = m_tableTop;
         s.keepWithFollowing = t.KeepWithFollowing;
-            }
+    }
 }
 
 } // namespace vty::printctl
