@@ -11,26 +11,16 @@
 
 namespace vty::printctl {
 
-qint32 TableLayout::carriedLines() const
-{
-    // A column of width 0 shows nothing of its rest.
-    qint32 lines = 0;
-    for (qint32 c = 1; c <= m_dataColumns; ++c)
-        if (m_widths[static_cast<std::size_t>(c - 1)] > 0)
-            lines = std::max(lines, m_pending[static_cast<std::size_t>(c - 1)].lines);
-    return lines;
-}
-
 TableLayout::Count TableLayout::count(float more) const
 {
     const float available = m_available + more;
     if (t.TotalColumns > 1)
         return sideBySideCount(available);
-    if (!m_carried)
+    if (!m_cutRow.carried())
         return rowsCount(available);
     // The carried rest of a row heads the part; the rows after it share what
     // room it leaves. Alone it takes the lines that fit.
-    const float carried = TableGeometry::rowHeight(t, drawnLines(carriedLines()));
+    const float carried = TableGeometry::rowHeight(t, drawnLines(m_cutRow.lines(m_widths)));
     if (carried <= available) {
         const Count after = rowsCount(available - carried);
         if (after.rows > 0)
@@ -60,8 +50,8 @@ TableLayout::Count TableLayout::sideBySideCount(float available) const
     // laid out alone, and cut if it is higher than the room.
     const float room = available + m_titlesHeight;
     std::vector<qint32> lines(m_rowLines.begin(), m_rowLines.begin() + m_titleRows);
-    if (m_carried)
-        lines.push_back(drawnLines(carriedLines()));
+    if (m_cutRow.carried())
+        lines.push_back(drawnLines(m_cutRow.lines(m_widths)));
     qint32 fitting = 0;
     for (std::size_t row = static_cast<std::size_t>(m_lastPlaced); row < m_rowLines.size(); ++row) {
         lines.push_back(m_rowLines[row]);
@@ -71,7 +61,7 @@ TableLayout::Count TableLayout::sideBySideCount(float available) const
     }
     if (fitting > 0 || !m_lineBreaks)
         return {fitting, 1, false};
-    if (m_carried)
+    if (m_cutRow.carried())
         return {0, wholeLines(available, t.BodyHeight), false};
     const RowWalk walk = walkRows(t, m_rowLines, static_cast<std::size_t>(m_lastPlaced), available);
     return {std::min(walk.rows, 1), wholeLines(available, t.BodyHeight), walk.overruns};
@@ -84,8 +74,7 @@ TableLayout::Plan TableLayout::plan(const Count& count) const
     plan.firstBody = m_lastPlaced + 1;
     plan.lastBody = m_lastPlaced;
     if (m_titlesOnly) {
-        plan.count.rows = 0; // one part of the title rows
-        plan.finished = m_partsPlaced;
+        plan.count.rows = 0; // one part of the title rows, which ends the table
         return plan;
     }
     if (count.rows > 0) {
@@ -105,7 +94,7 @@ bool TableLayout::nothingFits(const Count& count) const
     if (m_titlesOnly)
         return !(m_available >= 0);
     if (count.rows == 0)
-        return !m_carried || count.free == 0 || !carriedPieceHasText(count.free);
+        return !m_cutRow.carried() || count.free == 0 || !m_cutRow.pieceHasText(count.free);
     // A part whose rows hold no text (a row cut before the first of its
     // lines, an empty first row of a record) brings nothing, when text
     // follows it: the text would stand apart from what keeps with it.
@@ -123,7 +112,7 @@ bool TableLayout::rowHasText(qint32 row) const
 
 bool TableLayout::bringsNoText(const Count& count) const
 {
-    if (m_carried || count.rows <= 0)
+    if (m_cutRow.carried() || count.rows <= 0)
         return false;
     const qint32 last = static_cast<qint32>(std::min<qint64>(static_cast<qint64>(m_lastPlaced) + count.rows, m_cells.rows()));
     for (qint32 row = m_lastPlaced + 1; row <= last; ++row) {
@@ -146,15 +135,6 @@ bool TableLayout::pieceHasText(qint32 row, qint32 freeLines) const
     for (qint32 c = 1; c <= m_dataColumns; ++c) {
         const QString& text = m_cells.at(c, row);
         if (m_widths[static_cast<std::size_t>(c - 1)] > 0 && holdsText(keptOfCutText(text, CountLines(text), freeLines)))
-            return true;
-    }
-    return false;
-}
-
-bool TableLayout::carriedPieceHasText(qint32 freeLines) const
-{
-    for (const PendingCell& cell : m_pending) {
-        if (holdsText(keptOfCutText(QStringView(cell.text).mid(cell.from), cell.lines, freeLines)))
             return true;
     }
     return false;
@@ -191,9 +171,9 @@ std::optional<TableLayout::Count> TableLayout::withoutWholeRowCut(const Plan& pl
     Count held = c;
     held.rows = plan.lastBody - plan.firstBody;
     held.overruns = false;
-    if (held.rows == 0 && atPageTop && !m_carried)
+    if (held.rows == 0 && atPageTop && !m_cutRow.carried())
         return std::nullopt;
-    if (held.rows == 0 && m_carried)
+    if (held.rows == 0 && m_cutRow.carried())
         held.free = wholeLines(m_available, t.BodyHeight); // the carried rest fits: it goes in whole
     return held;
 }
@@ -204,12 +184,9 @@ std::optional<TableLayout::Count> TableLayout::withoutCutRow(const Plan& plan) c
     // name beside empty cells, one line of a label) goes whole to the next
     // page: this part ends before it.
     const Count& c = plan.count;
-    if (c.rows == 0 && m_carried && c.free > 0 && !m_titlesOnly) {
+    if (c.rows == 0 && m_cutRow.carried() && c.free > 0 && !m_titlesOnly) {
         // The carried rest of a row, cut again.
-        StandingLines standing(c.free);
-        for (const PendingCell& cell : m_pending)
-            standing.add(QStringView(cell.text).mid(cell.from), cell.lines);
-        if (standing.lines() > 1 || carriedLines() <= c.free)
+        if (m_cutRow.standingLines(c.free) > 1 || m_cutRow.lines(m_widths) <= c.free)
             return std::nullopt;
         return Count{0, 0, false}; // nothing of it fits
     }
@@ -220,7 +197,7 @@ std::optional<TableLayout::Count> TableLayout::withoutCutRow(const Plan& plan) c
     Count held = c;
     held.rows = plan.lastBody - plan.firstBody;
     held.overruns = false;
-    if (held.rows == 0 && m_carried)
+    if (held.rows == 0 && m_cutRow.carried())
         held.free = wholeLines(m_available, t.BodyHeight); // the carried rest fits: it goes in whole
     return held;
 }

@@ -27,7 +27,7 @@ void TableLayout::marksFollow()
 
 std::optional<PageEnd> TableLayout::keptTablesAtTheTop() const
 {
-    if (!s.keepWithFollowing || m_partsPlaced || s.out.pages.empty() || s.out.pages.back().empty())
+    if (!s.keepWithFollowing || partsPlaced() || s.out.pages.empty() || s.out.pages.back().empty())
         return std::nullopt;
     // They begin the page where nothing before them leaves a mark (such as
     // the empty last row of a table before them).
@@ -67,7 +67,7 @@ std::optional<TableLayout::Along> TableLayout::keptTablesAlong() const
     // this table starts, with the column titles before it and the page marks
     // between and after them.
     const Page* previous = s.previousPage();
-    if (!previous || previous->empty() || m_captionApart)
+    if (!previous || previous->empty())
         return std::nullopt;
     const std::optional<PageEnd> end = keptEndOf(*previous);
     if (!end)
@@ -79,13 +79,19 @@ std::optional<TableLayout::Along> TableLayout::keptTablesAlong() const
     // the page they end, or do not fit with the rest), the headings stay,
     // and the column titles go with this table to the next page, with the
     // nearest headings that leave its first row room to begin there, rather
-    // than stand alone at this page's foot.
+    // than stand alone at this page's foot. A caption alone goes along to
+    // the page a table whose pages are planned starts, room or not: where
+    // the table's titles and first row do not fit below it there, it stands
+    // alone on that page, as a caption that begins its page does.
     const auto along = [&](const PageEnd& moved, bool recordBegins) -> std::optional<Along> {
         if (!pageLeavesAMark(*previous, moved.first))
             return std::nullopt;
         const KeptEndHeights heights = keptEndHeights(*previous, moved);
         const float moving = heights.lead + heights.table + heights.columnTitles;
-        if (!(s.printableHeight - (m_tableTop + moving) - s.bottomMargin - m_titlesHeight >= TableGeometry::rowHeight(t, 1)))
+        const bool captionAlone = m_pagesPlanned && !moved.heading && !moved.columnTitles
+                                  && std::get<clsTableAttributes>((*previous)[*moved.table]).Tag == itemtag::Caption;
+        if (!captionAlone
+            && !(s.printableHeight - (m_tableTop + moving) - s.bottomMargin - m_titlesHeight >= TableGeometry::rowHeight(t, 1)))
             return std::nullopt;
         if (recordBegins && !firstRowBegins(plan(rowsCount(s.printableHeight - (m_tableTop + moving) - s.bottomMargin - m_titlesHeight))))
             return std::nullopt;

@@ -26,7 +26,7 @@ constexpr int kIdleLimit = 1;    // parts in a row without progress before the n
 TableLayout::TableLayout(PaginationState& state, const clsTableAttributes& table)
     : s(state), t(table), m_dataColumns(std::max(table.Columns.count() - 1, 0)),
       m_partColumns(m_dataColumns + kAttributeEntries), m_titleRows(titleRowCount(table)), m_titlesHeight(0),
-      m_pending(static_cast<std::size_t>(m_dataColumns)), m_pendingEntries(kAttributeEntries)
+      m_cutRow(m_dataColumns, kAttributeEntries)
 {
     m_titlesOnly = m_titleRows > 0 && m_titleRows == t.TextArray.rows();
     m_widths.reserve(static_cast<std::size_t>(m_dataColumns));
@@ -58,6 +58,7 @@ TableLayout::TableLayout(PaginationState& state, const clsTableAttributes& table
     countRowLines();
     updateTitlesHeight();
     fitTitlesToPage();
+    m_pagesPlanned = pagesArePlannable();
 }
 
 void TableLayout::countRowLines()
@@ -133,8 +134,6 @@ float TableLayout::wrapWidth(float columnWidth) const
 
 void TableLayout::read()
 {
-    m_continued = false;
-    m_continuedCol = 0;
     m_markAdded = false;
     m_earlyBreak = false;
     m_tableTop = t.PositionIsAbsolute ? t.Top + s.topMargin : t.Top + s.currentY;
@@ -144,8 +143,6 @@ void TableLayout::read()
         updateTitlesHeight();
     }
     m_lastPlaced = m_titleRows;
-    if (t.SupportsColumnBreaks)
-        splitColumns();
     updateAvailable();
     standAtThePageTopWhereTheFirstRowNeedsIt();
 }
@@ -223,13 +220,7 @@ void TableLayout::countLinesOfRow(qint32 row)
 
 std::pair<qint32, qint64> TableLayout::progressToken() const
 {
-    qint64 pendingLines = -1;
-    if (m_carried) {
-        pendingLines = 0;
-        for (const PendingCell& cell : m_pending)
-            pendingLines += cell.lines;
-    }
-    return {m_lastPlaced, pendingLines};
+    return {m_lastPlaced, m_cutRow.carried() ? m_cutRow.linesLeft() : -1};
 }
 
 void TableLayout::changePageForTable(bool withIncrease)
@@ -263,7 +254,7 @@ CountFacts TableLayout::countFacts(const Plan& plan) const
     const Count& c = plan.count;
     CountFacts facts;
     facts.nothingFits = nothingFits(c);
-    facts.noProgress = m_titlesOnly ? facts.nothingFits : c.rows == 0 && (!m_carried || c.free < 2);
+    facts.noProgress = m_titlesOnly ? facts.nothingFits : c.rows == 0 && (!m_cutRow.carried() || c.free < 2);
     facts.tooFewLinesAtTheFoot = tooFewLinesAtTheFoot(plan);
     // A caption asks for all its rows.
     const qint32 asked = isCaption() ? m_cells.rows() : t.MinRowsOnPage;
@@ -281,7 +272,7 @@ TableLayout::Findings TableLayout::find(bool force) const
         return found;
     f.force = force;
     f.atPageTop = s.currentY <= s.topMargin;
-    f.partsPlaced = m_partsPlaced;
+    f.partsPlaced = partsPlaced();
     f.pageChangedEarly = m_earlyBreak;
     f.pageEmpty = s.page().empty();
     f.pageAfterTheFirst = s.currentPage > 1;
@@ -327,10 +318,14 @@ TableLayout::Findings TableLayout::find(bool force) const
 TableLayout::Decision TableLayout::decide(bool force)
 {
     // A chart's explanation stands below its chart.
-    if (!m_partsPlaced && s.currentY > s.topMargin)
+    if (!partsPlaced() && s.currentY > s.topMargin)
         legendFitsBelowPicture();
     Decision d;
     for (int attempt = 1;; ++attempt) {
+        // Below a caption that begins the page, the plan of a table whose
+        // pages are planned says whether it begins here or on the next page.
+        if (m_pagesPlanned && !partsPlaced() && s.currentY > s.topMargin && keptCaptionBeginsThePage())
+            return d;
         d.force = force || attempt > kAttemptLimit;
         const Findings found = find(d.force);
         const PartDecision rule = decidePart(found.facts);
@@ -343,7 +338,7 @@ TableLayout::Decision TableLayout::decide(bool force)
             return d;
         case PartStep::PlaceForced:
             d.force = true;
-            if (d.plan.count.rows == 0 && !m_carried && d.plan.firstBody <= m_cells.rows()) {
+            if (d.plan.count.rows == 0 && !m_cutRow.carried() && d.plan.firstBody <= m_cells.rows()) {
                 d.plan.count.rows = 1;
                 d.plan.lastBody = d.plan.firstBody;
             }
@@ -372,38 +367,56 @@ void TableLayout::placePart(const Decision& d)
     const Count& c = d.plan.count;
     const bool split = c.rows > 0 && m_lineBreaks && c.overruns && !(d.force && c.free < 2);
     Part part = fillPart(d.plan, d.force, split);
-    if (d.heldRow && m_continued && t.AddCont && m_titleRows > 0 && m_dataColumns >= 2) {
+    // A part cut at the page's foot fills its page: the next goes on on the
+    // next page.
+    if (part.endsInCutRow)
+        m_earlyBreak = false;
+    if (d.heldRow && inColumnBlocks() && t.AddCont && m_titleRows > 0 && m_dataColumns >= 2) {
         markTitle(false);
         part.cells(2, 1) = m_cells.at(2, 1);
         part.lines[0] = m_rowLines[0];
     }
-    const std::vector<CellColours> colours = m_continued ? coloursOf(part) : std::vector<CellColours>{};
+    const std::vector<CellColours> colours = inColumnBlocks() ? coloursOf(part) : std::vector<CellColours>{};
     const clsTableAttributes placed = makePart(part, colours, m_tableTop);
     // A first block that shows nothing of the rows gives its place to the
     // next block that does.
-    const bool placeFirst = !m_continued || !showsNothingOfItsRows(placed);
+    const bool placeFirst = !inColumnBlocks() || !showsNothingOfItsRows(placed);
     if (placeFirst)
         s.page().push_back(placed);
     s.keepWithFollowing = t.KeepWithFollowing;
-    m_partsPlaced = true;
     m_lastPartHeight = placed.CalculatedTableHeight;
-    if (m_continued)
-        placeFurtherBlocks(part, colours, placed, placeFirst);
+    if (inColumnBlocks() && placeFurtherBlocks(part, colours, placed, placeFirst))
+        m_earlyBreak = true;
 }
 
-BlockedTable TableLayout::modelledRows(qint32 firstBody) const
+bool TableLayout::pagesArePlannable() const
 {
-    BlockedTable rows;
-    rows.titles = m_modelled->titles;
-    const auto from = static_cast<std::size_t>(std::max(firstBody - 1 - m_titleRows, 0));
-    if (from < m_modelled->rows.size())
-        rows.rows.assign(m_modelled->rows.begin() + static_cast<std::ptrdiff_t>(from), m_modelled->rows.end());
-    return rows;
+    if (!t.SupportsColumnBreaks || !rowsStayWhole() || m_titleRows == 0 || t.TotalColumns > 1
+        || m_wrapped.rows() <= m_titleRows)
+        return false;
+    // A row higher than a page's room below the title rows is cut as any
+    // row is: such a table is laid out part by part.
+    const BlockedTable table = measuredBlocks();
+    float titles = 0;
+    for (const std::vector<float>* heights : {&table.titles, &table.firstTitles})
+        for (const float height : *heights)
+            titles = std::max(titles, height);
+    return std::all_of(table.rows.begin(), table.rows.end(), [&](float row) { return titles + row <= s.usableHeight; });
 }
 
-PageRoom TableLayout::modelledRoom() const
+FirstPartRules TableLayout::firstPartRules() const
 {
-    return {s.usableHeight, std::max(m_tableTop - s.topMargin, 0.0f), 2.0f * t.BodyHeight};
+    FirstPartRules rules;
+    rules.leastRows = static_cast<std::size_t>(std::max<qint32>(t.MinRowsOnPage, 1));
+    rules.mayBeginNextPage = s.currentY > s.topMargin && keptCaptionBeginsThePage();
+    rules.partsGoOnBelow = m_earlyBreak;
+    return rules;
+}
+
+TablePlan TableLayout::planPages() const
+{
+    const PageRoom room{s.usableHeight, std::max(m_tableTop - s.topMargin, 0.0f), 2.0f * t.BodyHeight};
+    return planTable(room, measuredBlocks(), firstPartRules());
 }
 
 bool TableLayout::keptCaptionBeginsThePage() const
@@ -413,70 +426,27 @@ bool TableLayout::keptCaptionBeginsThePage() const
            && std::get<clsTableAttributes>(s.page()[*kept->table]).Tag == itemtag::Caption;
 }
 
-bool TableLayout::chooseFirstPart(Plan& plan)
-{
-    // Every count of rows a lower start would leave the first part is one
-    // it may take here, its first block then ending the page; and below a
-    // caption that begins the page, the table may begin the next page as
-    // it does below a caption too long to keep with it: a table that
-    // begins higher (below a shorter caption) never takes more pages.
-    if (m_partsPlaced || m_carried || plan.count.rows <= 0 || !pagesAreModelled())
-        return false;
-    if (!m_modelled)
-        m_modelled = measuredBlocks();
-    const BlockedTable rows = modelledRows(plan.firstBody);
-    const auto fitting = static_cast<std::size_t>(plan.lastBody - plan.firstBody + 1);
-    const FirstPart first = printctl::chooseFirstPart(modelledRoom(), rows, fitting);
-    if (s.currentY > s.topMargin && keptCaptionBeginsThePage()) {
-        PageRoom nextPage = modelledRoom();
-        nextPage.start = 0;
-        if (pagesTaken(nextPage, rows).pages + 1 < first.pages.pages) {
-            m_captionApart = true;
-            return true;
-        }
-    }
-    if (!first.endsItsPage)
-        return false;
-    plan.count.rows = static_cast<qint32>(first.rows);
-    plan.count.overruns = false;
-    plan.lastBody = plan.firstBody + plan.count.rows - 1;
-    m_firstBlockEndsPage = true;
-    return false;
-}
-
 void TableLayout::moveOn()
 {
     if (m_earlyBreak) {
         // The part stood at the top of a page. Its blocks after the first
         // began this page (the first filled the page before): the next part
         // goes on below the last of them where its title rows and a row fit
-        // there, and (where the table's pages are worked out) where the
-        // rest of the table takes no more pages so than from the next
-        // page's top, so that a short part does not keep the parts after
-        // it short. A part in one block was counted to fill its page: what
-        // it left goes on on the next.
+        // there. A part in one block was counted to fill its page: what it
+        // left goes on on the next.
         s.currentY = m_tableTop + m_lastPartHeight;
         m_tableTop = s.currentY;
         const float room = s.printableHeight - m_tableTop - s.bottomMargin - m_titlesHeight;
-        bool below = m_continued && room >= TableGeometry::rowHeight(t, 1);
-        if (below && pagesAreModelled()) {
-            if (!m_modelled)
-                m_modelled = measuredBlocks();
-            below = goesOnBelow(modelledRoom(), modelledRows(m_lastPlaced + 1));
-        }
+        const bool below = inColumnBlocks() && room >= TableGeometry::rowHeight(t, 1);
         if (!below)
             changePageForTable(false);
         else
             updateAvailable();
     } else {
         changePageForTable(true);
-        if (m_continued && t.AddCont && m_dataColumns >= 2)
+        if (inColumnBlocks() && t.AddCont && m_dataColumns >= 2)
             markTitle(false);
     }
-    m_continuedCol = 0;
-    m_continuedColMax = 0;
-    if (t.SupportsColumnBreaks)
-        splitColumns();
 }
 
 void TableLayout::run()
@@ -485,6 +455,13 @@ void TableLayout::run()
         return; // nothing to place
     m_startPage = s.currentPage;
     read();
+    if (m_pagesPlanned) {
+        // Where its first part may begin is decided as for any table; from
+        // there its plan places it.
+        if (!decide(false).plan.finished)
+            placePlanned(planPages());
+        return;
+    }
     int idleParts = 0;
     for (;;) {
         // A continued part repeats the title with the continuation mark.
@@ -495,15 +472,10 @@ void TableLayout::run()
         Decision d = decide(idleParts >= kIdleLimit);
         if (d.plan.finished)
             return; // nothing was left to place
-        if (!d.force && chooseFirstPart(d.plan)) {
-            breakPageEarly(true);
-            continue;
-        }
-
         const auto before = progressToken();
         placePart(d);
         idleParts = progressToken() != before ? 0 : idleParts + 1;
-        if (m_lastPlaced >= m_cells.rows() && !m_carried) {
+        if (m_lastPlaced >= m_cells.rows() && !m_cutRow.carried()) {
             s.currentY = m_tableTop + m_lastPartHeight;
             return;
         }

@@ -20,15 +20,19 @@
 // to a page (tabletitles.cpp), counting the rows a part holds and what of a
 // row cut at a page's foot stands there (tablecount.cpp), keeping the table
 // with the items before it (tablekeeping.cpp), and filling parts and
-// placing their column blocks (tableparts.cpp).
+// placing their column blocks (tableparts.cpp). A table whose rows stay
+// whole below its titles is placed, from where its first part may begin,
+// as the plan of its pages says (tablepages.h); the others part by part.
 
 #include "document/itemtags.h"
 #include "document/pagearray.h"
 #include "document/pageitems.h"
 #include "document/tablegeometry.h"
 #include "document/textmeasurer.h"
+#include "carriedrow.h"
 #include "keptitems.h"
 #include "partrules.h"
+#include "tablepages.h"
 #include "titlerules.h"
 
 #include <algorithm>
@@ -43,16 +47,6 @@ struct PaginationState;
 class CellColours;
 
 inline constexpr qint32 kAttributeEntries = 7; // per-row entries after the data columns of a part
-
-// The part of a split cell that is still to be placed.
-struct PendingCell {
-    QString text;
-    qsizetype from = 0;
-    qint32 lines = 0;
-
-    QString remaining() const { return text.mid(from); }
-    void clear() { *this = {}; }
-};
 
 class TableLayout {
 public:
@@ -75,6 +69,7 @@ private:
         CellArray cells;
         std::vector<qint32> lines;
         std::vector<qint32> sourceRows; // the table's row of each part row
+        bool endsInCutRow = false;      // its last row is cut, the rest carried to the next part
     };
     struct Decision {
         Plan plan;
@@ -118,21 +113,16 @@ private:
     std::pair<qint32, qint64> progressToken() const;
     // After a part: the page or position where the next one starts.
     void moveOn();
-    // A table in column blocks whose rows stay whole: the pages it takes
-    // are worked out (titlerules.h) to choose the rows of its first part
-    // and where the parts after column blocks that began a page go on.
-    bool pagesAreModelled() const
-    {
-        return t.SupportsColumnBreaks && rowsStayWhole() && m_blocks.size() > 1 && m_titleRows > 0;
-    }
-    // The table's rows from ‹firstBody› on, as the pages are worked out.
-    BlockedTable modelledRows(qint32 firstBody) const;
-    PageRoom modelledRoom() const;
-    // The first part holds the rows that take the fewest pages; where the
-    // table takes fewer from the next page's top, below a caption that
-    // begins this page, the caption stands alone on it (true: the table
-    // goes on on the next page).
-    bool chooseFirstPart(Plan& plan);
+    // A table whose rows stay whole below its title rows, in column blocks
+    // or not (a stored analysis table), each of its rows fitting a page
+    // below them: its parts and blocks stand as its page plan says
+    // (tablepages.h), from where decide() lets its first part begin.
+    bool pagesArePlannable() const;
+    // The plan of its pages from the table top: its first part holds at
+    // least the least rows the table asks for where that many fit, and
+    // below a caption that begins the page the table may begin the next.
+    TablePlan planPages() const;
+    FirstPartRules firstPartRules() const;
     // The caption this table keeps with begins the page.
     bool keptCaptionBeginsThePage() const;
     void read();
@@ -155,6 +145,9 @@ private:
     // At the top of a page, column titles stand without their gap above
     // where their first row fits the page only so.
     void standAtThePageTopWhereTheFirstRowNeedsIt();
+    // A part of the table stands already: it placed rows (a table of title
+    // rows alone is placed in one part, which ends it).
+    bool partsPlaced() const { return m_lastPlaced > m_titleRows; }
     // A report's column titles: a table whose rows are titles.
     bool isColumnTitleTable() const { return t.Tag == itemtag::ColumnTitles; }
     // Rows a reader reads whole: of a table whose cells wrap only because it
@@ -214,6 +207,9 @@ private:
     // The column blocks of the table (m_blocks); one block of every column
     // for a table not in column blocks.
     std::size_t blockCount() const { return std::max<std::size_t>(m_blocks.size(), 1); }
+    // The table stands in more than one column block: each part's rows in
+    // every block, one below the other.
+    bool inColumnBlocks() const { return m_blocks.size() > 1; }
     // The lines row ‹row› of ‹cells› stands on in block ‹block› (from 0):
     // those of its texts in the columns the block shows.
     qint32 drawnLinesInBlock(const CellArray& cells, std::size_t block, qint32 row) const;
@@ -236,9 +232,10 @@ private:
     // Where the table begins on the page it is met on.
     float tableTopOnItsPage() const;
     // The table as its titles in their present setting leave it: the lines
-    // of each block's title rows, the table measured in blocks, and the
-    // heights of each block's titles shortened to 1, 2, … lines.
-    std::vector<std::vector<qint32>> blockTitleLines() const;
+    // of each block's title rows (with the continuation mark where
+    // ‹marked›), the table measured in blocks, and the heights of each
+    // block's titles shortened to 1, 2, … lines.
+    std::vector<std::vector<qint32>> blockTitleLines(bool marked = true) const;
     BlockedTable measuredBlocks() const;
     std::vector<std::vector<float>> shortenedBlockTitles() const;
     // The title rows as every part after the first shows them, the
@@ -276,11 +273,9 @@ private:
     bool pieceHasText(qint32 row, qint32 freeLines) const;
     bool rowHasText(qint32 row) const;
     bool bringsNoText(const Count& count) const;
-    bool carriedPieceHasText(qint32 freeLines) const;
     bool tooFewLinesAtTheFoot(const Plan& plan) const;
     qint32 linesKeptOfCutRow(qint32 row, qint32 freeLines) const;
     std::optional<Count> withoutCutRow(const Plan& plan) const;
-    qint32 carriedLines() const;
 
     // ---- tablekeeping.cpp: the table kept with the items before it
     void marksFollow();
@@ -352,13 +347,23 @@ private:
     void measurePlaced(clsTableAttributes& placed, const std::vector<qint32>& lines) const;
     // The alignments of the part's rows: of every column, or of ‹columns›.
     CellArray alignmentOf(const Part& part, const std::vector<qint32>* columns = nullptr) const;
-    void splitColumns();
     // The queued columns ‹columns›, those ‹shown› says a block does not show
     // of width 0, and the closing entry.
     clsColumns placedColumns(const std::vector<qint32>& columns, const std::function<bool(qint32)>& shown) const;
     bool showsNothingOfItsRows(const clsTableAttributes& block) const;
-    void placeFurtherBlocks(Part& part, const std::vector<CellColours>& colours, const clsTableAttributes& first,
+    // The blocks after a part's first, below it or beginning the next
+    // page; whether the first filled its page and they began the next.
+    bool placeFurtherBlocks(Part& part, const std::vector<CellColours>& colours, const clsTableAttributes& first,
                             bool firstPlaced);
+    // The parts and blocks of a table whose pages are planned, placed as
+    // ‹plan› says.
+    void placePlanned(const TablePlan& plan);
+    // The columns further block ‹block› (from 1) shows, and whether it
+    // shows column ‹column› (a column titled "Count" it holds at width 0).
+    const std::vector<qint32>& furtherBlockColumns(std::size_t block) const;
+    bool shownInFurtherBlocks(qint32 column) const;
+    // The first further block's title carries the continuation mark.
+    void markFurtherBlockTitle(Part& part);
 
     PaginationState& s;
     const clsTableAttributes& t;
@@ -382,27 +387,20 @@ private:
     LineMetrics m_secondTitleLine;
 
     CellArray m_cells; // working cells
-    bool m_continued = false;
-    qint32 m_continuedCol = 0;
-    qint32 m_continuedColMax = 0;
     bool m_markAdded = false;
+    // The page was changed for the part before it was placed (or its blocks
+    // after the first began the next): the next part goes on below it.
     bool m_earlyBreak = false;
-    bool m_firstBlockEndsPage = false; // the blocks after the part's first begin the next page
-    std::optional<BlockedTable> m_modelled; // the table as its pages are worked out, once read
+    bool m_pagesPlanned = false; // pagesArePlannable(), once its titles are set
     float m_tableTop = 0;
     float m_available = 0;
     qint32 m_lastPlaced = 0;
 
-    bool m_carried = false;
-    qint32 m_carriedRow = 0; // the table's row whose rest is carried
-    std::vector<PendingCell> m_pending;
-    std::vector<QString> m_pendingEntries; // row entries +1 .. +7
+    CarriedRow m_cutRow; // the rest of a row cut at a page's foot
 
     bool m_titlesOnly = false; // the cells hold title rows and nothing else
-    bool m_partsPlaced = false;
     bool m_movedKeepWith = false;
     bool m_headingsStay = false; // the kept tables go along without the headings above them
-    bool m_captionApart = false; // the caption this table keeps with stands alone on the page before
     qint32 m_movedToPage = 0; // the page the kept tables moved to
     qint32 m_startPage = 0;   // the page the table was met on
     float m_lastPartHeight = 0;

@@ -15,16 +15,6 @@
 
 namespace vty::printctl {
 
-void TableLayout::splitColumns()
-{
-    // Worked out afresh for every part, on the widths the table was fitted
-    // to when it was read. Columns up to ContinuedColPrevious stand in the
-    // first block without being counted.
-    const qint32 further = firstFurtherColumn(m_widths, t.ColumnBreakFix, firstCountedColumn(), columnRoom());
-    m_continued = further <= m_dataColumns;
-    m_continuedCol = m_continued ? further : 0;
-}
-
 void TableLayout::copyRow(Part& part, qint32 partRow, qint32 row) const
 {
     for (qint32 c = 1; c <= m_partColumns; ++c)
@@ -34,85 +24,29 @@ void TableLayout::copyRow(Part& part, qint32 partRow, qint32 row) const
 
 void TableLayout::placeCarriedRow(Part& part, qint32 row, const Plan& plan, bool force)
 {
+    // With rows after it, or no line free for it, the whole rest; else cut
+    // again at the lines that fit (held over where nothing of it fits).
     const qint32 freeLines = plan.count.free;
-    if (plan.count.rows > 0 || freeLines == 0 || (force && freeLines < 2)) {
-        // The whole rest of the row goes into this part.
-        for (qint32 c = 1; c <= m_dataColumns; ++c) {
-            PendingCell& cell = m_pending[static_cast<std::size_t>(c - 1)];
-            part.cells(c, row) = cell.remaining();
-            cell.clear();
-        }
-        for (qint32 k = 1; k <= kAttributeEntries; ++k)
-            part.cells(m_dataColumns + k, row) = std::exchange(m_pendingEntries[static_cast<std::size_t>(k - 1)], {});
-        m_carried = plan.count.rows == 0 && freeLines == 0 && !force;
-    } else {
-        // Cut again at the lines that fit; cells that fit go in whole.
-        bool stillCarried = false;
-        for (qint32 c = 1; c <= m_dataColumns; ++c) {
-            PendingCell& cell = m_pending[static_cast<std::size_t>(c - 1)];
-            if (cell.lines > freeLines) {
-                const QStringView rest = QStringView(cell.text).mid(cell.from);
-                const qsizetype cut = LineStart(rest, freeLines);
-                part.cells(c, row) = rest.left(cut).toString();
-                cell.from += cut;
-                cell.lines -= freeLines - 1;
-                stillCarried = true;
-            } else {
-                part.cells(c, row) = cell.remaining();
-                cell.clear();
-            }
-        }
-        for (qint32 k : {1, 2, 3, 4, 6, 7})
-            part.cells(m_dataColumns + k, row) = m_pendingEntries[static_cast<std::size_t>(k - 1)];
-        if (stillCarried) {
-            for (qint32 k : {2, 3, 6, 7})
-                part.cells(m_dataColumns + k, row).clear(); // they travel with the last piece
-        }
-        m_carried = stillCarried;
-    }
+    if (plan.count.rows > 0 || freeLines == 0 || (force && freeLines < 2))
+        m_cutRow.placeWhole(part.cells, row, plan.count.rows == 0 && freeLines == 0 && !force);
+    else
+        m_cutRow.placePiece(part.cells, row, freeLines);
     part.lines[static_cast<std::size_t>(row - 1)] = drawnLinesOf(part.cells, row);
-    if (!m_carried) {
-        for (PendingCell& cell : m_pending)
-            cell.clear();
-        std::fill(m_pendingEntries.begin(), m_pendingEntries.end(), QString());
-    }
 }
 
 void TableLayout::splitRow(Part& part, qint32 partRow, qint32 row, qint32 freeLines)
 {
-    // Cells with more lines than fit are cut at the start of line
+    // Texts with more lines than fit are cut at the start of line
     // ‹freeLines›: the piece before keeps its line break, the rest waits.
-    bool cutAny = false;
-    for (qint32 c = 1; c <= m_dataColumns; ++c) {
-        PendingCell& pending = m_pending[static_cast<std::size_t>(c - 1)];
-        pending.clear();
-        const QString& text = m_cells.at(c, row);
-        const qint32 cellLines = CountLines(text);
-        if (cellLines > freeLines) {
-            const qsizetype cut = LineStart(text, freeLines);
-            part.cells(c, partRow) = text.left(cut);
-            pending.text = text;
-            pending.from = cut;
-            pending.lines = freeLines >= 1 ? cellLines - (freeLines - 1) : cellLines;
-            cutAny = true;
-        }
-    }
-    if (!cutAny)
+    if (!m_cutRow.cut(m_cells, row, part.cells, partRow, freeLines))
         return;
     part.lines[static_cast<std::size_t>(partRow - 1)] = drawnLinesOf(part.cells, partRow);
-    m_carried = true;
-    m_carriedRow = row;
-    m_earlyBreak = false;
-    std::fill(m_pendingEntries.begin(), m_pendingEntries.end(), QString());
-    for (qint32 k : {2, 3, 6, 7}) {
-        QString& entry = part.cells(m_dataColumns + k, partRow);
-        m_pendingEntries[static_cast<std::size_t>(k - 1)] = std::exchange(entry, {});
-    }
+    part.endsInCutRow = true;
 }
 
 TableLayout::Part TableLayout::fillPart(const Plan& plan, bool force, bool splitLastRow)
 {
-    const bool withCarried = m_carried;
+    const bool withCarried = m_cutRow.carried();
     const qint32 bodyRows = plan.count.rows > 0 ? plan.lastBody - plan.firstBody + 1 : 0;
     const qint32 rows = m_titleRows + (withCarried ? 1 : 0) + bodyRows;
     Part part;
@@ -125,7 +59,7 @@ TableLayout::Part TableLayout::fillPart(const Plan& plan, bool force, bool split
         part.sourceRows.push_back(row);
     }
     if (withCarried) {
-        part.sourceRows.push_back(m_carriedRow);
+        part.sourceRows.push_back(m_cutRow.row());
         placeCarriedRow(part, partRow++, plan, force);
     }
     for (qint32 row = plan.firstBody; row <= plan.lastBody && bodyRows > 0; ++row) {
@@ -197,15 +131,16 @@ std::vector<CellColours> TableLayout::coloursOf(const Part& part) const
 
 clsTableAttributes TableLayout::makePart(const Part& part, const std::vector<CellColours>& colours, float top) const
 {
-    if (m_continued) {
+    if (inColumnBlocks()) {
         // The first column block: the columns before the first further
         // block's (and those up to ContinuedColPrevious), 1 and 2 always.
-        const qint32 last = std::min(m_dataColumns, std::max({m_continuedCol - 1, t.ContinuedColPrevious, 2}));
+        const auto further = static_cast<qint32>(m_blocks.front().size()) + 1;
+        const qint32 last = std::min(m_dataColumns, std::max({further - 1, t.ContinuedColPrevious, 2}));
         std::vector<qint32> columns;
         for (qint32 c = 1; c <= last; ++c)
             columns.push_back(c);
-        return makeBlock(part, columns, [&](qint32 c) { return c < m_continuedCol || c <= t.ContinuedColPrevious; },
-                         colours, top);
+        return makeBlock(part, columns, [&](qint32 c) { return c < further || c <= t.ContinuedColPrevious; }, colours,
+                         top);
     }
     // A part in one block shows every column: its own cells, alignments,
     // columns, place and sizes; its rows stand on the lines they were
@@ -264,7 +199,7 @@ bool TableLayout::showsNothingOfItsRows(const clsTableAttributes& block) const
     return true;
 }
 
-void TableLayout::placeFurtherBlocks(Part& part, const std::vector<CellColours>& colours, const clsTableAttributes& first,
+bool TableLayout::placeFurtherBlocks(Part& part, const std::vector<CellColours>& colours, const clsTableAttributes& first,
                                      bool firstPlaced)
 {
     // Blocks stand one below the other, 2 body heights apart, each showing
@@ -274,46 +209,21 @@ void TableLayout::placeFurtherBlocks(Part& part, const std::vector<CellColours>&
     // A column titled "Count" shows in the first block alone (the others
     // hold it at width 0).
     const float gap = 2.0f * t.BodyHeight;
-    const bool firstEndsPage = std::exchange(m_firstBlockEndsPage, false);
+    bool beganAPage = false;
     if (!firstPlaced) {
         s.currentY = first.Top;
-    } else if (firstEndsPage || s.printableHeight - (first.Top + gap) - s.bottomMargin - first.CalculatedTableHeight < 1.0f) {
+    } else if (s.printableHeight - (first.Top + gap) - s.bottomMargin - first.CalculatedTableHeight < 1.0f) {
         changePageForTable(true); // the first block stands on this page
-        m_earlyBreak = true;
+        beganAPage = true;
     } else {
         s.currentY = first.Top + first.CalculatedTableHeight + gap;
     }
-    // As the first block shows them, before a continuation mark.
-    std::vector<QString> titles;
-    for (qint32 c = 1; c <= std::min(2, m_dataColumns); ++c)
-        titles.push_back(part.cells.at(c, 1));
-    const auto shown = [&](qint32 c) {
-        return (c <= 2 ? titles[static_cast<std::size_t>(c - 1)] : part.cells.at(c, 1)) != QLatin1String("Count");
-    };
-    while (m_continuedCol - 1 < m_dataColumns) {
-        // Columns 1 and 2 and one further column always fit (the widths
-        // were fitted when the table was read).
-        m_continuedColMax = lastColumnOfBlock(m_widths, t.ColumnBreakFix, m_continuedCol, columnRoom());
-
-        if (t.AddCont && !m_markAdded) {
-            // The first further block carries the continuation mark; its
-            // title row grows where the mark takes a line of its own.
-            if (m_titleRows > 0) {
-                markTitle(false);
-                part.cells(2, 1) = m_cells.at(2, 1);
-            }
-            m_markAdded = true;
-        }
-        std::vector<qint32> columns;
-        for (qint32 c = 1; c <= std::min(2, m_dataColumns); ++c)
-            columns.push_back(c);
-        for (qint32 c = std::max(3, m_continuedCol); c <= m_continuedColMax; ++c)
-            columns.push_back(c);
-        clsTableAttributes block = makeBlock(part, columns, shown, colours, s.currentY);
-        if (showsNothingOfItsRows(block)) {
-            m_continuedCol = m_continuedColMax + 1;
+    for (std::size_t b = 1; b < m_blocks.size(); ++b) {
+        markFurtherBlockTitle(part);
+        clsTableAttributes block =
+            makeBlock(part, furtherBlockColumns(b), [this](qint32 c) { return shownInFurtherBlocks(c); }, colours, s.currentY);
+        if (showsNothingOfItsRows(block))
             continue;
-        }
         const float height = block.CalculatedTableHeight;
 
         if (s.printableHeight - s.currentY - s.bottomMargin - height < 1.0f)
@@ -324,9 +234,82 @@ void TableLayout::placeFurtherBlocks(Part& part, const std::vector<CellColours>&
         s.currentY += gap;
         m_tableTop = s.currentY;
         m_lastPartHeight = height;
-        m_continuedCol = m_continuedColMax + 1;
-        if (m_continuedColMax < m_dataColumns)
+        if (b + 1 < m_blocks.size())
             s.currentY += height;
+    }
+    return beganAPage;
+}
+
+const std::vector<qint32>& TableLayout::furtherBlockColumns(std::size_t block) const
+{
+    // Columns 1 and 2 and the block's own, as the column split gives them.
+    return m_blocks[block];
+}
+
+bool TableLayout::shownInFurtherBlocks(qint32 column) const
+{
+    // As the first block shows the titles, before a continuation mark.
+    return m_wrapped.at(column, 1) != QLatin1String("Count");
+}
+
+void TableLayout::markFurtherBlockTitle(Part& part)
+{
+    // The first further block carries the continuation mark; its title row
+    // grows where the mark takes a line of its own.
+    if (!t.AddCont || m_markAdded)
+        return;
+    if (m_titleRows > 0) {
+        markTitle(false);
+        part.cells(2, 1) = m_cells.at(2, 1);
+    }
+    m_markAdded = true;
+}
+
+void TableLayout::placePlanned(const TablePlan& plan)
+{
+    // Each part's blocks one below the other, 2 body heights apart, each at
+    // the top of a new page where the plan says; after a part in blocks the
+    // table goes on 2 body heights below its last block, after a part in
+    // one block right below it.
+    const float gap = 2.0f * t.BodyHeight;
+    for (const PlannedPart& planned : plan.parts) {
+        if (partsPlaced() && t.AddCont) {
+            markTitle(true); // a continued part repeats the title with the mark
+            m_markAdded = true;
+        }
+        if (planned.newPage) {
+            changePageForTable(true);
+            if (!partsPlaced())
+                marksFollow();
+        }
+        Plan rows;
+        rows.count.rows = static_cast<qint32>(planned.rows);
+        rows.firstBody = m_lastPlaced + 1;
+        rows.lastBody = m_lastPlaced + rows.count.rows;
+        Part part = fillPart(rows, false, false);
+        const std::vector<CellColours> colours = inColumnBlocks() ? coloursOf(part) : std::vector<CellColours>{};
+        float top = m_tableTop;
+        float height = 0;
+        for (const PlannedBlock& block : planned.blocks) {
+            if (block.newPage)
+                changePageForTable(true);
+            clsTableAttributes placed;
+            if (block.block == 0) {
+                placed = makePart(part, colours, m_tableTop);
+            } else {
+                markFurtherBlockTitle(part);
+                placed = makeBlock(part, furtherBlockColumns(block.block),
+                                   [this](qint32 c) { return shownInFurtherBlocks(c); }, colours, m_tableTop);
+            }
+            top = placed.Top;
+            height = placed.CalculatedTableHeight;
+            s.page().push_back(std::move(placed));
+            m_tableTop = top + height + gap;
+        }
+        if (planned.blocks.size() <= 1)
+            m_tableTop = top + height;
+        s.currentY = m_tableTop;
+        s.keepWithFollowing = t.KeepWithFollowing;
     }
 }
 

@@ -64,8 +64,11 @@ void TableLayout::chooseTitleSetting()
     // What the table takes with its titles as they are, compact and (where
     // these take more pages than titles of a line each would, or leave the
     // rows no room) compact in widened columns, each whole and shortened.
+    // The pages are those of the plan the table is placed by where it
+    // begins (tablepages.h).
     TitleFacts facts;
     facts.room = {s.usableHeight, std::max(tableTopOnItsPage() - s.topMargin, 0.0f), 2.0f * t.BodyHeight};
+    facts.rules = firstPartRules();
     const auto body = m_rowLines.begin() + m_titleRows;
     facts.tallestRow =
         TableGeometry::rowHeight(t, body == m_rowLines.end() ? 1 : std::max(*std::max_element(body, m_rowLines.end()), 1));
@@ -74,11 +77,11 @@ void TableLayout::chooseTitleSetting()
     setCompactTitles(true);
     facts.compact = measuredBlocks();
     facts.compactShortened = shortenedBlockTitles();
-    const BlockedTable oneLine{facts.compactShortened.front(), facts.compact.rows};
-    const TablePages least = pagesTaken(facts.room, oneLine);
+    const BlockedTable oneLine{facts.compactShortened.front(), facts.compact.rows, {}, facts.compact.blockRows};
+    const TablePages least = pagesTaken(facts, oneLine);
     const auto costsPages = [&](const BlockedTable& table, float below) {
         return *std::max_element(table.titles.begin(), table.titles.end()) + below > facts.room.page
-               || least < pagesTaken(facts.room, table);
+               || least < pagesTaken(facts, table);
     };
     // The columns as fitted, kept where the titles do not take the widened.
     struct Fitted {
@@ -107,15 +110,19 @@ void TableLayout::chooseTitleSetting()
             lines = std::min(lines, *choice.shortenedTo);
         shortenTitles(keep);
     }
-    // A table that keeps with a caption begins on the page the caption
-    // stands on: its titles stand in the room below the caption and above
-    // its first row, shortened where the setting chosen leaves them taller.
-    if (const std::optional<float> belowCaption = roomBelowCaption(); belowCaption && titlesHeightWithMark() > *belowCaption) {
+    // Titles shortened all the same stand in the room below the caption
+    // this table keeps with and above its first row, so that the caption
+    // stands with them. Whole titles it leaves no room stand whole: the
+    // caption stands apart from them (tablepages.h).
+    if (const std::optional<float> belowCaption = roomBelowCaption();
+        choice.shortenedTo && belowCaption && titlesHeightWithMark() > *belowCaption) {
         setCompactTitles(true);
         shortenTallTitles(*belowCaption);
     }
     updateTitlesHeight();
 }
+
+float TableLayout::tableTopOnItsPage() const { return t.PositionIsAbsolute ? t.Top + s.topMargin : t.Top + s.currentY; }
 
 void TableLayout::setCompactTitles(bool compact)
 {
@@ -127,13 +134,11 @@ void TableLayout::setCompactTitles(bool compact)
         m_secondTitleLine = lineMetricsMm(rowFont(t, 2));
 }
 
-float TableLayout::tableTopOnItsPage() const { return t.PositionIsAbsolute ? t.Top + s.topMargin : t.Top + s.currentY; }
-
-std::vector<std::vector<qint32>> TableLayout::blockTitleLines() const
+std::vector<std::vector<qint32>> TableLayout::blockTitleLines(bool withMark) const
 {
     // The lines of each title row in the columns each block shows, the
     // first at least as many as the continuation mark makes it.
-    const qint32 marked = t.AddCont && m_dataColumns >= 2 && m_widths[1] > 0 ? markedTitleLines() : 0;
+    const qint32 marked = withMark && t.AddCont && m_dataColumns >= 2 && m_widths[1] > 0 ? markedTitleLines() : 0;
     std::vector<std::vector<qint32>> blocks;
     for (std::size_t block = 0; block < blockCount(); ++block) {
         std::vector<qint32> lines;
@@ -152,6 +157,25 @@ BlockedTable TableLayout::measuredBlocks() const
         table.titles.push_back(drawnHeight(lines));
     for (auto row = m_rowLines.begin() + m_titleRows; row != m_rowLines.end(); ++row)
         table.rows.push_back(TableGeometry::rowHeight(t, *row));
+    // The first part's first block shows its titles before the mark.
+    if (t.AddCont) {
+        table.firstTitles = table.titles;
+        table.firstTitles.front() = drawnHeight(blockTitleLines(false).front());
+    }
+    // Each block draws a row as high as the texts of its own columns, and
+    // one whose columns hold no text of it shows nothing of it.
+    if (m_blocks.size() > 1)
+        for (std::size_t block = 0; block < m_blocks.size(); ++block) {
+            std::vector<DrawnRow>& rows = table.blockRows.emplace_back();
+            for (qint32 row = m_titleRows + 1; row <= m_wrapped.rows(); ++row) {
+                bool text = false;
+                for (const qint32 c : m_blocks[block])
+                    text = text
+                           || (m_widths[static_cast<std::size_t>(c - 1)] > 0 && (block == 0 || shownInFurtherBlocks(c))
+                               && !m_wrapped.at(c, row).isEmpty());
+                rows.push_back({TableGeometry::rowHeight(t, drawnLinesInBlock(m_wrapped, block, row)), text});
+            }
+        }
     return table;
 }
 

@@ -1995,6 +1995,51 @@ TEST(ColumnBlocks, APartAfterAShortFirstPartHoldsTheRowsItsPageHasRoomFor)
     std::printf("from the top %d, below a label: %s\n", fromTheTop, qPrintable(table));
 }
 
+// A stored table of four column blocks (columns 1 and 2 and one further
+// column each) whose titles have two lines and whose ten rows one to three
+// (5 mm a line), on a text area 112 mm high, asking for three rows a page
+// at least: wherever it begins below a label, its first part holds three
+// rows or more where three fit there (two would take fewer pages where it
+// begins 18 to 76 mm down).
+TEST(ColumnBlocks, TheFirstPartHoldsTheLeastRowsAskedWhereThatManyFit)
+{
+    const std::vector<qint32> rowLines{1, 3, 1, 3, 3, 3, 3, 1, 3, 2};
+    QString held;
+    for (float above = 2; above < 112; above += 2) {
+        Sheet setup;
+        clsPrint& d = *setup.doc;
+        d.setTopMargin(84);
+        d.setBottomMargin(84);
+        label(d, "above", 0, above);
+        QStringList rows{QStringLiteral("Wert|Label|A\r\na|B\r\nb|C\r\nc|D\r\nd")};
+        for (std::size_t i = 0; i < rowLines.size(); ++i)
+            rows << QStringLiteral("%1|").arg(i + 1) + lines(QStringLiteral("Antwort "), rowLines[i])
+                        + QStringLiteral("|1|2|3|4");
+        clsTableAttributes& t = addTable(d, rows, {25, 60, 100, 100, 100, 100}, true);
+        t.SupportsColumnBreaks = true;
+        t.MinRowsOnPage = 3;
+        const PageArray pages = setup.paginate();
+        ASSERT_TRUE(pages.succeeded);
+        // The rows that fit below the label and the tallest titles.
+        qint32 fitting = 0;
+        for (float used = above + 10; fitting < 10 && used + 5.0f * rowLines[static_cast<std::size_t>(fitting)] <= 112;)
+            used += 5.0f * rowLines[static_cast<std::size_t>(fitting++)];
+        for (const Page& page : pages.pages) {
+            const auto first = std::find_if(page.begin(), page.end(),
+                                            [](const PageItem& item) { return std::holds_alternative<clsTableAttributes>(item); });
+            if (first == page.end())
+                continue;
+            const qint32 firstRows = std::get<clsTableAttributes>(*first).TextArray.rows() - 1;
+            if (fitting >= 3 && firstRows < 3)
+                held += QStringLiteral("%1 mm: %2 of %3 ").arg(above).arg(firstRows).arg(fitting);
+            break;
+        }
+        EXPECT_EQ(textsNotPlacedOnce(d, pages), QStringList()) << above;
+        EXPECT_EQ(itemsOutsideTextArea(d, pages), QStringList()) << above;
+    }
+    EXPECT_EQ(held, QString());
+}
+
 // A title too tall for the page is fitted to it at some length: the run
 // asks for the user's abort meanwhile, not only before the table.
 TEST(Pagination, EscapeStopsATallTitleWhileItIsFitted)
@@ -2677,6 +2722,17 @@ const HeadedCase kHeadedCases[] = {
          storedTable(d, QStringLiteral("Count"));
      },
      {QStringLiteral("big"), QStringLiteral("c1")}},
+    // A column title of 45 lines (225 mm) stands whole at a page's top with
+    // a row below it, not below the caption's 35 mm: the caption goes with
+    // the table from below the label and stands alone on page 2, the title
+    // whole on page 3.
+    {"a caption whose table's whole titles do not fit below it stands alone on the page after",
+     [](clsPrint& d) {
+         label(d, "big", 0, 100);
+         caption(d, 6);
+         storedTable(d, lines(QStringLiteral("t"), 45));
+     },
+     {QStringLiteral("big"), QStringLiteral("c1"), QStringLiteral("Value")}},
     // Its title fits there, its subtitle not.
     {"a caption whose subtitle would begin the next page goes whole to it",
      [](clsPrint& d) {

@@ -1,8 +1,8 @@
 // The setting of a table's title rows: from what the layout measured of a
-// table in column blocks in each setting, the pages it takes and which
-// setting it prints in (as they are, compact, widened, shortened), every
-// rule as a row; and for a title growing line by line, the pages never
-// fewer than for a shorter one and the rows below it never held to one.
+// table in column blocks in each setting, which setting it prints in (as
+// they are, compact, widened, shortened), every rule as a row; and for a
+// title growing line by line, the pages never fewer than for a shorter one
+// and the rows below it never held to one.
 
 #include "pagination/titlerules.h"
 
@@ -12,11 +12,6 @@
 #include <sstream>
 
 namespace vty::printctl {
-
-void PrintTo(const TablePages& p, std::ostream* out)
-{
-    *out << p.pages << " pages, " << p.partsOfOneRow << " parts of a row";
-}
 
 void PrintTo(const TitleChoice& c, std::ostream* out)
 {
@@ -36,36 +31,6 @@ namespace {
 BlockedTable table(std::vector<float> titles, int rows, float rowHeight)
 {
     return {std::move(titles), std::vector<float>(static_cast<std::size_t>(rows), rowHeight)};
-}
-
-TEST(TitleRules, PagesTakenAsTheLayoutPlacesPartsAndBlocks)
-{
-    struct Case {
-        const char* name;
-        PageRoom room;
-        BlockedTable table;
-        TablePages pages;
-    };
-    const Case cases[] = {
-        {"the rows stand below their titles on one page", {100, 0, 10}, table({20}, 5, 10), {1, 0}},
-        {"rows that do not fit below the titles make a second part", {100, 0, 10}, table({20}, 10, 10), {2, 0}},
-        {"a block that does not fit below the block before goes to the next page", {100, 0, 10},
-         table({10, 10, 10}, 3, 10), {2, 0}},
-        // The first block fills page 1, the second page 2; the next part
-        // begins page 3.
-        {"a block higher than the room left goes to the top of the next page", {100, 0, 10},
-         table({10, 10}, 12, 10), {3, 0}},
-        // Nothing fits below the position: the first part begins page 2,
-        // and the parts after it go on below it where a row fits there.
-        {"a table met low on its page begins the next", {100, 90, 10}, table({20}, 10, 10), {3, 0}},
-        // A row fits below the position: the first part holds it alone.
-        {"a table met near its page's foot holds a row there", {100, 65, 10}, table({20}, 10, 10), {3, 1}},
-        {"titles that leave no row room take a row a page", {100, 0, 10}, table({95}, 3, 10), {3, 2}},
-        {"the part of the table's last row alone is not held to it", {100, 0, 10}, table({20}, 9, 10), {2, 0}},
-        {"a table without rows takes its page", {100, 0, 10}, table({20}, 0, 10), {1, 0}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(pagesTaken(c.room, c.table), c.pages) << c.name;
 }
 
 // A table of three column blocks like a stored crosstab in a narrow room:
@@ -133,6 +98,10 @@ TEST(TitleRules, EachRuleSaysHowTheTitlesStand)
         // Met low on its page the table begins the next in any setting,
         // where compact titles leave its rows room.
         {"a table met low on its page is counted from the next", crosstab(12, std::nullopt, 85), {S::Compact}},
+        // Met 60 mm down, the titles of two lines shortened to one would
+        // leave its first part a row more there.
+        {"titles whole at a page's top stand whole wherever the table begins", crosstab(1, std::nullopt, 60),
+         {S::AsTheyAre}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(chooseTitles(c.facts), c.choice) << c.name;
@@ -161,7 +130,7 @@ TEST(TitleRules, AGrowingTitleNeverTakesFewerPagesAndLeavesItsBlocksMoreThanARow
         for (qint32 lines = 1; lines <= 60; ++lines) {
             const TitleFacts f = crosstab(lines, widens ? std::optional<qint32>((lines + 3) / 4) : std::nullopt);
             const BlockedTable printed = chosen(f, chooseTitles(f));
-            const qint32 pages = pagesTaken(f.room, printed).pages;
+            const qint32 pages = planTable(f.room, printed, f.rules).pages.pages;
             table << lines << ":" << pages << " ";
             EXPECT_GE(pages, before) << (widens ? "widening: " : "") << table.str();
             EXPECT_LE(pages, 3) << (widens ? "widening: " : "") << table.str();

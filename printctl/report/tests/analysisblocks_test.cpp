@@ -384,8 +384,11 @@ QString storedTable(const QString& title, const char* kind, const std::vector<QS
 }
 
 // The kinds of stored tables a report prints, each of 40 rows: a frequency
-// table, a crosstab of three categories, descriptives of five figures and
-// a comparison of means by group; each under the caption ‹title›.
+// table, a crosstab of three categories, descriptives of five figures, a
+// comparison of means by group, a comparison over six studies (many column
+// blocks, two-line column titles), a frequency table of six columns and a
+// comparison over six studies whose rows are of uneven height; each under
+// the caption ‹title›.
 struct StoredKind {
     const char* name;
     std::function<QString(const QString&)> table;
@@ -398,6 +401,26 @@ QStringList numbered(const QString& head, const QString& pattern, int rows, cons
         cells << QString(pattern).replace(QLatin1String("%1"), QString::number(row)).replace(QLatin1String("%2"), QString::number(row % 10));
     cells << last;
     return cells;
+}
+
+// A comparison of a frequency over six studies: each study's counts and
+// percentages in two columns of their own, titled by the study in two
+// words ("S2010 Anzahl") that stand on two lines in their narrow columns;
+// the labels of its 39 rows ‹label› gives.
+QString comparisonOverSixStudies(const QString& title, const std::function<QString(int)>& label)
+{
+    QStringList labels{QStringLiteral("Label")};
+    for (int row = 1; row < 40; ++row)
+        labels << label(row);
+    labels << QString();
+    std::vector<QStringList> columns{numbered(QStringLiteral("Wert"), QStringLiteral("%1"), 40, QStringLiteral("Summe")), labels};
+    std::vector<int> widths{900, 2800};
+    for (const char* study : {"S2010", "S2012", "S2014", "S2016", "S2018", "S2020"}) {
+        columns.push_back(numbered(QLatin1String(study) + QStringLiteral(" Anzahl"), QStringLiteral("1%1%2"), 40, QStringLiteral("1500")));
+        columns.push_back(numbered(QLatin1String(study) + QStringLiteral(" Prozent"), QStringLiteral("2,%2"), 40, QStringLiteral("100,0")));
+        widths.insert(widths.end(), {900, 900});
+    }
+    return storedTable(title, "Freq", columns, widths);
 }
 
 const StoredKind kStoredKinds[] = {
@@ -439,15 +462,42 @@ const StoredKind kStoredKinds[] = {
                              numbered(QStringLiteral("Std.-Abw."), QStringLiteral("1,%2"), 40, QStringLiteral("1,1"))},
                             {900, 2800, 900, 1200, 1200});
      }},
+    {"comparison over six studies",
+     [](const QString& title) { return comparisonOverSixStudies(title, [](int row) { return QStringLiteral("Antwort %1").arg(row); }); }},
+    {"frequency of six columns",
+     [](const QString& title) {
+         return storedTable(title, "Freq",
+                            {numbered(QStringLiteral("Wert"), QStringLiteral("%1"), 40, QStringLiteral("Summe")),
+                             numbered(QStringLiteral("Label"), QStringLiteral("Antwort %1"), 40),
+                             numbered(QStringLiteral("Anzahl"), QStringLiteral("1%1%2"), 40, QStringLiteral("4000")),
+                             numbered(QStringLiteral("Prozent"), QStringLiteral("2,%2"), 40, QStringLiteral("100,0")),
+                             numbered(QStringLiteral("G\u00FCltige Prozent"), QStringLiteral("2,%2"), 40, QStringLiteral("100,0")),
+                             numbered(QStringLiteral("Kumulierte Prozent"), QStringLiteral("%1,%2"), 40, QStringLiteral("100,0"))},
+                            {900, 2800, 900, 900, 900, 900});
+     }},
+    {"comparison over six studies of rows of uneven height",
+     [](const QString& title) {
+         // Every third label takes three lines in its column, every other
+         // second one two.
+         return comparisonOverSixStudies(title, [](int row) {
+             switch (row % 3) {
+             case 0: return QStringLiteral("Antwort %1 mit einer l\u00E4ngeren Erl\u00E4uterung der Kategorie, die in der Spalte umbricht").arg(row);
+             case 1: return QStringLiteral("Antwort %1 etwas l\u00E4nger als \u00FCblich").arg(row);
+             default: return QStringLiteral("Antwort %1").arg(row);
+             }
+         });
+     }},
 };
 
 // Every kind of stored table under a caption growing by 40 characters of
 // ordinary words up to 1,000, in German and in English, on every paper in
 // both orientations at the default and the largest margins the report
-// takes: a longer caption never takes fewer pages than a shorter one.
+// takes: a longer caption never takes fewer pages than a shorter one, and
+// the column titles, which fit a page, stand whole.
 TEST_F(AnalysisTableTest, ALongerCaptionNeverTakesFewerPagesForAnyKindPaperOrMargins)
 {
     QStringList drops;
+    QStringList shortened;
     int series = 0;
     for (const StoredKind& kind : kStoredKinds)
         for (const CaptionWords& language : captionWords())
@@ -465,6 +515,15 @@ TEST_F(AnalysisTableTest, ALongerCaptionNeverTakesFewerPagesForAnyKindPaperOrMar
                         table += QStringLiteral("%1:%2 ").arg(length).arg(pages.count());
                         fewer = fewer || pages.count() < before;
                         before = std::max(before, pages.count());
+                        if (const QStringList titles = shortenedTitles(PrintDocument(), pages); !titles.isEmpty())
+                            shortened << QStringLiteral("%1, paper %2 %3, %4 margins, language %5, caption %6: %7")
+                                             .arg(QLatin1String(kind.name))
+                                             .arg(paper.code)
+                                             .arg(QLatin1String(paper.landscape ? "landscape" : "portrait"))
+                                             .arg(QLatin1String(largest ? "largest" : "default"))
+                                             .arg(language.dialogLanguage)
+                                             .arg(length)
+                                             .arg(titles.join(QLatin1String(", ")));
                     }
                     if (fewer)
                         drops << QStringLiteral("%1, paper %2 %3, %4 margins, language %5: %6")
@@ -477,7 +536,8 @@ TEST_F(AnalysisTableTest, ALongerCaptionNeverTakesFewerPagesForAnyKindPaperOrMar
                     ++series;
                 }
     EXPECT_EQ(drops, QStringList());
-    EXPECT_EQ(series, 128);
+    EXPECT_EQ(shortened, QStringList());
+    EXPECT_EQ(series, 224);
     EXPECT_TRUE(m_boxes.boxes().isEmpty());
 }
 

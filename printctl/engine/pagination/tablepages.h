@@ -1,0 +1,128 @@
+#pragma once
+// The pages of a table whose rows stay whole and are counted below its
+// title rows (a stored analysis table, in one column block or several;
+// internal to pagination): one pure function lays its parts and their
+// blocks out on pages, part by part as the table layout places them, and
+// the table layout places each part and block where that plan says. The
+// plan the layout places is the one of the first part's choices that takes
+// the fewest pages (planTable); the title rows are set by the pages of
+// such plans (titlerules.h).
+
+#include <QtGlobal>
+
+#include <optional>
+#include <vector>
+
+namespace vty::printctl {
+
+// Where a table's parts stand (mm).
+struct PageRoom {
+    float page = 0;  // the height of a page's text area
+    float start = 0; // where the table begins on its first page, below the text area's top
+    float gap = 0;   // between column blocks
+};
+
+// A row as a column block draws it: as high as the texts of the block's
+// own columns make it, and whether the block shows any text of it.
+struct DrawnRow {
+    float height = 0;
+    bool text = true;
+};
+
+// A table in column blocks as one setting of its titles draws it (mm).
+struct BlockedTable {
+    // The title rows of each column block as the parts after the first
+    // show them (with the continuation mark where the table carries one).
+    std::vector<float> titles;
+    // Each row below them as a part counts it: as high as its tallest text
+    // in any column.
+    std::vector<float> rows;
+    // The title rows of each block as the first part shows them (its first
+    // block before the continuation mark); none where they are as `titles`.
+    std::vector<float> firstTitles;
+    // Each row as each block draws it; none where every block draws every
+    // row as `rows` says, with text.
+    std::vector<std::vector<DrawnRow>> blockRows;
+};
+
+struct TablePages {
+    qint32 pages = 0;
+    qint32 partsOfOneRow = 0; // parts that hold a single row, but the table's last
+    // Fewer pages, or as many with fewer parts of a single row.
+    bool operator<(const TablePages& other) const
+    {
+        return pages != other.pages ? pages < other.pages : partsOfOneRow < other.partsOfOneRow;
+    }
+    bool operator==(const TablePages&) const = default;
+};
+
+// How the first part stands on the table's first page, where it holds
+// fewer rows or blocks than fit there.
+struct FirstPage {
+    // The rows it holds (at least one, no more than fit); none: all that fit.
+    std::optional<std::size_t> rows;
+    // Its blocks after the first begin the next page.
+    bool firstBlockEndsThePage = false;
+    // Where they do: the parts after it go on below the last block of the
+    // part before, as they do where a part's first block fills its page.
+    bool partsGoOnBelow = false;
+};
+
+// A part as the plan places it: its rows (from 0, below the title rows),
+// whether it begins a new page, and its blocks (those that show a text of
+// its rows, in their order), each below the one before or at the top of a
+// new page.
+struct PlannedBlock {
+    std::size_t block = 0;
+    bool newPage = false;
+    bool operator==(const PlannedBlock&) const = default;
+};
+struct PlannedPart {
+    std::size_t first = 0;
+    std::size_t rows = 0;
+    bool newPage = false;
+    std::vector<PlannedBlock> blocks;
+    bool operator==(const PlannedPart&) const = default;
+};
+struct TablePlan {
+    std::vector<PlannedPart> parts;
+    TablePages pages;
+};
+
+// The table laid out from ‹room.start› below its first page's top, its
+// first part as ‹first› says. Each part holds the rows that stand whole
+// below the tallest of its blocks' title rows (at least one at the top of a
+// page; where none fits below the position, the part begins the next
+// page); its blocks stand one below the other, 2 body heights (the gap)
+// apart, a block that does not fit below the one before (1 mm to spare) at
+// the top of the next page. The next part begins a new page, or, once a
+// part's first block has filled its page (or ‹partsGoOnBelow›: the table
+// was moved to the top of its page), goes on below the last block of the
+// part before wherever a row fits there.
+TablePlan layOutTable(const PageRoom& room, const BlockedTable& table, const FirstPage& first = {},
+                      bool partsGoOnBelow = false);
+
+// What the first part may hold where the layout places it.
+struct FirstPartRules {
+    // The fewest rows it holds where that many fit (the table's least rows
+    // on a page; all the table's rows where it has fewer).
+    std::size_t leastRows = 1;
+    // It may leave its page to the caption before it, which then stands
+    // alone (a caption that begins its page): the table begins the next.
+    bool mayBeginNextPage = false;
+    // The table was moved to the top of its page.
+    bool partsGoOnBelow = false;
+};
+
+// The plan the table layout places: of the first part's choices, the one
+// that takes the fewest pages (the first of those that take as many): all
+// that fit as they fit; or from all that fit down to the least it holds,
+// each count with its first block ending the page (the parts after going
+// on below their blocks, or not), or its blocks as they fit; or, where it
+// may, the whole table beginning the next page. Where fewer rows than the
+// least fit and the table may begin the next page, it does. So a table
+// that begins lower on its page takes no fewer pages: what a lower start
+// lays out on the pages after its first, a higher start can lay out alike.
+TablePlan planTable(const PageRoom& room, const BlockedTable& table, const FirstPartRules& rules = {});
+
+} // namespace vty::printctl

@@ -1,0 +1,221 @@
+// The pages of a table whose rows stay whole: where its parts and blocks
+// stand, part by part as the table layout places them, and which choice of
+// its first part the layout places; every rule as a row. A table that
+// begins lower on its page never takes fewer pages.
+
+#include "pagination/tablepages.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace vty::printctl {
+
+void PrintTo(const TablePages& p, std::ostream* out)
+{
+    *out << p.pages << " pages, " << p.partsOfOneRow << " parts of a row";
+}
+
+} // namespace vty::printctl
+
+using namespace vty::printctl;
+
+namespace {
+
+BlockedTable table(std::vector<float> titles, int rows, float rowHeight)
+{
+    return {std::move(titles), std::vector<float>(static_cast<std::size_t>(rows), rowHeight)};
+}
+
+BlockedTable table(std::vector<float> titles, std::vector<float> rows) { return {std::move(titles), std::move(rows)}; }
+
+// A plan as text: each part its first row, "+", its rows and its blocks in
+// brackets, "^" before what begins a new page; then "=" and the pages.
+std::string described(const TablePlan& plan)
+{
+    std::ostringstream text;
+    for (const PlannedPart& part : plan.parts) {
+        text << (part.newPage ? "^" : "") << part.first << '+' << part.rows << '[';
+        for (const PlannedBlock& block : part.blocks)
+            text << (block.newPage ? "^" : "") << block.block;
+        text << "] ";
+    }
+    text << '=' << plan.pages.pages;
+    return text.str();
+}
+
+TEST(TablePages, EachPartAndBlockStandsWhereTheLayoutPlacesIt)
+{
+    struct Case {
+        const char* name;
+        PageRoom room;
+        BlockedTable table;
+        FirstPage first;
+        bool partsGoOnBelow;
+        std::string plan;
+        TablePages pages;
+    };
+    // Two blocks of 10 mm titles whose first part holds two rows (15 mm
+    // each) 45 mm below the page's top: the first block leaves 5 mm below
+    // it, the second does not fit there.
+    const BlockedTable lowTable = table({10, 10}, {15, 15, 20, 20});
+    // Rows as tall as the first block's texts make them; the second block's
+    // are a quarter as tall.
+    BlockedTable ownRows = table({10, 10}, 2, 20);
+    ownRows.blockRows = {{{20, true}, {20, true}}, {{5, true}, {5, true}}};
+    BlockedTable emptyBlock = table({10, 10, 10}, 2, 10);
+    emptyBlock.blockRows = {{{10, true}, {10, true}}, {{10, false}, {10, false}}, {{10, true}, {10, true}}};
+    // The continuation mark makes the titles of the parts after the first
+    // a line taller.
+    BlockedTable markedLater = table({20, 20}, 9, 10);
+    markedLater.firstTitles = {10, 10};
+    // Three blocks, the third drawing its rows a quarter as tall: the
+    // first part fills three pages from the second on, its third block
+    // leaving room below it.
+    BlockedTable shortThird = table({10, 10, 10}, {20, 20, 20, 15, 25});
+    shortThird.blockRows.assign(3, {});
+    for (std::size_t block = 0; block < 3; ++block)
+        for (const float row : shortThird.rows)
+            shortThird.blockRows[block].push_back({block == 2 ? row / 4 : row, true});
+    const Case cases[] = {
+        {"the rows stand below their titles on one page", {100, 0, 10}, table({20}, 5, 10), {}, false, "0+5[0] =1", {1, 0}},
+        {"rows that do not fit below the titles make a second part on the next page", {100, 0, 10}, table({20}, 10, 10),
+         {}, false, "0+8[0] ^8+2[0] =2", {2, 0}},
+        {"a block that does not fit below the block before goes to the next page", {100, 0, 10}, table({10, 10, 10}, 3, 10),
+         {}, false, "0+3[01^2] =2", {2, 0}},
+        // The first block fills page 1, the second page 2; the next part
+        // begins page 3.
+        {"a block higher than the room left goes to the top of the next page", {100, 0, 10}, table({10, 10}, 12, 10), {},
+         false, "0+9[0^1] ^9+3[01] =3", {3, 0}},
+        {"a table met low on its page begins the next, and its parts after go on below", {100, 90, 10},
+         table({20}, 10, 10), {}, false, "^0+8[0] ^8+2[0] =3", {3, 0}},
+        {"a part that does not fit below the position begins the next page, and the parts after go on below",
+         {100, 95, 10}, shortThird, {}, false, "^0+4[0^1^2] 4+1[0^12] =5", {5, 0}},
+        {"a table met near its page's foot holds a row there", {100, 65, 10}, table({20}, 10, 10), {}, false,
+         "0+1[0] ^1+8[0] ^9+1[0] =3", {3, 1}},
+        {"titles that leave no row room take a row a page", {100, 0, 10}, table({95}, 3, 10), {}, false,
+         "0+1[0] ^1+1[0] ^2+1[0] =3", {3, 2}},
+        {"the part of the table's last row alone is not held to it", {100, 0, 10}, table({20}, 9, 10), {}, false,
+         "0+8[0] ^8+1[0] =2", {2, 0}},
+        {"a table without rows takes its page", {100, 0, 10}, table({20}, 0, 10), {}, false, "=1", {1, 0}},
+        {"where no first block filled its page the next part begins a new page", {100, 45, 10}, lowTable, {}, false,
+         "0+2[0^1] ^2+2[0^1] =4", {4, 0}},
+        {"below blocks of a table moved to its page's top the next part goes on below the last", {100, 45, 10}, lowTable,
+         {}, true, "0+2[0^1] 2+2[0^1] =3", {3, 0}},
+        {"once a part's first block filled its page the next part goes on below the last block", {100, 50, 10}, lowTable,
+         {}, false, "0+2[0^1] 2+2[0^1] =3", {3, 0}},
+        {"the first part holds the rows it is given", {100, 0, 10}, table({10, 10}, 6, 10), {2, false, false}, false,
+         "0+2[01] ^2+4[0^1] =3", {3, 0}},
+        {"the first block ending the page sends the blocks after it to the next", {100, 0, 10}, table({10, 10}, 6, 10),
+         {2, true, false}, false, "0+2[0^1] ^2+4[0^1] =4", {4, 0}},
+        {"the first block ending the page with the parts going on below", {100, 0, 10}, table({10, 10}, 6, 10),
+         {2, true, true}, false, "0+2[0^1] 2+4[0^1] =3", {3, 0}},
+        {"a block is as high as the rows of its own columns", {100, 0, 10}, ownRows, {}, false, "0+2[01] =1", {1, 0}},
+        {"a block that shows no text of the part's rows is left out", {100, 0, 10}, emptyBlock, {}, false, "0+2[02] =1",
+         {1, 0}},
+        {"the first part's rows are counted below the titles it shows", {100, 0, 10}, markedLater, {}, false,
+         "0+9[0^1] =2", {2, 0}},
+    };
+    for (const Case& c : cases) {
+        const TablePlan plan = layOutTable(c.room, c.table, c.first, c.partsGoOnBelow);
+        EXPECT_EQ(described(plan), c.plan) << c.name;
+        EXPECT_EQ(plan.pages, c.pages) << c.name;
+    }
+}
+
+TEST(TablePages, TheFirstPartTakesTheChoiceOfTheFewestPages)
+{
+    struct Case {
+        const char* name;
+        PageRoom room;
+        BlockedTable table;
+        FirstPartRules rules;
+        std::string plan;
+    };
+    const Case cases[] = {
+        {"all rows that fit, as they fit, where nothing takes fewer pages", {100, 0, 10}, table({10, 10}, 12, 10), {},
+         "0+9[0^1] ^9+3[01] =3"},
+        // Four rows fit at the foot of page 1, three blocks' worth of them
+        // leave the last part a page of its own: one row there, its first
+        // block ending the page, and the parts after below their blocks.
+        {"the first block ending the page, the parts after going on below", {100, 65, 10},
+         table({10, 10, 15}, 7, 5), {}, "0+1[0^12] 1+6[0^12] =3"},
+        // A row of each block at a time would stand below the blocks of the
+        // row before: the parts after the first begin their pages.
+        {"the first block ending the page, the parts after beginning new pages", {100, 80, 10},
+         table({10, 5, 15, 15}, 11, 5), {}, "0+1[0^123] ^1+10[0^1^2^3] =6"},
+        {"the whole table on the next page where that takes fewer, the caption apart", {100, 20, 10},
+         table({5, 10, 15, 15}, {5, 10, 10, 15, 10, 10, 10, 5}), {1, true, false}, "^0+8[0^1^2^3] =5"},
+        {"not on the next page where it may not", {100, 20, 10}, table({5, 10, 15, 15}, {5, 10, 10, 15, 10, 10, 10, 5}),
+         {1, false, false}, "0+6[0^1^2^3] ^6+2[012^3] =6"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(described(planTable(c.room, c.table, c.rules)), c.plan) << c.name;
+}
+
+TEST(TablePages, TheFirstPartHoldsTheLeastRowsWhereThatManyFit)
+{
+    // Two rows would take a page fewer; four fit, and three are asked for.
+    const BlockedTable crosstab = table({5, 10, 15, 15}, {5, 10, 10, 15, 10, 10, 10, 5});
+    EXPECT_EQ(described(planTable({100, 40, 10}, crosstab, {1, false, false})), "0+2[01^23] ^2+6[0^1^2^3] =6");
+    EXPECT_EQ(described(planTable({100, 40, 10}, crosstab, {3, false, false})), "0+4[0^1^2^3] ^4+4[01^2^3] =7");
+    // Two rows fit at the page's foot where three are asked for: below a
+    // caption that begins the page, the table begins the next; elsewhere
+    // (where the layout placed it all the same) it holds what fits.
+    const BlockedTable frequency = table({5}, 13, 5);
+    EXPECT_EQ(described(planTable({100, 85, 10}, frequency, {3, true, false})), "^0+13[0] =2");
+    EXPECT_EQ(described(planTable({100, 85, 10}, frequency, {3, false, false})), "0+2[0] ^2+11[0] =2");
+    // A table of two rows is asked for no more.
+    EXPECT_EQ(described(planTable({100, 85, 10}, table({5}, 2, 5), {3, true, false})), "0+2[0] =1");
+}
+
+// Random tables in column blocks (up to four, titles of one to three lines,
+// rows of one to three, up to 14 of them) on a page 100 mm high.
+std::vector<BlockedTable> randomTables(int count)
+{
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> blocks(1, 4), lines(1, 3), rows(2, 14);
+    std::vector<BlockedTable> tables;
+    for (int n = 0; n < count; ++n) {
+        BlockedTable& t = tables.emplace_back();
+        for (int b = blocks(random); b > 0; --b)
+            t.titles.push_back(5.0f * static_cast<float>(lines(random)));
+        for (int r = rows(random); r > 0; --r)
+            t.rows.push_back(n % 2 == 0 ? 5.0f : 5.0f * static_cast<float>(lines(random)));
+    }
+    return tables;
+}
+
+// The pages of ‹t› beginning ‹start› mm below the page's top, millimetre
+// by millimetre, for a table that may leave its page to the caption before
+// it; "start:pages" where they are fewer than higher up, or more than one
+// page more than from the page's top.
+std::string fewerOrMoreThanAPageMore(const BlockedTable& t, std::size_t least, float step)
+{
+    const qint32 fromTheTop = planTable({100, 0, 10}, t, {least, false, false}).pages.pages;
+    std::string wrong;
+    qint32 most = 0;
+    for (float start = step; start < 100; start += step) {
+        const qint32 pages = planTable({100, start, 10}, t, {least, true, false}).pages.pages;
+        if (pages < most || pages > fromTheTop + 1)
+            wrong += std::to_string(static_cast<int>(start)) + ":" + std::to_string(pages) + " ";
+        most = std::max(most, pages);
+    }
+    return wrong;
+}
+
+TEST(TablePages, ATableThatBeginsLowerNeverTakesFewerPages)
+{
+    // At 60 to 69 mm one row of it there, its first two blocks on page 1
+    // and the others on page 2, takes 8 pages.
+    EXPECT_EQ(fewerOrMoreThanAPageMore(table({5, 5, 5, 15, 15, 5}, {5, 15, 15, 10, 15, 10, 10, 5, 5}), 1, 1), "");
+    for (const BlockedTable& t : randomTables(200))
+        for (const std::size_t least : {1u, 3u})
+            EXPECT_EQ(fewerOrMoreThanAPageMore(t, least, 2), "") << "least " << least << ", " << t.titles.size()
+                                                                 << " blocks, " << t.rows.size() << " rows";
+}
+
+} // namespace
