@@ -7,8 +7,11 @@
 // category trees more; and a use while a database it does not take lies in
 // its place. Beside it the check every program makes when it opens a
 // codebook (codebookdb::codebookObjectProblem), on the generated sample
-// with none, 100 and 1,000 category trees more: its cost grows with what it
-// checks, never with what it checks times the catalogue.
+// with none, 100, 1,000, 3,000 and 10,000 category trees more: its cost
+// grows with what it checks, never with what it checks times the
+// catalogue. And an open with a read of one stored query, and a look-up of
+// every tree's tables by name, at up to 10,000 category trees: neither
+// grows with the catalogue times the trees.
 //
 // What a commit costs, with the hand-over's safety in it: an edit of a
 // description, and a tree copy of 20,000 assignments in one transaction,
@@ -220,12 +223,48 @@ void BM_CheckAtOpen(benchmark::State& state)
     }
 }
 
+// An open of the codebook with range(0) category trees more, and a read of
+// one tree's stored query, as the tools read one study's or one tree's:
+// what an open costs grows with the links a codebook holds, not with its
+// stored queries.
+void BM_OpenAndReadOneStoredQuery(benchmark::State& state)
+{
+    const Codebook& book = codebook(static_cast<int>(state.range(0)), 70);
+    for (auto _ : state) {
+        auto db = dao::DBEngine::instance().openDatabase(book.path, false, true);
+        benchmark::DoNotOptimize(db->openRecordset(QStringLiteral("SELECT Count(*) FROM qry_TopicVariable"))->value(0));
+        db->close();
+    }
+}
+
+// A look-up of each category tree's tables and stored query by name, as the
+// main program's start makes them (whether a view's table exists, whether
+// a tree has its stored query), on the codebook with range(0) category
+// trees more: each look-up costs one step, not a read of the catalogue.
+void BM_LookUpEveryTreesTablesByName(benchmark::State& state)
+{
+    const int trees = static_cast<int>(state.range(0));
+    const Codebook& book = codebook(trees, 70);
+    auto db = dao::DBEngine::instance().openDatabase(book.path, false, true);
+    for (auto _ : state) {
+        int found = 0;
+        for (int tree = 1; tree <= trees; ++tree)
+            found += db->tableDefs().contains(QStringLiteral("tkey_Extra%1").arg(tree))
+                + db->queryDefs().contains(QStringLiteral("qry_Extra%1Variable").arg(tree));
+        if (found != 2 * trees)
+            state.SkipWithError("a tree's table or query not found");
+    }
+    db->close();
+}
+
 } // namespace
 
 BENCHMARK(BM_CommitOfADescriptionEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CommitOfATreeCopyOf20000Assignments)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HandOverOfACopyRenamedOverTheCodebook)->Args({0, 0})->Args({1, 0})->Args({1, 100})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CheckAtOpen)->Arg(0)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckAtOpen)->Arg(0)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndReadOneStoredQuery)->Arg(0)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LookUpEveryTreesTablesByName)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UseWhileADatabaseNotTakenLiesInItsPlace)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -2,7 +2,9 @@
 // and its count running: copying a subtree of 1,000 entries that hold 5,000
 // assignments, and assigning 1,000 variables of a study by one drop. Each
 // run is undone by a surrounding transaction, so every iteration starts
-// from the same codebook.
+// from the same codebook. Beside them the drop of 1,000 variables committed
+// as the program commits it, with a rollback journal and with a
+// write-ahead log.
 
 #include "qtbenchmain.h"
 #include "dao.h"
@@ -13,8 +15,10 @@
 #include "variableassigner.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 using namespace vty;
 using namespace vty::tree;
@@ -150,8 +154,67 @@ void BM_Assign1000VariablesByOneDrop(benchmark::State& state)
     state.counters["variables"] = double(transfer.items.size());
 }
 
+// A codebook of one study of 1,100 variables kept with a rollback journal
+// (journal 0) or a write-ahead log (journal 1), with a category of its own
+// for the drops.
+struct DropCodebook {
+    QTemporaryDir dir;
+    std::shared_ptr<dao::Database> db;
+    services::CViewTable types;
+    EditContext context;
+    qint64 category = 0;
+    VariableTransfer transfer;
+
+    explicit DropCodebook(int journal)
+    {
+        samplegen::SampleOptions options;
+        options.outDir = dir.path();
+        options.studies = 1;
+        options.variables = 1100;
+        options.cases = 5;
+        const QString file = samplegen::generateSample(options).codebook;
+        sqlite3* raw = nullptr;
+        sqlite3_open(QFile::encodeName(file).constData(), &raw);
+        sqlite3_exec(raw, journal == 1 ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        sqlite3_close(raw);
+        db = dao::DBEngine::instance().openDatabase(file);
+        types.append({QStringLiteral("Studien"), QStringLiteral("Study"), QStringLiteral("1"), QStringLiteral("Studies")});
+        types.append({QStringLiteral("Themen"), QStringLiteral("Topic"), QStringLiteral("2"), QStringLiteral("Topics")});
+        context.database = db.get();
+        context.views = &types;
+        db->execute(QStringLiteral("INSERT INTO tkey_Topic (fid, [order], dt_IndicatorName) VALUES (0, 999, 'Drops')"));
+        category = db->openRecordset(QStringLiteral("SELECT Max(id) FROM tkey_Topic"), dao::dbOpenSnapshot)->value(0).toLongLong();
+        auto variables = db->openRecordset(QStringLiteral("SELECT fi_StudyNo, id_VarName FROM tkey_Variable"), dao::dbOpenSnapshot);
+        transfer.sourceIsStudy = true;
+        transfer.sourceKey = QStringLiteral("A") + variables->value(0).toString();
+        transfer.targetKey = QStringLiteral("B%1").arg(category);
+        for (; !variables->eof() && int(transfer.items.size()) < kDropVariables; variables->moveNext())
+            transfer.items.push_back({variables->value(1).toString(), variables->value(0).toString(), true});
+    }
+};
+
+// A drop of 1,000 variables of a study on a category, committed as the
+// program commits it (with a write-ahead log each commit is checkpointed
+// into the file), with a rollback journal (range(0) 0) and with a
+// write-ahead log (1); the assignments are taken away again untimed.
+void BM_DropOf1000VariablesCommitted(benchmark::State& state)
+{
+    DropCodebook cb(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const int added = transferVariables(cb.context, cb.transfer, nullptr);
+        state.PauseTiming();
+        if (added != kDropVariables)
+            state.SkipWithError("not every variable assigned");
+        cb.db->execute(QStringLiteral("DELETE FROM trel_VariableTopic WHERE fid = ?"), {cb.category});
+        state.ResumeTiming();
+    }
+    state.counters["variables"] = double(cb.transfer.items.size());
+    cb.db->close();
+}
+
 } // namespace
 
+BENCHMARK(BM_DropOf1000VariablesCommitted)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CopySubtreeOf1000EntriesWith5000Assignments)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Assign1000VariablesByOneDrop)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -3,9 +3,11 @@
 #include "codebooksession.h"
 
 #include "cappedlog.h"
+#include "codebookfile.h"
 #include "errhandler.h"
 #include "folders.h"
 #include "jetfiles.h"
+#include "messagebox.h"
 #include "programinfo.h"
 #include "waitcursor.h"
 
@@ -36,11 +38,8 @@ bool CDaoDatabase::TableExist(const QString& tableName)
     if (!m_database || m_state != 1)
         return false;
     try {
-        vty::dao::TableDefs& tables = m_database->tableDefs();
-        const QString wanted = tableName.toUpper();
-        for (int i = 0; i < tables.count(); ++i)
-            if (tables.item(i)->name().toUpper() == wanted)
-                return true;
+        // One look-up by name, not a walk of the definitions by position.
+        return m_database->tableDefs().contains(tableName);
     } catch (const std::exception& failure) {
         reportFailure(failure);
     }
@@ -80,9 +79,12 @@ void CDaoDatabase::OpenQKDatabase()
         m_state = 1;
     } catch (const vty::dao::DaoError& failure) {
         // A conversion the user cancelled ends the open as if no file had
-        // been chosen: nothing to report.
+        // been chosen: nothing to report. A file the layer refuses in its
+        // own words is said in them.
         m_state = 0;
-        if (failure.number() != kConversionCancelled)
+        if (const std::optional<QString> plain = vty::codebookdb::plainOpenFailure(failure))
+            vty::ui::msgBox(*plain, vty::ui::vbExclamation);
+        else if (failure.number() != kConversionCancelled)
             reportFailure(failure);
     } catch (const std::exception& failure) {
         m_state = 0;

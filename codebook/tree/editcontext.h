@@ -28,7 +28,8 @@ struct EditContext {
     std::function<QString(const QString&)> getText = [](const QString& german) { return german; };
     ui::Language language = ui::Language::German;   // the UI language
     ProgressSink* progress = nullptr;               // nothing shown when null
-    // Called before each step of a subtree edit with the node key it works on.
+    // Called before each step of a long edit: of a subtree edit with the
+    // node key it works on, of a drop of variables with the variable's name.
     std::function<void(const QString& key)> stepHook;
 
     dao::Database& db() const;

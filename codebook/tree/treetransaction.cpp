@@ -1,11 +1,12 @@
 #include "treetransaction.h"
 
 #include "errhandler.h"
+#include "dbengine.h"
 #include "lockwait.h"
 
 namespace vty::tree {
 
-EditOutcome runEditStep(const std::function<void()>& step)
+EditOutcome runEditStep(const std::function<void()>& step, const std::function<bool()>& beforeTheBox)
 {
     for (;;) {
         try {
@@ -16,6 +17,8 @@ EditOutcome runEditStep(const std::function<void()>& step)
             throw;
         } catch (...) {
             const bool waited = services::isEndedWait(std::current_exception());
+            if (beforeTheBox && !beforeTheBox())
+                return EditOutcome::RolledBack;
             if (services::chooseAfterFailure() == services::ErrorChoice::Retry)
                 continue;
             return waited ? EditOutcome::Waited : EditOutcome::RolledBack;
@@ -37,6 +40,41 @@ EditOutcome commitEdit(TreeTransaction& transaction)
         services::showStandardErrorBox(services::describeFailure(std::current_exception()));
         return EditOutcome::RolledBack;
     }
+}
+
+EditOutcome ActionTransaction::runStep(const std::function<void()>& step)
+{
+    return runEditStep(
+        [&] {
+            resume();
+            step();
+        },
+        [this] { return commitSoFar(); });
+}
+
+void ActionTransaction::resume()
+{
+    if (!m_transaction || !m_transaction->open())
+        m_transaction.emplace(m_workspace);
+}
+
+bool ActionTransaction::commitSoFar()
+{
+    if (!m_transaction || !m_transaction->open()) {
+        m_transaction.reset();
+        return !m_failed;
+    }
+    const EditOutcome outcome = commitEdit(*m_transaction);
+    m_transaction.reset();
+    m_failed = m_failed || outcome != EditOutcome::Committed;
+    return !m_failed;
+}
+
+EditOutcome ActionTransaction::finish()
+{
+    if (commitSoFar())
+        return EditOutcome::Committed;
+    return EditOutcome::RolledBack;
 }
 
 } // namespace vty::tree

@@ -26,7 +26,29 @@ QString duplicateMessage(ui::Language language, const QString& name, const QStri
 }
 } // namespace
 
-AssignmentDrop::AssignmentDrop(const EditContext& context) : m_context(context) {}
+AssignmentDrop::AssignmentDrop(const EditContext& context, ActionTransaction* action) : m_context(context), m_action(action) {}
+
+template <class Ask>
+auto AssignmentDrop::ask(Ask asking)
+{
+    // Nothing of the drop waits uncommitted while the user reads: no other
+    // program waits for the file meanwhile.
+    if (m_action && !m_action->commitSoFar())
+        throw EditExit{};
+    const auto answer = asking();
+    if (m_action)
+        m_action->resume();
+    return answer;
+}
+
+EditOutcome AssignmentDrop::runItem(const std::function<void()>& step)
+{
+    try {
+        return m_action ? m_action->runStep(step) : runEditStep(step);
+    } catch (const EditExit&) {
+        return EditOutcome::RolledBack; // the drop's commit before a question failed, and said so
+    }
+}
 
 std::optional<VariableItem> AssignmentDrop::storedVariable(const QString& study, const QString& name) const
 {
@@ -48,7 +70,7 @@ bool AssignmentDrop::targetHolds(int targetType, qint64 targetId, const Variable
 
 void AssignmentDrop::reportDuplicate(const QString& message)
 {
-    if (m_showDuplicateMessage && ui::msgBox(message, ui::vbYesNo) == ui::vbNo)
+    if (m_showDuplicateMessage && ask([&] { return ui::msgBox(message, ui::vbYesNo); }) == ui::vbNo)
         m_showDuplicateMessage = false;
 }
 
@@ -58,7 +80,8 @@ EditOutcome AssignmentDrop::copyMoveVariable(const VariableItem& item, const QSt
     const EntryKey target = parseKeyOrThrow(targetKey);
     if (source.key() == target.key())
         return EditOutcome::RolledBack; // the drops never pass this pair; a move onto itself would lose the assignment
-    return runEditStep([&] {
+    return runItem([&] {
+        m_context.step(item.variable);
         const EntryStore store(m_context);
         const qint64 sourceId = categoryId(source.id);
         const qint64 targetId = categoryId(target.id);
@@ -68,7 +91,7 @@ EditOutcome AssignmentDrop::copyMoveVariable(const VariableItem& item, const QSt
                                           .arg(sourceTable),
                                       {sourceId, item.variable, item.study});
         if (found.empty()) {
-            ui::msgBox(m_context.getText(QStringLiteral("Variable %1 nicht gefunden!")).arg(item.variable));
+            ask([&] { return ui::msgBox(m_context.getText(QStringLiteral("Variable %1 nicht gefunden!")).arg(item.variable)); });
             return;
         }
         TreeTransaction transaction(m_context.ws());
@@ -100,12 +123,13 @@ EditOutcome AssignmentDrop::addStudyVariable(const VariableItem& item, const QSt
 {
     const EntryKey study = parseKeyOrThrow(studyKey);
     const EntryKey target = parseKeyOrThrow(targetKey);
-    return runEditStep([&] {
+    return runItem([&] {
+        m_context.step(item.variable);
         const EntryStore store(m_context);
         const qint64 targetId = categoryId(target.id);
         const std::optional<VariableItem> found = storedVariable(study.id, item.variable);
         if (!found) {
-            ui::msgBox(m_context.getText(QStringLiteral("Variable nicht gefunden!")));
+            ask([&] { return ui::msgBox(m_context.getText(QStringLiteral("Variable nicht gefunden!"))); });
             return;
         }
         const VariableItem& variable = *found;
@@ -126,7 +150,8 @@ int transferVariables(const EditContext& context, const VariableTransfer& transf
     progress.maximum(float(transfer.items.size() + (transfer.dropOnList ? 1 : 0)));
     progress.value(0);
     progress.show();
-    AssignmentDrop drop(context);
+    ActionTransaction oneCommit(context.ws());
+    AssignmentDrop drop(context, &oneCommit);
     const DragMode mode = transfer.sourceIsStudy ? DragMode::Copy : transfer.mode;
     const QString action = context.getText(mode == DragMode::Move ? QStringLiteral("verschieben...") : QStringLiteral("kopieren..."));
     bool waited = false;
@@ -137,9 +162,10 @@ int transferVariables(const EditContext& context, const VariableTransfer& transf
                 ? drop.addStudyVariable(item, transfer.sourceKey, transfer.targetKey)
                 : drop.copyMoveVariable(item, transfer.sourceKey, transfer.targetKey, mode);
             // An item given up in the error box is left and the next one
-            // follows; another program's lock holds for the next ones as well.
-            if (outcome == EditOutcome::Waited) {
-                waited = true;
+            // follows; another program's lock holds for the next ones as
+            // well, and a commit of the drop that failed ends it.
+            if (outcome == EditOutcome::Waited || oneCommit.failed()) {
+                waited = outcome == EditOutcome::Waited;
                 break;
             }
             anyDone = anyDone || outcome == EditOutcome::Committed;
@@ -149,6 +175,9 @@ int transferVariables(const EditContext& context, const VariableTransfer& transf
         progress.step();
         progress.repaint();
     }
+    // The drop's one commit (a failure is said in its box; the lists then
+    // show what the commits before it kept).
+    oneCommit.finish();
     // A wait that ended before any item was done changed nothing to show
     // (and the lists would only wait for the lock again).
     if (waited && !anyDone) {

@@ -11,6 +11,7 @@
 #include "treewindows.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -22,7 +23,10 @@ struct EditContext;
 
 class AssignmentDrop {
 public:
-    explicit AssignmentDrop(const EditContext& context);
+    // With `action`, every item is a step of that one transaction
+    // (ActionTransaction), which commits what it did before each question;
+    // without it, each item commits on its own.
+    explicit AssignmentDrop(const EditContext& context, ActionTransaction* action = nullptr);
 
     // One item of a category's list into the target category; on Move the
     // source assignment goes, also when the target already held it. Each
@@ -39,8 +43,13 @@ private:
     std::optional<VariableItem> storedVariable(const QString& study, const QString& name) const;
     bool targetHolds(int targetType, qint64 targetId, const VariableItem& item) const;
     void reportDuplicate(const QString& message);
+    // A message or question to the user, with what the action did so far committed first.
+    template <class Ask>
+    auto ask(Ask asking);
+    EditOutcome runItem(const std::function<void()>& step);
 
     const EditContext& m_context;
+    ActionTransaction* m_action;
     bool m_showDuplicateMessage = true; // each drop asks afresh
     int m_added = 0;
 };
@@ -56,9 +65,12 @@ struct VariableTransfer {
 
 // The transfer of a confirmed drop of variables: the progress window with
 // its count, one assignment per selected item, then the lists of the source
-// and target tree types are filled again. Returns the assignments added. A
-// wait for another program's lock that ended without an item ends the
-// drop there; when no item was done, no list is filled again.
+// and target tree types are filled again. The drop is one commit
+// (ActionTransaction), each item a step of its own in it, committed before
+// any question or error box. Returns the assignments added. A wait for
+// another program's lock that ended without an item, or a commit that
+// failed, ends the drop there; when no item was done, no list is filled
+// again.
 int transferVariables(const EditContext& context, const VariableTransfer& transfer, TreeWindows* windows);
 
 } // namespace vty::tree

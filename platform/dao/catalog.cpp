@@ -77,6 +77,16 @@ void TableDef::setSourceTableName(const QString& name)
     m_sourceTableName = name;
 }
 
+bool TableDef::hasRowids() const
+{
+    if (!m_appended || isLink())
+        return false;
+    const auto connection = openConnection(m_connection, source::TableDef);
+    return sqlite3_table_column_metadata(connection->handle(), "main", m_name.toUtf8().constData(), "rowid", nullptr, nullptr,
+                                         nullptr, nullptr, nullptr)
+        == SQLITE_OK;
+}
+
 std::shared_ptr<FieldDef> TableDef::createField(const QString& name, int type, int size) const
 {
     if (name.isEmpty())
@@ -161,7 +171,7 @@ void TableDef::refreshLink()
 int TableDefs::count() const
 {
     const detail::ReadingCall reading;
-    return static_cast<int>(openConnection(m_connection, source::TableDefs)->tableEntries().size());
+    return static_cast<int>(openConnection(m_connection, source::TableDefs)->catalogue().tables.size());
 }
 
 std::shared_ptr<TableDef> TableDefs::fromEntry(const std::weak_ptr<Connection>& weak, const detail::TableEntry& entry)
@@ -177,7 +187,8 @@ std::shared_ptr<TableDef> TableDefs::fromEntry(const std::weak_ptr<Connection>& 
 std::shared_ptr<TableDef> TableDefs::item(int index) const
 {
     const detail::ReadingCall reading;
-    const auto entries = openConnection(m_connection, source::TableDefs)->tableEntries();
+    const auto connection = openConnection(m_connection, source::TableDefs);
+    const std::vector<detail::TableEntry>& entries = connection->catalogue().tables;
     if (index < 0 || index >= static_cast<int>(entries.size()))
         raiseStandard(err::ItemNotFound, source::TableDefs);
     return fromEntry(m_connection, entries[static_cast<size_t>(index)]);
@@ -186,7 +197,7 @@ std::shared_ptr<TableDef> TableDefs::item(int index) const
 QStringList TableDefs::names() const
 {
     const detail::ReadingCall reading;
-    return namesOf(openConnection(m_connection, source::TableDefs)->tableEntries());
+    return namesOf(openConnection(m_connection, source::TableDefs)->catalogue().tables);
 }
 
 std::shared_ptr<TableDef> TableDefs::item(const QString& name) const
@@ -294,13 +305,14 @@ void QueryDef::setSql(const QString& jetSql)
 int QueryDefs::count() const
 {
     const detail::ReadingCall reading;
-    return static_cast<int>(openConnection(m_connection, source::QueryDefs)->queryEntries().size());
+    return static_cast<int>(openConnection(m_connection, source::QueryDefs)->catalogue().queries.size());
 }
 
 std::shared_ptr<QueryDef> QueryDefs::item(int index) const
 {
     const detail::ReadingCall reading;
-    const auto entries = openConnection(m_connection, source::QueryDefs)->queryEntries();
+    const auto connection = openConnection(m_connection, source::QueryDefs);
+    const std::vector<detail::QueryEntry>& entries = connection->catalogue().queries;
     if (index < 0 || index >= static_cast<int>(entries.size()))
         raiseStandard(err::ItemNotFound, source::QueryDefs);
     return std::shared_ptr<QueryDef>(new QueryDef(m_connection, entries[static_cast<size_t>(index)].name));
@@ -309,7 +321,7 @@ std::shared_ptr<QueryDef> QueryDefs::item(int index) const
 QStringList QueryDefs::names() const
 {
     const detail::ReadingCall reading;
-    return namesOf(openConnection(m_connection, source::QueryDefs)->queryEntries());
+    return namesOf(openConnection(m_connection, source::QueryDefs)->catalogue().queries);
 }
 
 std::shared_ptr<QueryDef> QueryDefs::item(const QString& name) const

@@ -56,6 +56,10 @@ public:
     const QString& sourceTableName() const { return m_sourceTableName; }
     void setSourceTableName(const QString& name);
     bool isAppended() const { return m_appended; }
+    // Whether a statement can order the table's rows by their rowid: a
+    // table of the file's own that keeps its rows so (a WITHOUT ROWID table
+    // keeps them by its key; a link's rows are its file's).
+    bool hasRowids() const;
 
     // Fields: CreateField builds one, fields().append adds it (before Append).
     std::shared_ptr<FieldDef> createField(const QString& name, int type, int size = 0) const;
@@ -95,8 +99,9 @@ private:
 // stored letter case; lookups ignore case.
 class TableDefs {
 public:
-    // count() and item() each read the catalogue anew: a loop over the
-    // tables reads it once with names().
+    // Every call reads the catalogue as it is, read once and again only
+    // after it changed (another connection's commit included): a loop over
+    // count() and item(i), or a look-up of each of many names, reads it once.
     int count() const;
     std::shared_ptr<TableDef> item(int index) const;        // 3265
     QStringList names() const;                              // every table's name, in order

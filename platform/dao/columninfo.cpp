@@ -1,5 +1,9 @@
 #include "columninfo.h"
 
+#include "daoerror.h"
+#include "lockwait.h"
+#include "schemaobjects.h"
+
 #include "jetdialect.h"
 
 #include <QRegularExpression>
@@ -51,6 +55,17 @@ ColumnInfo inferredColumnInfo(const QString& declaredType)
 QHash<QString, ColumnInfo> readFieldCatalogue(sqlite3* db, const QString& schema, const QString& tableFilter)
 {
     QHash<QString, ColumnInfo> result;
+    // Field rows only from a plain table: a linked file's catalogue held as
+    // another kind of object (a view without end, say) is not read, and its
+    // columns' types are told from their declarations.
+    try {
+        if (!isPlainTable(db, schema, QStringLiteral("MSysVtyFields")))
+            return result;
+    } catch (const DaoError& e) {
+        if (waitEnded(e))
+            throw;
+        return result; // a catalogue that cannot be read gives no field rows, as before
+    }
     const QString sql = QStringLiteral("SELECT TableName, Name, Type, Size, Attributes, Required, AllowZeroLength FROM %1.MSysVtyFields%2")
                             .arg(quoteSqlIdentifier(schema), tableFilter.isEmpty() ? QString() : QStringLiteral(" WHERE TableName = ?1"));
     sqlite3_stmt* stmt = nullptr;

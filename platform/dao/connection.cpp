@@ -170,6 +170,7 @@ std::shared_ptr<Connection> Connection::openAlone(const QString& path, std::shar
     const QString file = QFileInfo(path).absoluteFilePath();
     if (detectFileFormat(file) != FileFormat::SQLite)
         raiseStandard(err::UnrecognizedFormat, source::Workspace, file);
+    refuseTooLongPath(file, source::Workspace);
     // Nothing beside the name is cleared or opened: the file alone is read.
     const std::shared_ptr<const files::FileIdentity> identity = identityOf(file);
     sqlite3* db = nullptr;
@@ -199,6 +200,7 @@ std::shared_ptr<Connection> Connection::create(const QString& path, std::shared_
         raiseStandard(err::InvalidPath, source::Workspace, absolute);
     if (info.exists())
         raiseStandard(err::DatabaseExists, source::Workspace);
+    refuseTooLongPath(absolute, source::Workspace);
     watchSqliteDescriptors();
     installTemporaryStorageBound();
     sqlite3* db = nullptr;
@@ -353,19 +355,13 @@ int Connection::onCommit(void* context)
 
 void Connection::forgetRolledBackObjects()
 {
-    // The catalogue and the temporary views went back with the data.
+    // The catalogue and the temporary views made inside the levels rolled
+    // back went back with the data: a stored query is made anew where it is
+    // next named. The connection's own objects (a read session's, on a
+    // connection that never writes) stay as they were.
     catalogueChanged();
-    m_installedQueries.clear();
-    // Read again only where no other program holds the file: a rollback
-    // (often the end of a wait for another program's lock that the user
-    // cancelled or that lasted too long) never waits for a lock once more.
-    const QScopedValueRollback noWait(m_waitsForLocks, false);
-    try {
-        for (const QueryEntry& query : queryEntries())
-            m_installedQueries.insert(query.name.toLower(), query.sql);
-    } catch (const DaoError&) {
-        // Installed again when they are next used.
-    }
+    for (auto it = m_installedQueries.begin(); it != m_installedQueries.end();)
+        it = m_ownObjects.contains(it.key()) ? std::next(it) : m_installedQueries.erase(it);
 }
 
 bool Connection::pathLeadsElsewhere() const { return !namesFile(m_path, m_identity); }
@@ -445,16 +441,28 @@ Statement Connection::prepareUser(const QString& sqliteSql, const QVariantList& 
     refuseNul(sqliteSql, sourceName);
     settleTransaction();
     refreshIfChangedElsewhere();
-    makeLinksUsable(sqliteSql);
+    makeObjectsUsable(sqliteSql);
     const QByteArray text = utf8(sqliteSql);
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
-    sqlite3_set_authorizer(m_db, guardCallerStatement, &m_linkObjects);
-    const int rc = sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()), &raw, &tail);
-    sqlite3_set_authorizer(m_db, nullptr, nullptr);
+    int rc = SQLITE_OK;
+    int code = SQLITE_OK;
+    QString message;
+    const auto prepare = [&] {
+        sqlite3_finalize(raw);
+        raw = nullptr;
+        sqlite3_set_authorizer(m_db, guardCallerStatement, &m_linkObjects);
+        rc = sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()), &raw, &tail);
+        sqlite3_set_authorizer(m_db, nullptr, nullptr);
+        code = sqlite3_extended_errcode(m_db);
+        message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    };
+    prepare();
+    // A collation the file names that no index sorts by is supplied.
+    while (rc != SQLITE_OK && suppliesLackingCollation(m_db, message))
+        prepare();
     if (rc != SQLITE_OK) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
-        const MappedError mapped = mapSqliteError(sqlite3_extended_errcode(m_db), message, jetSql, m_path, m_db);
+        const MappedError mapped = mapSqliteError(code, message, jetSql, m_path, m_db);
         sqlite3_finalize(raw);
         // A stored query whose text could not be made usable raises its own
         // error (a syntax error), not "cannot find the input table".
@@ -528,9 +536,8 @@ bool isSystemTableName(const QString& name)
 }
 } // namespace
 
-std::vector<TableEntry> Connection::tableEntries()
+std::vector<TableEntry> Connection::readTableEntries()
 {
-    requireOpen(source::TableDefs);
     std::vector<TableEntry> catalogued;
     QSet<QString> listed;
     const auto localTables = rows(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' "
@@ -569,9 +576,8 @@ std::vector<TableEntry> Connection::tableEntries()
     return entries;
 }
 
-std::vector<QueryEntry> Connection::queryEntries()
+std::vector<QueryEntry> Connection::readQueryEntries()
 {
-    requireOpen(source::QueryDefs);
     std::vector<QueryEntry> entries;
     if (!hasTable(QStringLiteral("main"), QStringLiteral("MSysVtyQueries")))
         return entries;
@@ -580,20 +586,85 @@ std::vector<QueryEntry> Connection::queryEntries()
     return entries;
 }
 
+const TableEntry* Connection::Catalogue::table(const QString& name) const
+{
+    const auto it = tableIndex.constFind(name.toLower());
+    return it == tableIndex.constEnd() ? nullptr : &tables[*it];
+}
+
+const QueryEntry* Connection::Catalogue::query(const QString& name) const
+{
+    const auto it = queryIndex.constFind(name.toLower());
+    return it == queryIndex.constEnd() ? nullptr : &queries[*it];
+}
+
+const Connection::Catalogue& Connection::catalogue()
+{
+    requireOpen(source::TableDefs);
+    // Another connection's commit (this process's or another program's)
+    // changes the data version; this connection's own changes of the
+    // catalogue tell catalogueChanged, and any row it writes counts in its
+    // total changes (a statement of the caller may write the catalogue's rows).
+    const qint64 dataVersion = scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+    const qint64 changes = sqlite3_total_changes64(m_db);
+    if (m_catalogueRead.generation == m_catalogueGeneration && m_catalogueRead.changes == changes
+        && m_catalogueRead.dataVersion == dataVersion)
+        return m_catalogue;
+    Catalogue read;
+    read.tables = readTableEntries();
+    // The first of two names that differ only in letter case answers, as a
+    // look along the list would find it.
+    for (std::size_t i = 0; i < read.tables.size(); ++i)
+        if (!read.tableIndex.contains(read.tables[i].name.toLower()))
+            read.tableIndex.insert(read.tables[i].name.toLower(), i);
+    read.queries = readQueryEntries();
+    for (std::size_t i = 0; i < read.queries.size(); ++i)
+        if (!read.queryIndex.contains(read.queries[i].name.toLower()))
+            read.queryIndex.insert(read.queries[i].name.toLower(), i);
+    m_catalogue = std::move(read);
+    m_catalogueRead = {m_catalogueGeneration, changes, dataVersion};
+    return m_catalogue;
+}
+
+std::vector<TableEntry> Connection::tableEntries()
+{
+    requireOpen(source::TableDefs);
+    return catalogue().tables;
+}
+
+std::vector<QueryEntry> Connection::queryEntries()
+{
+    requireOpen(source::QueryDefs);
+    return catalogue().queries;
+}
+
 std::optional<TableEntry> Connection::findTable(const QString& name)
 {
-    for (TableEntry& entry : tableEntries())
-        if (entry.name.compare(name, Qt::CaseInsensitive) == 0)
-            return entry;
+    if (const TableEntry* entry = catalogue().table(name))
+        return *entry;
     return std::nullopt;
 }
 
 std::optional<QueryEntry> Connection::findQuery(const QString& name)
 {
-    for (QueryEntry& entry : queryEntries())
-        if (entry.name.compare(name, Qt::CaseInsensitive) == 0)
-            return entry;
+    if (const QueryEntry* entry = catalogue().query(name))
+        return *entry;
     return std::nullopt;
+}
+
+QStringList Connection::skippedQueries()
+{
+    // Asked where a program names them (once, after it opened the file):
+    // an open that does not ask translates none.
+    QStringList skipped;
+    for (const QueryEntry& query : catalogue().queries) {
+        try {
+            translateJetSql(query.sql);
+        } catch (const DaoError&) {
+            skipped << query.name;
+        }
+    }
+    return skipped;
 }
 
 QString Connection::existingObject(const QString& name)
@@ -608,46 +679,16 @@ QString Connection::existingObject(const QString& name)
     return other.toString();
 }
 
-namespace {
-
-// The tables and views of a schema's catalogue (sqlite_schema): one read,
-// no row of any of them.
-const QString kSchemaObjects = QStringLiteral("SELECT name, type, rootpage, sql FROM %1.sqlite_master WHERE type IN ('table','view')");
-
-SchemaObject schemaObjectOf(Statement& row)
-{
-    return {row.column(0).toString(), row.column(1).toString(), row.column(2).toLongLong(), row.column(3).toString()};
-}
-
-// What a table or view of a schema is, judged from its catalogue row and,
-// for a table with pages of its own, from the columns its statement
-// declares (table_xinfo reads the parsed schema, no row): a virtual table
-// has no pages of its own and no CREATE TABLE statement, and its module
-// (which may be missing) is never asked.
-ObjectKind kindOf(sqlite3* db, const QString& schema, const SchemaObject& object)
-{
-    if (object.type == QLatin1String("view"))
-        return ObjectKind::View;
-    if (object.rootPage <= 0 || !object.sql.simplified().startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive))
-        return ObjectKind::VirtualTable;
-    Statement generated(db, QStringLiteral("SELECT 1 FROM pragma_table_xinfo(?1, ?2) WHERE hidden IN (2, 3)"), source::TableDef);
-    generated.bindValue(1, object.name);
-    generated.bindValue(2, schema);
-    return generated.step() ? ObjectKind::GeneratedColumns : ObjectKind::Table;
-}
-
-} // namespace
-
 ObjectCatalogue Connection::objectCatalogue()
 {
     requireOpen(source::Database);
     ObjectCatalogue catalogue;
-    for (const QueryEntry& query : queryEntries())
+    const Catalogue& read = this->catalogue();
+    for (const QueryEntry& query : read.queries)
         catalogue.queries.insert(query.name.toLower());
-    catalogue.tables = tableEntries();
-    for (std::size_t i = 0; i < catalogue.tables.size(); ++i)
-        catalogue.tableIndex.insert(catalogue.tables[i].name.toLower(), i);
-    Statement objects(m_db, kSchemaObjects.arg(QStringLiteral("main")), source::Database);
+    catalogue.tables = read.tables;
+    catalogue.tableIndex = read.tableIndex;
+    Statement objects(m_db, schemaObjectsSql().arg(QStringLiteral("main")), source::Database);
     while (objects.step()) {
         SchemaObject object = schemaObjectOf(objects);
         catalogue.schema.insert(object.name.toLower(), std::move(object));
@@ -737,18 +778,6 @@ void Connection::changeCatalogue(const std::function<void()>& change)
     }
     exec(QStringLiteral("RELEASE vty_catalogue"));
     catalogueChanged();
-}
-
-const Connection::CatalogueSnapshot& Connection::catalogueSnapshot()
-{
-    const qint64 changes = sqlite3_total_changes64(m_db);
-    if (m_catalogueSnapshot.generation != m_catalogueGeneration || m_catalogueSnapshot.changes != changes) {
-        m_catalogueSnapshot.tables = tableEntries();
-        m_catalogueSnapshot.queries = queryEntries();
-        m_catalogueSnapshot.generation = m_catalogueGeneration;
-        m_catalogueSnapshot.changes = changes;
-    }
-    return m_catalogueSnapshot;
 }
 
 ColumnInfo Connection::columnInfo(const QString& schema, const QString& table, const QString& column, const QString& declaredType)
@@ -841,6 +870,18 @@ void Connection::installQuery(const QString& name, const QString& jetSql)
     sqlite3_set_authorizer(m_db, nullptr, nullptr);
 }
 
+void Connection::defineOwnQuery(const QString& name, const QString& jetSql)
+{
+    installQuery(name, jetSql);
+    m_ownObjects.insert(name.toLower());
+}
+
+void Connection::linkOwn(const TableEntry& link)
+{
+    installLink(link, true);
+    m_ownObjects.insert(link.name.toLower());
+}
+
 bool Connection::tempObjectExists(const QString& name, const char* type) const
 {
     const QString sql = type ? QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE name = ?1 COLLATE NOCASE AND type = ?2")
@@ -863,22 +904,16 @@ void Connection::dropQueryObject(const QString& name)
 
 void Connection::loadDatabaseObjects()
 {
-    m_skippedQueries.clear();
-    for (const QueryEntry& query : queryEntries()) {
-        try {
-            translateJetSql(query.sql);
-        } catch (const DaoError&) {
-            // A text that is no valid Jet SQL is named to the caller; it
-            // raises its syntax error when it is opened.
-            m_skippedQueries << query.name;
-            continue;
-        }
-        try {
-            installQuery(query.name, query.sql);
-        } catch (const DaoError&) {
-            // A text SQLite cannot run (a function it lacks) fails when it is opened.
-        }
-    }
+    // The layer's own catalogue is judged before a row of it is read, as
+    // every table a program reads by name is: held as a view, a virtual
+    // table or a table with a generated column, it may run without end, or
+    // fail with a module this program lacks, where the open reads it. Such
+    // a file is not opened.
+    if (const std::optional<NotATable> object = catalogueNotAPlainTable(m_db, QStringLiteral("main")))
+        raise(err::NotAPlainTable, notAPlainTableText(m_path, *object), source::Workspace, m_path);
+    // A stored query becomes a temporary view where a statement first names
+    // it (makeObjectsUsable): an open costs what the file's links cost,
+    // whatever number of queries it stores.
     for (const TableEntry& entry : tableEntries()) {
         if (entry.local)
             continue;
@@ -902,30 +937,16 @@ void Connection::refreshIfChangedElsewhere()
         return;
     m_dataVersion = version;
     catalogueChanged();
-    // Stored queries rewritten by another connection.
-    QSet<QString> current;
-    for (const QueryEntry& query : queryEntries()) {
-        const QString key = query.name.toLower();
-        current.insert(key);
-        const auto it = m_installedQueries.constFind(key);
-        if (it == m_installedQueries.constEnd() || *it != query.sql) {
-            try {
-                installQuery(query.name, query.sql);
-            } catch (const DaoError&) {
-            }
-        }
-    }
-    const QStringList installed = m_installedQueries.keys();
-    for (const QString& key : installed)
-        if (!current.contains(key))
-            dropQueryObject(key);
-    // Links: objects of links that went or changed are rebuilt on use.
+    // Stored queries another connection rewrote or removed are made anew,
+    // or dropped, where they are next named (makeObjectsUsable). Links:
+    // objects of links that went or changed are rebuilt on use; the
+    // connection's own stay.
     QSet<QString> links;
-    for (const TableEntry& entry : tableEntries())
+    for (const TableEntry& entry : catalogue().tables)
         if (!entry.local)
             links.insert(entry.name.toLower() + QLatin1Char('|') + entry.connect + QLatin1Char('|') + entry.sourceTableName);
     for (auto it = m_linkObjects.begin(); it != m_linkObjects.end();) {
-        if (!links.contains(it.key() + QLatin1Char('|') + it.value())) {
+        if (!m_ownObjects.contains(it.key()) && !links.contains(it.key() + QLatin1Char('|') + it.value())) {
             dropQueryObject(it.key());
             it = m_linkObjects.erase(it);
         } else {
@@ -1110,14 +1131,9 @@ void Connection::ensureLinkObject(const TableEntry& link)
 
 ObjectKind Connection::sourceKind(const LinkedFile& file, const QString& table)
 {
-    const QString probe = kSchemaObjects + QStringLiteral(" AND name = ?1 COLLATE NOCASE");
     const auto kindIn = [&](sqlite3* db, const QString& schema) {
-        Statement statement(db, probe.arg(quoteSqlIdentifier(schema)), source::TableDef);
-        statement.bindValue(1, table);
-        if (!statement.step())
-            return ObjectKind::Nothing;
-        const SchemaObject object = schemaObjectOf(statement);
-        return kindOf(db, schema, object);
+        const std::optional<SchemaObject> object = schemaObject(db, schema, table);
+        return object ? kindOf(db, schema, *object) : ObjectKind::Nothing;
     };
     if (file.attached)
         return kindIn(m_db, file.alias);
@@ -1148,30 +1164,11 @@ void Connection::installLink(const TableEntry& link, bool checkSource)
     // runs (an endless recursion, a cross join of every table) is the
     // file's, not the data's.
     if (checkSource) {
-        const auto refuse = [&](const QString& english, const QString& german) {
-            raise(err::LinkedViewRefused,
-                  ui::byLanguage(ui::messageLanguage(), english, german).arg(QDir::toNativeSeparators(path), link.sourceTableName),
-                  source::TableDef, path);
-        };
-        switch (sourceKind(file, link.sourceTableName)) {
-        case ObjectKind::Nothing:
+        const ObjectKind kind = sourceKind(file, link.sourceTableName);
+        if (kind == ObjectKind::Nothing)
             raiseStandard(err::ObjectNotFound, source::TableDef, link.sourceTableName);
-        case ObjectKind::View:
-            refuse(QStringLiteral("The file '%1' holds '%2' as a view, not as a table, and is not read."),
-                   QStringLiteral("Die Datei '%1' enthält '%2' als Sicht, nicht als Tabelle, und wird nicht gelesen."));
-            break;
-        case ObjectKind::VirtualTable:
-            refuse(QStringLiteral("The file '%1' holds '%2' as a virtual table, not as a table, and is not read."),
-                   QStringLiteral("Die Datei '%1' enthält '%2' als virtuelle Tabelle, nicht als Tabelle, und wird nicht gelesen."));
-            break;
-        case ObjectKind::GeneratedColumns:
-            refuse(QStringLiteral("The file '%1' holds '%2' with a generated column, not as a plain table, and is not read."),
-                   QStringLiteral("Die Datei '%1' enthält '%2' mit einer berechneten Spalte, nicht als einfache Tabelle, und wird "
-                                  "nicht gelesen."));
-            break;
-        default:
-            break;
-        }
+        if (kind != ObjectKind::Table)
+            raise(err::NotAPlainTable, notAPlainTableText(path, {link.sourceTableName, kind}), source::TableDef, path);
     }
     if (file.attached)
         ensureLinkObject(link);
@@ -1183,38 +1180,55 @@ void Connection::dropLink(const QString& name)
     m_linkObjects.remove(name.toLower());
 }
 
-void Connection::makeLinksUsable(const QString& sqliteSql)
+void Connection::makeObjectsUsable(const QString& sqliteSql)
 {
-    // Called right after refreshIfChangedElsewhere: what another connection
-    // changed in the catalogue is known.
-    const CatalogueSnapshot& catalogue = catalogueSnapshot();
-    QHash<QString, TableEntry> links;
-    for (const TableEntry& entry : catalogue.tables)
-        if (!entry.local)
-            links.insert(entry.name.toLower(), entry);
-    if (links.isEmpty())
-        return;
-    QHash<QString, QString> queries;
-    for (const QueryEntry& query : catalogue.queries)
-        queries.insert(query.name.toLower(), query.sql);
-    // The links the statement reaches, also through stored queries.
-    std::vector<QString> pending = identifiersIn(sqliteSql);
-    QSet<QString> seen;
+    // What another connection changed in the catalogue is known
+    // (catalogue() looks at the data version).
     std::vector<TableEntry> needed;
-    while (!pending.empty()) {
-        const QString name = pending.back();
-        pending.pop_back();
-        if (seen.contains(name))
-            continue;
-        seen.insert(name);
-        if (const auto link = links.constFind(name); link != links.constEnd()) {
-            needed.push_back(*link);
-        } else if (const auto query = queries.constFind(name); query != queries.constEnd()) {
+    std::vector<QueryEntry> queries; // to make into views (again)
+    QStringList gone;                // views of stored queries no longer stored
+    {
+        const Catalogue& catalogue = this->catalogue();
+        // The links and stored queries the statement reaches, also through
+        // stored queries and the connection's own.
+        std::vector<QString> pending = identifiersIn(sqliteSql);
+        QSet<QString> seen;
+        const auto reachedFrom = [&](const QString& jetSql) {
             try {
-                for (const QString& inner : identifiersIn(translateJetSql(*query)))
+                for (const QString& inner : identifiersIn(translateJetSql(jetSql)))
                     pending.push_back(inner);
             } catch (const DaoError&) {
             }
+        };
+        while (!pending.empty()) {
+            const QString name = pending.back();
+            pending.pop_back();
+            if (seen.contains(name))
+                continue;
+            seen.insert(name);
+            const auto installed = m_installedQueries.constFind(name);
+            if (m_ownObjects.contains(name)) {
+                if (installed != m_installedQueries.constEnd())
+                    reachedFrom(*installed);
+            } else if (const TableEntry* table = catalogue.table(name); table && !table->local) {
+                needed.push_back(*table);
+            } else if (const QueryEntry* query = catalogue.query(name)) {
+                if (installed == m_installedQueries.constEnd() || *installed != query->sql)
+                    queries.push_back(*query);
+                reachedFrom(query->sql);
+            } else if (installed != m_installedQueries.constEnd()) {
+                gone << name;
+            }
+        }
+    }
+    for (const QString& name : gone)
+        dropQueryObject(name);
+    // A text SQLite cannot run fails where the statement is prepared: it
+    // raises the query's own error there.
+    for (const QueryEntry& query : queries) {
+        try {
+            installQuery(query.name, query.sql);
+        } catch (const DaoError&) {
         }
     }
     if (needed.empty())

@@ -8,6 +8,7 @@
 #include "columninfo.h"
 #include "daotypes.h"
 #include "lockwait.h"
+#include "schemaobjects.h"
 #include "sqliteerror.h"
 #include "statement.h"
 #include "statementwatch.h"
@@ -50,15 +51,6 @@ struct QueryEntry {
 };
 
 struct ContentsVersion; // of a database: its file's and its write-ahead log's
-
-// A table or view of a file's schema as its catalogue row (sqlite_schema)
-// has it.
-struct SchemaObject {
-    QString name;
-    QString type; // "table" or "view"
-    qint64 rootPage = 0;
-    QString sql;
-};
 
 // The catalogue of a database, read once: its stored queries, its tables
 // and links (TableDefs' order), and the tables and views of its file's own
@@ -140,6 +132,22 @@ public:
     // Catalogue.
     bool hasTable(const QString& schema, const QString& table) const;
     void ensureCatalogue();
+    // The catalogue as it is: its tables and links in TableDefs' order and
+    // its stored queries, each with an index by name (in lower case; of two
+    // names that differ only in letter case, the first). Read once, and
+    // again only after it changed (through this connection, a rollback, or
+    // another connection's commit, as the data version tells at each ask):
+    // a loop over the tables, or a look-up of each of many names, reads it
+    // once. Valid until the connection's next call.
+    struct Catalogue {
+        std::vector<TableEntry> tables;
+        QHash<QString, std::size_t> tableIndex;
+        std::vector<QueryEntry> queries;
+        QHash<QString, std::size_t> queryIndex;
+        const TableEntry* table(const QString& name) const; // null: none of that name
+        const QueryEntry* query(const QString& name) const;
+    };
+    const Catalogue& catalogue();
     std::vector<TableEntry> tableEntries();
     std::vector<QueryEntry> queryEntries();
     std::optional<TableEntry> findTable(const QString& name);
@@ -164,11 +172,24 @@ public:
     // dropped ones leave it.
     void registerNewTables();
 
-    // Stored queries.
+    // Stored queries. A stored query is a temporary view of the connection
+    // from the first statement that names it on (makeObjectsUsable).
     void installQuery(const QString& name, const QString& jetSql); // throws on a bad text
-    // The stored queries found at open whose text cannot be run.
-    const QStringList& skippedQueries() const { return m_skippedQueries; }
+    // The stored queries whose text is no Jet SQL (they raise their syntax
+    // error when they are opened).
+    QStringList skippedQueries();
     void dropQueryObject(const QString& name);
+    // Makes the stored queries and links a statement names usable, also
+    // those it reaches through other queries: each query a view as the
+    // catalogue stores it now (a view of one no longer stored goes), each
+    // link attached or copied.
+    void makeObjectsUsable(const QString& sqliteSql);
+
+    // The connection's own query or link (a read session's), never written
+    // into the file: it hides a stored object of that name, and nothing
+    // the catalogue says changes it.
+    void defineOwnQuery(const QString& name, const QString& jetSql);
+    void linkOwn(const TableEntry& link);
 
     // Links.
     void installLink(const TableEntry& link, bool checkSource);
@@ -206,17 +227,10 @@ private:
     static int onProgress(void* context);
     void forgetRolledBackObjects();
     void loadDatabaseObjects();
-    // The links and stored queries as the catalogue has them, read again
-    // only after it changed (by this connection, a rollback, or another
-    // connection as refreshIfChangedElsewhere found).
-    struct CatalogueSnapshot {
-        quint64 generation = 0;
-        qint64 changes = -1; // this connection's changes when it was read
-        std::vector<TableEntry> tables;
-        std::vector<QueryEntry> queries;
-    };
-    const CatalogueSnapshot& catalogueSnapshot();
-    void makeLinksUsable(const QString& sqliteSql);
+    std::vector<TableEntry> readTableEntries();
+    std::vector<QueryEntry> readQueryEntries();
+    // Before each statement of a caller: after another connection's commit,
+    // the catalogue is read again and the link objects that went go.
     void refreshIfChangedElsewhere();
     // The files SQLite opens (the database, each attached file, their
     // -wal, -shm and -journal) are held for writes while they are open
@@ -261,16 +275,21 @@ private:
     quint64 m_useCounter = 0;
     std::deque<LinkedFile> m_files; // stable references while it grows
     QHash<QString, QString> m_installedQueries; // lower name -> jet sql installed as a view
+    QSet<QString> m_ownObjects; // lower names of the connection's own queries and links
     bool m_waitsForLocks = true; // false: another connection's lock fails a statement at once
     bool m_alone = false; // opened by openAlone
     bool m_ownCommitsLeft = false; // in the log, not yet checkpointed (settleWhatItLeftBeside)
     std::shared_ptr<const files::FileVersion> m_logAfterOwnCommit; // the log as the last of them left it
-    QStringList m_skippedQueries;
     QHash<QString, QHash<QString, ColumnInfo>> m_fileColumnCache;
     QHash<QString, ColumnInfo> m_mainColumns;
     bool m_mainColumnsLoaded = false;
     quint64 m_catalogueGeneration = 1; // counts catalogueChanged()
-    CatalogueSnapshot m_catalogueSnapshot;
+    Catalogue m_catalogue;
+    struct CatalogueRead {
+        quint64 generation = 0;
+        qint64 changes = -1;     // this connection's total changes when it was read
+        qint64 dataVersion = -1; // PRAGMA data_version when it was read
+    } m_catalogueRead;
     QHash<QString, QString> m_linkObjects; // lower link name -> connect|source of its temp object
     QHash<QString, std::shared_ptr<const ContentsVersion>> m_copiedVersions; // lower link name -> its file's contents when its temp copy was made
     // link path -> (version of the file, null where it named none; SQLite file)

@@ -1,6 +1,8 @@
 #pragma once
 // Constants of the object model, with Jet's values.
 
+#include "language.h"
+
 #include <QString>
 #include <functional>
 
@@ -116,6 +118,17 @@ enum class Replacement {
 // What a database's name leads to now. Only a regular file is opened, to
 // read its first bytes; permissions are those of the calling thread.
 Replacement replacementAt(const QString& path);
+
+// The longest path, in bytes, of a database SQLite opens: its file layer's
+// limit less the 8 bytes the name of a database's journal adds. A path is
+// taken as SQLite resolves it (absolute, its links followed), so no shorter
+// name of the same file opens it: the -journal, -wal and -shm must lie
+// beside the file the name leads to, where other programs look for them.
+int longestDatabasePath();
+// Whether `path` is longer than that: no database there can be opened.
+bool pathTooLong(const QString& path);
+// The message for it, naming the file, in the language given.
+QString pathTooLongText(const QString& path, ui::Language language);
 
 class Database;
 

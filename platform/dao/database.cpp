@@ -107,7 +107,7 @@ bool Database::takesOpened(const QString& path)
 
 void Database::openAnewIfReplaced()
 {
-    if (m_opening.alone)
+    if (m_opening.alone || m_opening.keepsItsFile)
         return;
     if (m_connection->depth() > 0 || m_workspace->transactionDepth() > 0)
         return;
@@ -342,6 +342,10 @@ QStringList Database::ObjectKinds::tableNames() const
 
 int Database::attachedFileCount() const { return m_connection->attachedFileCount(); }
 int Database::transactionDepth() const { return m_connection->depth(); }
-QStringList Database::skippedQueries() const { return m_connection->skippedQueries(); }
+QStringList Database::skippedQueries() const
+{
+    const detail::ReadingCall reading;
+    return m_connection->skippedQueries();
+}
 
 } // namespace vty::dao

@@ -92,6 +92,11 @@ public:
     // for a file that is no database. Without it every database is opened
     // there.
     void takeInPlaceOnly(TakesInPlace takes);
+    // For a run that reads one file from start to end (a report, a tool's
+    // analysis) once it judged it: the database reads the file it has open
+    // until it is closed, and takes no file another program puts in its
+    // place meanwhile (a read of it would mix two files' rows).
+    void keepTheFileOpen() { m_opening.keepsItsFile = true; }
 
 private:
     friend class Workspace;
@@ -102,6 +107,7 @@ private:
         bool exclusive = false;
         bool readOnly = false;
         bool alone = false; // read on its own (TakesInPlace): it keeps the file it opened
+        bool keepsItsFile = false; // keepTheFileOpen
     };
     Database(std::shared_ptr<detail::Connection> connection, Workspace& workspace, Opening opening);
     // What became of the last database judged in the file's place: that

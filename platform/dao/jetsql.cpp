@@ -197,6 +197,11 @@ int compareJetText(const char* a, int lengthA, const char* b, int lengthB)
     return (lengthA > lengthB) - (lengthA < lengthB);
 }
 
+int detail::registerJetCollationAs(sqlite3* db, const char* name)
+{
+    return sqlite3_create_collation_v2(db, name, SQLITE_UTF8, nullptr, collateNoCase, nullptr);
+}
+
 int registerJetSql(sqlite3* db)
 {
     // A name in brackets or double quotes that names no field is a parameter

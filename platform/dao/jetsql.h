@@ -26,6 +26,11 @@ int compareJetText(const char* a, int lengthA, const char* b, int lengthB);
 namespace detail {
 // The Jet functions of expressions (CInt ... Now), registered by registerJetSql.
 int registerJetFunctions(sqlite3* db);
+// A collation a file's schema names that this program does not know,
+// compared on this connection as Jet compares text (NOCASE). Only for one
+// that no index sorts by: an index kept in another order would be read
+// wrong, and written out of its order.
+int registerJetCollationAs(sqlite3* db, const char* name);
 } // namespace detail
 
 } // namespace vty::dao

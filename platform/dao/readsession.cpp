@@ -1,7 +1,12 @@
 #include "readsession.h"
 
+#include "aftercall.h"
 #include "connection.h"
 #include "daoerror.h"
+#include "database.h"
+#include "fileidentity.h"
+#include "lockwait.h"
+#include "messagelanguage.h"
 #include "dbengine.h"
 #include "jetdialect.h"
 #include "leftbeside.h"
@@ -9,6 +14,7 @@
 #include "sqltokens.h"
 #include "statement.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -41,11 +47,21 @@ public:
     {
         const QByteArray text = sqliteSql.toUtf8();
         const char* tail = nullptr;
-        sqlite3_set_authorizer(db, allowReadingOnly, nullptr);
-        const int rc = sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &m_statement, &tail);
-        sqlite3_set_authorizer(db, nullptr, nullptr);
+        int rc = SQLITE_OK;
+        const auto prepare = [&] {
+            sqlite3_finalize(m_statement);
+            m_statement = nullptr;
+            sqlite3_set_authorizer(db, allowReadingOnly, nullptr);
+            rc = sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &m_statement, &tail);
+            sqlite3_set_authorizer(db, nullptr, nullptr);
+            m_failure = {sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db))};
+        };
+        prepare();
+        // A collation the file names that no index sorts by is supplied.
+        while (rc != SQLITE_OK && detail::suppliesLackingCollation(db, m_failure.message))
+            prepare();
         if (rc != SQLITE_OK)
-            fail();
+            fail(m_failure);
         if (!m_statement)
             raiseStandard(err::SyntaxErrorInExpression, source::Database, jetSql);
         for (; tail && *tail; ++tail)
@@ -70,14 +86,22 @@ public:
         return false;
     }
 
-    [[noreturn]] void fail()
+    // The connection's last failure.
+    [[noreturn]] void fail() { fail({sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db))}); }
+
+private:
+    struct Failure {
+        int code = SQLITE_OK;
+        QString message;
+    };
+    [[noreturn]] void fail(const Failure& failure)
     {
-        const detail::MappedError mapped = detail::mapSqliteError(sqlite3_extended_errcode(m_db),
-                                                                  QString::fromUtf8(sqlite3_errmsg(m_db)), m_jetSql, m_path, m_db);
+        sqlite3_finalize(m_statement);
+        m_statement = nullptr;
+        const detail::MappedError mapped = detail::mapSqliteError(failure.code, failure.message, m_jetSql, m_path, m_db);
         raise(mapped.number, mapped.description, source::Database, mapped.file);
     }
 
-private:
     // A refused statement is finalized here: the destructor of an object
     // whose constructor throws does not run, and an unfinalized statement
     // would keep the session's connection and its file open for good.
@@ -92,6 +116,7 @@ private:
     sqlite3_stmt* m_statement = nullptr;
     QString m_jetSql;
     QString m_path;
+    Failure m_failure; // of the last prepare
 };
 
 } // namespace
@@ -143,11 +168,14 @@ int ScanRow::fieldType(int column) const
 
 // --------------------------------------------------------------- session
 
-ReadSession::ReadSession(std::shared_ptr<detail::Connection> connection) : m_connection(std::move(connection)) {}
+ReadSession::ReadSession(std::shared_ptr<detail::Connection> connection, bool ownsConnection)
+    : m_connection(std::move(connection)), m_ownsConnection(ownsConnection)
+{
+}
 
 ReadSession::~ReadSession()
 {
-    if (m_connection)
+    if (m_connection && m_ownsConnection)
         m_connection->close();
 }
 
@@ -155,7 +183,53 @@ std::unique_ptr<ReadSession> ReadSession::open(const QString& databasePath)
 {
     return std::unique_ptr<ReadSession>(
         new ReadSession(detail::Connection::open(databasePath, false, true, DBEngine::instance().connectionSettings(),
-                                                 detail::Callers::OneThread)));
+                                                 detail::Callers::OneThread),
+                        true));
+}
+
+std::unique_ptr<ReadSession> ReadSession::on(Database& database)
+{
+    const detail::LayerCall call;
+    database.openAnewIfReplaced();
+    database.m_connection->requireOpen(source::Database);
+    return std::unique_ptr<ReadSession>(new ReadSession(database.m_connection, false));
+}
+
+std::unique_ptr<ReadSession> ReadSession::openBeside(Database& database, const TakesInPlace& takes)
+{
+    const QString path = database.name();
+    std::unique_ptr<ReadSession> session = open(path);
+    // The database holds its file open: while it does, no other file has
+    // that file's device and inode, and the file the session's SQLite opened
+    // is that very file where they are equal.
+    const std::shared_ptr<detail::Connection>& held = database.m_connection;
+    const std::shared_ptr<const files::FileIdentity>& opened = session->m_connection->identity();
+    if (held->isOpen() && opened && held->identity() && *opened == *held->identity())
+        return session;
+    // Another file lies under the name: judged as the database would judge
+    // it in its place, on the connection opened (a wait for another
+    // program's lock that ended is no verdict: it raises).
+    bool taken = !takes;
+    if (takes) {
+        try {
+            Database inPlace(session->m_connection, DBEngine::instance().workspace(), Database::Opening{path, false, true, true});
+            taken = takes(inPlace);
+        } catch (const DaoError& e) {
+            if (waitEnded(e))
+                throw;
+        }
+    }
+    if (taken)
+        return session;
+    session.reset();
+    raise(err::FileReplaced,
+          ui::byLanguage(ui::messageLanguage(),
+                         QStringLiteral("Another program has replaced or removed the file '%1' while it was open, and what lies there "
+                                        "now is not read in its place. It was not read."),
+                         QStringLiteral("Ein anderes Programm hat die Datei '%1' ersetzt oder entfernt, während sie geöffnet war, und "
+                                        "was nun dort liegt, wird nicht an ihrer Stelle gelesen. Sie wurde nicht gelesen."))
+              .arg(QDir::toNativeSeparators(path)),
+          source::Database, QDir::toNativeSeparators(path));
 }
 
 QString ReadSession::databasePath() const { return m_connection->path(); }
@@ -235,7 +309,7 @@ void ReadSession::link(const QString& name, const QString& dataFile)
     entry.connect = QStringLiteral(";DATABASE=") + QFileInfo(dataFile).absoluteFilePath();
     entry.sourceTableName = name;
     entry.local = false;
-    m_connection->installLink(entry, true);
+    m_connection->linkOwn(entry);
 }
 
 void ReadSession::defineQuery(const QString& name, const QString& jetSql)
@@ -243,13 +317,15 @@ void ReadSession::defineQuery(const QString& name, const QString& jetSql)
     QString sql = translateJetSql(jetSql);
     if (detail::firstKeyword(sql) != QLatin1String("select"))
         raiseStandard(err::SyntaxErrorInExpression, source::QueryDef, jetSql);
-    m_connection->installQuery(name, jetSql);
+    m_connection->defineOwnQuery(name, jetSql);
 }
 
 qint64 ReadSession::scan(const QString& jetSql, const QVariantList& parameters, const std::function<bool(const ScanRow&)>& row)
 {
     m_connection->requireOpen(source::Database);
-    PreparedScan statement(m_connection->handle(), translateJetSql(jetSql), jetSql, m_connection->path());
+    const QString sqliteSql = translateJetSql(jetSql);
+    m_connection->makeObjectsUsable(sqliteSql);
+    PreparedScan statement(m_connection->handle(), sqliteSql, jetSql, m_connection->path());
     if (sqlite3_bind_parameter_count(statement.get()) != parameters.size())
         raiseStandard(err::TooFewParameters, source::Database, QString::number(sqlite3_bind_parameter_count(statement.get())));
     for (int i = 0; i < parameters.size(); ++i) {

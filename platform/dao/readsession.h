@@ -22,6 +22,8 @@ struct sqlite3_stmt;
 
 namespace vty::dao {
 
+class Database;
+
 namespace detail {
 class Connection;
 } // namespace detail
@@ -63,6 +65,23 @@ public:
     // to the thread that opens it: only that thread may use it (its calls
     // into SQLite take no lock).
     static std::unique_ptr<ReadSession> open(const QString& databasePath);
+    // A session on the file that `database` has open, the one a program
+    // judged when it opened it (and, with Database::takeInPlaceOnly, each
+    // file it took in its place), read through the database's own
+    // connection: the file is opened once and read as it was judged. The
+    // session's links and queries live in that connection beside the
+    // database's, hiding objects of the same name from its statements too,
+    // and nothing the catalogue says changes them; while the session lasts
+    // the database reads the same file (a file renamed over it is taken at
+    // the database's first use after the session ended).
+    static std::unique_ptr<ReadSession> on(Database& database);
+    // A session of its own beside `database`, on the name `database` has
+    // open, for a thread of its own: it reads the file the database has open
+    // (proved by identity: while the database holds that file, no other
+    // file can have its device and inode), or one that `takes` takes, asked
+    // of the session's own connection as the database would ask it. Another
+    // file there is not read: 3197 says so.
+    static std::unique_ptr<ReadSession> openBeside(Database& database, const TakesInPlace& takes);
     ~ReadSession();
     ReadSession(const ReadSession&) = delete;
     ReadSession& operator=(const ReadSession&) = delete;
@@ -123,8 +142,9 @@ public:
     qint64 scan(const QString& jetSql, const QVariantList& parameters, const std::function<bool(const ScanRow&)>& row);
 
 private:
-    explicit ReadSession(std::shared_ptr<detail::Connection> connection);
+    ReadSession(std::shared_ptr<detail::Connection> connection, bool ownsConnection);
     std::shared_ptr<detail::Connection> m_connection;
+    bool m_ownsConnection = true; // false: a database's, which closes it
 };
 
 } // namespace vty::dao

@@ -163,6 +163,12 @@ void raiseIfNoReadableDatabase(const QString& absolutePath, const char* sourceNa
     }
 }
 
+void refuseTooLongPath(const QString& file, const char* sourceName)
+{
+    if (pathTooLong(file))
+        raise(err::PathTooLong, pathTooLongText(file, ui::messageLanguage()), sourceName, QDir::toNativeSeparators(file));
+}
+
 // Checks the folder and the file, and hands foreign files to the handler.
 QString sqliteFileFor(const QString& absolutePath, ForeignFileUse use, const char* sourceName, const ForeignFileHandler& handler)
 {
@@ -181,6 +187,7 @@ QString sqliteFileFor(const QString& absolutePath, ForeignFileUse use, const cha
     switch (format) {
     case FileFormat::SQLite:
         raiseIfNoReadableDatabase(absolutePath, sourceName);
+        refuseTooLongPath(absolutePath, sourceName);
         return absolutePath;
     case FileFormat::Jet3:
     case FileFormat::Jet4:
@@ -206,3 +213,50 @@ QString sqliteFileFor(const QString& absolutePath, ForeignFileUse use, const cha
 }
 
 } // namespace vty::dao::detail
+
+namespace vty::dao {
+
+namespace {
+
+// The path SQLite makes of a database's name, in bytes: absolute, its links
+// followed (as its unix file layer resolves it, up to the longest path the
+// system has); the name's own bytes where that cannot be made.
+int resolvedPathBytes(const QString& path)
+{
+    const QByteArray name = path.toUtf8(); // as the layer hands it to SQLite
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    constexpr int kLongestSystemPath = 4096;
+    QByteArray resolved(kLongestSystemPath + 2, '\0');
+    if (!vfs || !vfs->xFullPathname)
+        return static_cast<int>(name.size());
+    const int rc = vfs->xFullPathname(vfs, name.constData(), static_cast<int>(resolved.size()), resolved.data());
+    if (rc != SQLITE_OK && rc != SQLITE_OK_SYMLINK)
+        return static_cast<int>(name.size());
+    return static_cast<int>(std::strlen(resolved.constData()));
+}
+
+} // namespace
+
+int longestDatabasePath()
+{
+    // SQLite opens no database whose path, with the 8 bytes its journal's
+    // name adds ("-journal"), passes its file layer's limit.
+    constexpr int kCompanionSuffixBytes = 8;
+    const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    return (vfs ? vfs->mxPathname : 512) - kCompanionSuffixBytes;
+}
+
+bool pathTooLong(const QString& path) { return resolvedPathBytes(path) > longestDatabasePath(); }
+
+QString pathTooLongText(const QString& path, ui::Language language)
+{
+    return ui::byLanguage(language,
+                          QStringLiteral("The file %1 cannot be opened: its path is too long (%2 bytes; the path of a database may have "
+                                         "at most %3 bytes). Move it to a folder with a shorter path."),
+                          QStringLiteral("Die Datei %1 kann nicht geöffnet werden: ihr Pfad ist zu lang (%2 Bytes; der Pfad einer "
+                                         "Datenbank darf höchstens %3 Bytes haben). Verschieben Sie sie in einen Ordner mit kürzerem "
+                                         "Pfad."))
+        .arg(QDir::toNativeSeparators(path), QString::number(resolvedPathBytes(path)), QString::number(longestDatabasePath()));
+}
+
+} // namespace vty::dao

@@ -4,12 +4,15 @@
 #include "lockwait.h"
 #include "messagelanguage.h"
 #include "runtimeerror.h"
+#include "schemaobjects.h"
 #include "tempstorage.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
+#include <functional>
+#include <optional>
 #include <sqlite3.h>
 
 namespace vty::dao::detail {
@@ -42,6 +45,61 @@ QString fileLeftWithJournal(sqlite3* db, const QString& fallback)
                 return QDir::toNativeSeparators(QString::fromUtf8(file));
         }
     return QDir::toNativeSeparators(fallback);
+}
+
+// The tables the schema of each file of the connection names so, or none
+// where they cannot be read.
+QStringList tablesOrNone(const std::function<QStringList()>& read)
+{
+    try {
+        return read();
+    } catch (const DaoError&) {
+        return {};
+    }
+}
+
+// A collation or a function the file's schema names that this program does
+// not have: a collation an index sorts by (the layer supplies one no index
+// sorts by: Connection::suppliesCollation), or a function of an index, a
+// CHECK rule or a default that a write needs.
+std::optional<MappedError> schemaNameLacking(const QString& message, sqlite3* db)
+{
+    if (!db)
+        return std::nullopt;
+    const ui::Language language = ui::messageLanguage();
+    static const QString noCollation = QStringLiteral("no such collation sequence: ");
+    if (message.startsWith(noCollation)) {
+        const QString collation = message.mid(noCollation.size()).trimmed();
+        QStringList tables = tablesOrNone([&] { return tablesSortedBy(db, collation); });
+        if (tables.isEmpty())
+            tables = tablesOrNone([&] { return tablesNamingCollation(db, collation); });
+        if (tables.isEmpty())
+            return std::nullopt;
+        return MappedError{err::EngineError,
+                           ui::byLanguage(language,
+                                          QStringLiteral("The table %1 cannot be used so: it sorts by the collation '%2', which this "
+                                                         "program does not know."),
+                                          QStringLiteral("Die Tabelle %1 kann so nicht verwendet werden: sie sortiert nach der "
+                                                         "Sortierfolge '%2', die dieses Programm nicht kennt."))
+                               .arg(tables.join(QStringLiteral(", ")), collation)};
+    }
+    static const QString unknownFunction = QStringLiteral("unknown function: ");
+    if (message.startsWith(unknownFunction)) {
+        QString function = message.mid(unknownFunction.size()).trimmed();
+        if (function.endsWith(QLatin1String("()")))
+            function.chop(2);
+        const QStringList tables = tablesOrNone([&] { return tablesCalling(db, function); });
+        if (tables.isEmpty())
+            return std::nullopt;
+        return MappedError{err::UndefinedFunction,
+                           ui::byLanguage(language,
+                                          QStringLiteral("Nothing can be written into the table %1: it holds an index or a rule on the "
+                                                         "function '%2', which this program does not have."),
+                                          QStringLiteral("In die Tabelle %1 kann nichts geschrieben werden: sie hat einen Index oder "
+                                                         "eine Regel mit der Funktion '%2', die dieses Programm nicht hat."))
+                               .arg(tables.join(QStringLiteral(", ")), function)};
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -168,6 +226,10 @@ MappedError mapSqliteError(int extendedCode, const QString& message, const QStri
                                QStringLiteral("Die Datenbank enthält eine Sicht, die die Funktion '%1' aufruft, die dieses Programm nicht ausführt."))
                     .arg(function)};
     }
+    // What the file's schema names and this program lacks: said naming the
+    // table, where the schema tells which (read on this path only).
+    if (const std::optional<MappedError> lacking = schemaNameLacking(message, db))
+        return *lacking;
     if (message.startsWith(QLatin1String("ambiguous column name:")))
         return {3079, errorText(3079, afterColon(message))};
     if (message.contains(QLatin1String("already exists"))) {

@@ -1,5 +1,6 @@
 #include "statementcount.h"
 
+#include <QFileInfo>
 #include <sqlite3.h>
 
 #include <atomic>
@@ -32,7 +33,39 @@ using AutoExtension = void (*)();
 
 AutoExtension watchEntry() { return reinterpret_cast<AutoExtension>(&watchConnection); }
 
+QString g_openedFile; // canonical
+std::atomic<int> g_opens{0};
+std::atomic<bool> g_countingOpens{false};
+
+// Run by SQLite for every connection it opens while the count lives.
+int noteConnection(sqlite3* db, const char**, const sqlite3_api_routines*)
+{
+    const char* file = sqlite3_db_filename(db, "main");
+    if (g_countingOpens && file && *file && QFileInfo(QString::fromUtf8(file)).canonicalFilePath() == g_openedFile)
+        ++g_opens;
+    return SQLITE_OK;
+}
+
+AutoExtension openEntry() { return reinterpret_cast<AutoExtension>(&noteConnection); }
+
 } // namespace
+
+OpenCount::OpenCount(const QString& file)
+{
+    if (g_countingOpens.exchange(true))
+        throw std::logic_error("one open count at a time");
+    g_openedFile = QFileInfo(file).canonicalFilePath();
+    g_opens = 0;
+    sqlite3_auto_extension(openEntry());
+}
+
+OpenCount::~OpenCount()
+{
+    sqlite3_cancel_auto_extension(openEntry());
+    g_countingOpens = false;
+}
+
+int OpenCount::count() const { return g_opens; }
 
 StatementCount::StatementCount(QByteArray fragment)
 {

@@ -1,8 +1,10 @@
 #pragma once
 // How often SQLite runs statements of a kind: a read that a call should make
-// once (the catalogue's list of tables) counted while the call runs.
+// once (the catalogue's list of tables) counted while the call runs; and how
+// often it opens a database file.
 
 #include <QByteArray>
+#include <QString>
 
 namespace vty::test {
 
@@ -19,6 +21,19 @@ public:
     int count() const;
     // Starts the count again from 0.
     void reset();
+};
+
+// Counts, while it lives, the connections SQLite opens on the database file
+// ‹file› (by the name SQLite gives it: absolute, links followed), whatever
+// name they were opened by. One count at a time.
+class OpenCount {
+public:
+    explicit OpenCount(const QString& file);
+    ~OpenCount();
+    OpenCount(const OpenCount&) = delete;
+    OpenCount& operator=(const OpenCount&) = delete;
+
+    int count() const;
 };
 
 // The statement the database layer reads its list of tables with: each run

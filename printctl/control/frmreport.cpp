@@ -385,8 +385,11 @@ std::shared_ptr<dao::Database> openChosenCodebook(const QString& path, const QSt
                 return database;
             database->close();
         } catch (const dao::DaoError& error) {
-            ShowErrorBox(place, error.number(), error.description());
-            return nullptr;
+            problem = codebookdb::plainOpenFailure(error);
+            if (!problem) {
+                ShowErrorBox(place, error.number(), error.description());
+                return nullptr;
+            }
         }
     }
     ui::messageService().showMessage(ui::MessageBoxRequest::fromStyle(*problem, ui::vbOKOnly | ui::vbExclamation, controlTitle()));

@@ -28,7 +28,8 @@ struct StoppedAfterMessage {};
 // goes with it.
 struct OpenResources {
     std::unique_ptr<CVTYDBase> reader;
-    std::shared_ptr<dao::Database> database;
+    std::shared_ptr<dao::Database> database; // the codebook, opened once for the whole run
+    bool closesDatabase = true;              // false: the caller's, which it closes
     RecordsetPtr records;
 
     ~OpenResources() { release(); }
@@ -38,10 +39,10 @@ struct OpenResources {
             if (records)
                 records->close();
             records.reset();
-            if (database)
+            reader.reset();
+            if (database && closesDatabase)
                 database->close();
             database.reset();
-            reader.reset();
         } catch (...) {
             // A failure while closing is not reported again.
         }
@@ -50,10 +51,12 @@ struct OpenResources {
 
 class ReportBuilder {
 public:
-    ReportBuilder(const ReportParameters& parameters, ReportProgress& progress)
+    ReportBuilder(const ReportParameters& parameters, ReportProgress& progress, std::shared_ptr<dao::Database> codebook)
         : m_p(parameters), m_state(parameters), m_progress(progress)
     {
         m_state.progress = &progress;
+        m_open.database = std::move(codebook);
+        m_open.closesDatabase = !m_open.database;
     }
 
     bool run();
@@ -124,13 +127,22 @@ bool ReportBuilder::prepare()
         ui::msgBox(*problem, ui::vbExclamation | ui::vbOKOnly, QString::fromLatin1(kControlTitle));
         return false;
     }
-    m_open.reader = std::make_unique<CVTYDBase>();
-    if (m_open.reader->OpenDataBase(m_p.databaseFile) != readresult::Ok) {
-        ui::msgBox(byLanguage(m_p.dialogLanguage, QStringLiteral("Could not open database"),
-                              QStringLiteral("Datenbank konnte nicht geöffnet werden")),
-                   ui::vbExclamation | ui::vbOKOnly, QString::fromLatin1(kControlTitle));
-        return false;
+    // The codebook is opened once (or was by the caller, who judged it): the
+    // checks, the selection, the report's queries and a structure all read
+    // that one file.
+    if (!m_open.database) {
+        CVTYDBase opener;
+        const qint16 opened = opener.OpenDataBase(m_p.databaseFile);
+        if (opened != readresult::Ok) {
+            if (opened == readresult::Failed)
+                ui::msgBox(byLanguage(m_p.dialogLanguage, QStringLiteral("Could not open database"),
+                                      QStringLiteral("Datenbank konnte nicht geöffnet werden")),
+                           ui::vbExclamation | ui::vbOKOnly, QString::fromLatin1(kControlTitle));
+            return false;
+        }
+        m_open.database = opener.handOver();
     }
+    m_open.reader = std::make_unique<CVTYDBase>(m_open.database);
     if (!m_open.reader->holdsCodebook()) {
         ui::msgBox(codebookdb::notACodebookText(m_p.databaseFile, language), ui::vbExclamation | ui::vbOKOnly,
                    QString::fromLatin1(kControlTitle));
@@ -141,14 +153,13 @@ bool ReportBuilder::prepare()
             ui::msgBox(*problem, ui::vbExclamation | ui::vbOKOnly, QString::fromLatin1(kControlTitle));
         return false;
     }
+    // The file judged is the file read, to the end of the report: a copy
+    // another program renames over it meanwhile is not read.
+    m_open.database->keepTheFileOpen();
     showCardFields();
     if (!selectReportData(m_state, *m_open.reader))
         return false;
-    m_open.reader->CloseDataBase();
     m_open.reader.reset();
-    // The report reads the codebook through a connection of its own, opened
-    // read-only like the reader's.
-    m_open.database = dao::DBEngine::instance().openDatabase(m_p.databaseFile, false, true);
     readDatabaseOptions(m_state, *m_open.database);
     completeQueries(m_state, *m_open.database);
     if (m_p.kind == ReportKind::SeveralStudies)
@@ -204,6 +215,7 @@ void ReportBuilder::rawOrStructurePass()
         request.contentLanguage = m_p.contentLanguage;
         request.showVarCounts = !studyTree && m_p.varCount;
         request.databaseFile = m_p.databaseFile;
+        request.database = m_open.database;
         request.dialogLanguage = m_p.dialogLanguage;
         if (!AddStructure(request))
             throw StoppedAfterMessage{};
@@ -326,9 +338,9 @@ bool ReportBuilder::run()
 
 } // namespace
 
-bool CreateReport(const ReportParameters& parameters, ReportProgress& progress)
+bool CreateReport(const ReportParameters& parameters, ReportProgress& progress, std::shared_ptr<dao::Database> codebook)
 {
-    ReportBuilder builder(parameters, progress);
+    ReportBuilder builder(parameters, progress, std::move(codebook));
     return builder.run();
 }
 

@@ -30,12 +30,14 @@ Result guarded(const QString& procedure, Result failed, Step step)
 
 } // namespace
 
+CVTYDBase::CVTYDBase(std::shared_ptr<dao::Database> database) : m_database(std::move(database)), m_closesDatabase(false) {}
+
 CVTYDBase::~CVTYDBase()
 {
     // Releasing the reader closes its database; an error there is not the
     // reader's to report.
     try {
-        if (m_database)
+        if (m_database && m_closesDatabase)
             m_database->close();
     } catch (...) {
     }
@@ -46,9 +48,24 @@ qint16 CVTYDBase::OpenDataBase(const QString& dbFileName)
     return guarded<qint16>(QStringLiteral("OpenDataBase"), readresult::Failed, [&]() -> qint16 {
         // Reports only read: the file is opened read-only, so nothing that
         // happens here can change it, and a wrong path creates nothing.
-        m_database = dao::DBEngine::instance().openDatabase(dbFileName, false, true);
+        try {
+            m_database = dao::DBEngine::instance().openDatabase(dbFileName, false, true);
+        } catch (const dao::DaoError& e) {
+            const std::optional<QString> plain = codebookdb::plainOpenFailure(e);
+            if (!plain)
+                throw;
+            ui::msgBox(*plain, ui::vbExclamation | ui::vbOKOnly, QString::fromLatin1(kControlTitle));
+            return readresult::Refused;
+        }
+        m_closesDatabase = true;
         return readresult::Ok;
     });
+}
+
+std::shared_ptr<dao::Database> CVTYDBase::handOver()
+{
+    m_closesDatabase = false;
+    return m_database;
 }
 
 bool CVTYDBase::holdsCodebook()
@@ -74,7 +91,8 @@ void CVTYDBase::CloseDataBase()
     guarded<int>(QStringLiteral("CloseDataBase"), 0, [&]() {
         if (!m_database)
             throw ui::RuntimeError(ui::err::ObjectNotSet);
-        m_database->close();
+        if (m_closesDatabase)
+            m_database->close();
         m_database.reset();
         return 0;
     });
@@ -127,11 +145,13 @@ qint16 CVTYDBase::ReadStudies(const QString& tableName, RecordsetPtr& rst)
     if (!table)
         return readresult::Failed;
     return guarded<qint16>(QStringLiteral("ReadStudies"), readresult::Failed, [&]() {
-        // A local table in the order of its rows; a stored query or a link as it delivers them.
+        // A local table in the order of its rows (by rowid; one WITHOUT ROWID
+        // as it keeps them, by its key); a stored query or a link as it
+        // delivers them.
         dao::TableDefs& tables = m_database->tableDefs();
-        const bool localTable = tables.contains(*table) && !tables.item(*table)->isLink();
+        const bool rowidOrder = tables.contains(*table) && tables.item(*table)->hasRowids();
         return openInto(QStringLiteral("SELECT id_StudyNo, dt_StudyTitle, dt_EnStudyTitle, fid, [order] FROM %1%2")
-                            .arg(dao::bracketIdentifier(*table), localTable ? QStringLiteral(" ORDER BY rowid") : QString()),
+                            .arg(dao::bracketIdentifier(*table), rowidOrder ? QStringLiteral(" ORDER BY rowid") : QString()),
                         {}, rst);
     });
 }

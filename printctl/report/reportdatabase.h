@@ -29,6 +29,7 @@ namespace readresult {
 inline constexpr qint16 Ok = 0;          // records read; the recordset stands on the first
 inline constexpr qint16 Failed = -1;     // table missing (after a message) or an error (after the error box)
 inline constexpr qint16 NoRecords = -100; // the recordset is open and empty
+inline constexpr qint16 Refused = -2;     // the file is not opened, said plainly
 } // namespace readresult
 
 using RecordsetPtr = std::unique_ptr<dao::Recordset>;
@@ -36,13 +37,20 @@ using RecordsetPtr = std::unique_ptr<dao::Recordset>;
 class CVTYDBase {
 public:
     CVTYDBase() = default;
+    // A reader of a codebook a caller has open (the file its run judged):
+    // the reader reads it and never closes it.
+    explicit CVTYDBase(std::shared_ptr<dao::Database> database);
     ~CVTYDBase();
     CVTYDBase(const CVTYDBase&) = delete;
     CVTYDBase& operator=(const CVTYDBase&) = delete;
 
-    // 0 when the file is open for reading, -1 after the error box.
+    // 0 when the file is open for reading; -1 after the error box, or
+    // readresult::Refused after the message that says in the database
+    // layer's words why the file is not opened (codebookdb::plainOpenFailure).
     qint16 OpenDataBase(const QString& dbFileName);
     void CloseDataBase();
+    // The open database, handed to the caller: the reader no longer closes it.
+    std::shared_ptr<dao::Database> handOver();
     bool isOpen() const { return m_database != nullptr; }
     // True when the open database is a codebook (codebookdb::isCodebook);
     // false after the error box when that cannot be read.
@@ -75,6 +83,7 @@ private:
     qint16 openInto(const QString& sql, const QVariantList& parameters, RecordsetPtr& rst);
 
     std::shared_ptr<dao::Database> m_database;
+    bool m_closesDatabase = true; // false: a caller's
 };
 
 // The value of a field as text; Null gives the empty text, numbers their

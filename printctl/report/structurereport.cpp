@@ -16,6 +16,7 @@
 #include <QSet>
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace vty::printctl {
@@ -312,15 +313,21 @@ bool AddStructure(const StructureRequest& request)
                        ui::vbOKOnly, QString::fromLatin1(kControlTitle));
             return false;
         }
-        CVTYDBase reader;
-        if (reader.OpenDataBase(request.databaseFile) != readresult::Ok) {
-            ui::msgBox(byLanguage(request.dialogLanguage, QStringLiteral("Could not open database"),
-                                  QStringLiteral("Datenbank konnte nicht geöffnet werden")),
-                       ui::vbExclamation | ui::vbOKOnly, QString::fromLatin1(kControlTitle));
-            return false;
+        std::optional<CVTYDBase> reader;
+        if (request.database) {
+            reader.emplace(request.database);
+        } else {
+            reader.emplace();
+            if (const qint16 opened = reader->OpenDataBase(request.databaseFile); opened != readresult::Ok) {
+                if (opened == readresult::Failed)
+                    ui::msgBox(byLanguage(request.dialogLanguage, QStringLiteral("Could not open database"),
+                                          QStringLiteral("Datenbank konnte nicht geöffnet werden")),
+                               ui::vbExclamation | ui::vbOKOnly, QString::fromLatin1(kControlTitle));
+                return false;
+            }
         }
         clsNodes tree;
-        readTree(reader, request, tree);
+        readTree(*reader, request, tree);
         clsNodes display = WalkStructure(tree, request.startId, request.maxLevels);
         if (display.count() == 0) {
             // Nothing to lay out: said as the node reports say it, no empty page.

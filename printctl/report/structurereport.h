@@ -9,6 +9,11 @@
 #include "nodetree.h"
 
 #include <QString>
+#include <memory>
+
+namespace vty::dao {
+class Database;
+} // namespace vty::dao
 
 namespace vty::printctl {
 
@@ -26,6 +31,9 @@ struct StructureRequest {
     ContentLanguage contentLanguage = ContentLanguage::Original; // Both: two lines per node
     bool showVarCounts = false;
     QString databaseFile;
+    // The codebook of databaseFile as the report has it open (the file it
+    // judged), read in place of an open of its own; none: opened here.
+    std::shared_ptr<dao::Database> database;
     qint32 dialogLanguage = 1; // the print control's code: 1 English, any other German
 };
 

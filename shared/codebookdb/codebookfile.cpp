@@ -20,6 +20,10 @@ namespace vty::codebookdb {
 std::optional<QString> codebookFileProblem(const QString& path, ui::Language language)
 {
     const QString file = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    // SQLite opens no database of so long a path, and would have it said as
+    // a file in use (a Jet file is read through its converted copy).
+    if (dao::detectFileFormat(path) == dao::FileFormat::SQLite && dao::pathTooLong(QFileInfo(path).absoluteFilePath()))
+        return dao::pathTooLongText(QFileInfo(path).absoluteFilePath(), language);
     switch (dao::replacementAt(path)) {
     case dao::Replacement::NoFolder:
         return ui::byLanguage(language, QStringLiteral("The file %1 cannot be opened: its folder %2 does not exist."),
@@ -57,19 +61,23 @@ std::optional<QString> codebookFileProblem(const QString& path, ui::Language lan
     return std::nullopt;
 }
 
+std::optional<QString> plainOpenFailure(const dao::DaoError& failure)
+{
+    if (failure.number() == dao::err::NotAPlainTable || failure.number() == dao::err::PathTooLong)
+        return failure.description();
+    return std::nullopt;
+}
+
 std::optional<QString> existingObjectName(dao::Database& database, const QString& name)
 {
     if (!dao::isPlainIdentifier(name))
         return std::nullopt;
-    const auto storedIn = [&](const QStringList& names) -> std::optional<QString> {
-        for (const QString& stored : names)
-            if (stored.compare(name, Qt::CaseInsensitive) == 0)
-                return stored;
-        return std::nullopt;
-    };
-    if (std::optional<QString> table = storedIn(database.tableDefs().names()))
-        return table;
-    return storedIn(database.queryDefs().names());
+    // Looked up by name: the catalogue is read once for any number of names.
+    if (dao::TableDefs& tables = database.tableDefs(); tables.contains(name))
+        return tables.item(name)->name();
+    if (dao::QueryDefs& queries = database.queryDefs(); queries.contains(name))
+        return queries.item(name)->name();
+    return std::nullopt;
 }
 
 bool isCodebookTableList(const QStringList& tables)

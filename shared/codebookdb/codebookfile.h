@@ -13,17 +13,27 @@
 
 namespace vty::dao {
 class Database;
+class DaoError;
 } // namespace vty::dao
 
 namespace vty::codebookdb {
 
 // Why the file that `path` names cannot be opened as a codebook, in the
-// language given: its folder does not exist, it is a folder, this user may
+// language given: it is a database whose path is longer than SQLite opens
+// (dao::pathTooLong), its folder does not exist, it is a folder, this user may
 // not read it, it is a database in write-ahead-log mode in a read-only
 // place without its -wal and -shm, or it is a damaged database (cut short).
 // Nothing where a database lies there (or something that is none, or
 // nothing: each program says that as it did).
 std::optional<QString> codebookFileProblem(const QString& path, ui::Language language);
+
+// What an open of a codebook that failed is said as by every program: the
+// database layer's own words (in the run's language) where they say it
+// plainly: a file whose own catalogue is held as what may run without end
+// (a view, a virtual table, a table with a generated column), a path too
+// long to be opened. Nothing for any other failure, which each program
+// reports as it did.
+std::optional<QString> plainOpenFailure(const dao::DaoError& failure);
 
 // The object of the database of that name (compared without regard to
 // case) with its stored spelling, where it is one the layer knows: a

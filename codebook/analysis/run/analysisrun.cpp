@@ -49,7 +49,7 @@ public:
                 // A read waited for another program's lock on a file as long
                 // as a read may: that program is writing the file.
                 m_s.message(services::fileBeingWrittenText(m_c.getText, e.info().file));
-            } else if (e.number() == dao::err::LinkedViewRefused) {
+            } else if (e.number() == dao::err::NotAPlainTable) {
                 // A data file that holds a survey data table as a view of its
                 // own (which may never end) is not read: said as that, plainly.
                 m_s.message(e.description());

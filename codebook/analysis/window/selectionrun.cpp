@@ -163,9 +163,13 @@ AnalysisRunner SelectionRun::runner()
         if (!dao::waitEnded(e))
             throw;
     }
-    c.session = [this, codebook]() -> dao::ReadSession& {
+    // The session reads the file the program's database has open, which was
+    // judged when it was opened, or one judged as that database judges a
+    // file put in its place.
+    c.session = [this, database, codebook]() -> dao::ReadSession& {
         if (!m_session)
-            m_session = dao::ReadSession::open(codebook);
+            m_session = database ? dao::ReadSession::openBeside(*database, codebookdb::takesCodebookInPlace)
+                                 : dao::ReadSession::open(codebook);
         return *m_session;
     };
     c.columns.emplace();

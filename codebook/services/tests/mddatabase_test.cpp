@@ -1,6 +1,7 @@
 // Opening and closing codebook databases: database options and view table
 // for the kinds of options table a database can have, the recordset opener
 // and its log, link removal at close.
+#include "dao.h"
 #include "daoerror.h"
 #include "craftedsample.h"
 #include "dboptions.h"
@@ -8,6 +9,7 @@
 #include "errhandler.h"
 #include "filepermissions.h"
 #include "jetfiles.h"
+#include "messagelanguage.h"
 #include "mddatabase.h"
 #include "options.h"
 #include "programinfo.h"
@@ -19,7 +21,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -238,6 +242,24 @@ TEST_F(Fixture, EveryNameIsSaidForWhatItLeadsTo)
          },
          u"Die Datei %1 kann nicht gelesen werden: sie ist eine beschädigte Datenbank, kürzer, als ihre erste Seite sagt."_s,
          u"The file %1 cannot be read: it is a damaged database, shorter than its first page says it is."_s},
+        {"a codebook whose path is longer than a database's may be",
+         [&] {
+             QString folder = QFileInfo(dir).canonicalFilePath();
+             const int bytes = vty::dao::longestDatabasePath() + 1 - int(u"/a.trvx"_s.size());
+             while (folder.toUtf8().size() < bytes)
+                 folder += u'/' + QString(std::min(200, std::max(1, bytes - int(folder.toUtf8().size()) - 1)), u'p');
+             EXPECT_TRUE(QDir().mkpath(folder));
+             const QString path = folder + u"/a.trvx"_s;
+             EXPECT_EQ(path.toUtf8().size(), vty::dao::longestDatabasePath() + 1);
+             EXPECT_TRUE(QFile::rename(codebook(u"long.trvx"_s, kThreeViews), path));
+             return path;
+         },
+         u"Die Datei %1 kann nicht geöffnet werden: ihr Pfad ist zu lang (%2 Bytes; der Pfad einer Datenbank darf höchstens %3 "
+         u"Bytes haben). Verschieben Sie sie in einen Ordner mit kürzerem Pfad."_s
+             .arg(u"%1"_s, QString::number(vty::dao::longestDatabasePath() + 1), QString::number(vty::dao::longestDatabasePath())),
+         u"The file %1 cannot be opened: its path is too long (%2 bytes; the path of a database may have at most %3 bytes). "
+         u"Move it to a folder with a shorter path."_s
+             .arg(u"%1"_s, QString::number(vty::dao::longestDatabasePath() + 1), QString::number(vty::dao::longestDatabasePath()))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -294,7 +316,18 @@ TEST_F(Fixture, ACodebookHoldingWhatMayNeverEndWhereATableIsReadIsRefusedAtOpen)
          u"r(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM r) SELECT n AS fid FROM r;"_s,
          u"Die Codebook-Datenbank %1 enthält qry_TopicVariable als Sicht, nicht als gespeicherte Abfrage, und wird nicht geöffnet."_s,
          u"The codebook database %1 holds qry_TopicVariable as a view, not as a stored query, and is not opened."_s},
+        // The database layer's own catalogue, read at every open: said as
+        // the layer says it, plainly, never as the error box.
+        {"the stored queries' list as a table of a missing module",
+         u"ALTER TABLE MSysVtyQueries RENAME TO MSysVtyQueries_x; PRAGMA writable_schema=ON; INSERT INTO sqlite_master(type, name, "
+         u"tbl_name, rootpage, sql) VALUES('table', 'MSysVtyQueries', 'MSysVtyQueries', 0, 'CREATE VIRTUAL TABLE MSysVtyQueries "
+         u"USING vty_nowhere(a)'); PRAGMA writable_schema=OFF;"_s,
+         u"Die Datei '%1' enthält 'MSysVtyQueries' als virtuelle Tabelle, nicht als Tabelle, und wird nicht gelesen."_s,
+         u"The file '%1' holds 'MSysVtyQueries' as a virtual table, not as a table, and is not read."_s},
     };
+    // The database layer speaks the interface language, as the program has it.
+    vty::ui::setMessageLanguage([] { return session().language(); });
+    const auto spoken = qScopeGuard([] { vty::ui::setMessageLanguage({}); });
     int made = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -17,8 +17,10 @@
 #include "variableassigner.h"
 #include "runtimeerror.h"
 #include "sqlpeer.h"
+#include "testenv.h"
 
 #include <QDir>
+#include <QtEndian>
 #include <functional>
 
 #include "treefixture.cpp.inc"
@@ -797,6 +799,106 @@ TEST_F(TreeFixture, NoToTheDuplicateQuestionSilencesItForTheRestOfTheDrop)
     EXPECT_EQ(dump(QStringLiteral("SELECT * FROM trel_VariableTopic WHERE fid = 5 ORDER BY fi_VariableNo")),
               lines({"5|S1|v1|NULL|0", "5|S1|v2|NULL|0"}));
     EXPECT_EQ(drop.added(), 1);
+}
+
+namespace {
+
+// The commits of a database kept with a rollback journal: SQLite counts each
+// in the file's header.
+quint32 commitsOf(const QString& file)
+{
+    const QByteArray counter = vty::test::readFile(file).mid(24, 4);
+    return qFromBigEndian<quint32>(counter.constData());
+}
+
+// `count` variables more of study S1 (m01, m02, ...), as the selected items
+// of the study's list.
+std::vector<VariableItem> moreVariables(dao::Database& db, int count)
+{
+    std::vector<VariableItem> items;
+    for (int i = 1; i <= count; ++i) {
+        const QString name = QStringLiteral("m%1").arg(i, 2, 10, QLatin1Char('0'));
+        db.execute(QStringLiteral("INSERT INTO tkey_Variable (fi_StudyNo, id_VarName) VALUES ('S1', ?)"), {name});
+        items.push_back({name, QStringLiteral("S1"), true});
+    }
+    return items;
+}
+
+// A message service that, as each box shows, reads which assignments of
+// category 1 another connection to the file sees, and answers from a queue.
+class WhatOthersSee final : public ui::MessageService {
+public:
+    explicit WhatOthersSee(QString file) : m_file(std::move(file)) {}
+    ui::MsgBoxResult showMessage(const ui::MessageBoxRequest& request) override
+    {
+        auto other = dao::DBEngine::instance().openDatabase(m_file, false, true);
+        QStringList rows;
+        for (auto rs = other->openRecordset(QStringLiteral("SELECT fi_VariableNo FROM trel_VariableTopic WHERE fid = 1 ORDER BY 1"),
+                                            dao::dbOpenForwardOnly);
+             !rs->eof(); rs->moveNext())
+            rows << rs->value(0).toString();
+        other->close();
+        seen << rows.join(QLatin1Char(' '));
+        return m_answers.isEmpty() ? request.defaultAnswer() : m_answers.takeFirst();
+    }
+    std::optional<QString> askText(const ui::InputBoxRequest&) override { return std::nullopt; }
+    QStringList seen;
+    QList<ui::MsgBoxResult> m_answers;
+
+private:
+    QString m_file;
+};
+
+} // namespace
+
+// A drop of many variables is one commit (and in write-ahead-log mode one
+// checkpoint): each item a step of its own inside one transaction.
+TEST_F(TreeFixture, ADropOfManyVariablesIsOneCommit)
+{
+    const std::vector<VariableItem> items = moreVariables(*db, 30);
+    const quint32 before = commitsOf(db->name());
+    VariableTransfer transfer{QStringLiteral("AS1"), true, QStringLiteral("B3"), DragMode::Copy, items, false};
+    EXPECT_EQ(transferVariables(context, transfer, &windows), 30);
+    EXPECT_EQ(commitsOf(db->name()) - before, 1u);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Count(*) FROM trel_VariableTopic WHERE fid = 3 AND fi_VariableNo LIKE 'm*'")).toInt(), 30);
+}
+
+// An item given up in the error box (Abort) is that item alone: the items
+// before it stay written, as each stood by itself, and the drop goes on with
+// the next. The box asks only after what the drop did is committed, so that
+// Abort, which rolls back every open level, takes nothing of it, and no
+// other program waits for the file meanwhile.
+TEST_F(TreeFixture, AnItemGivenUpInTheErrorBoxLeavesTheItemsBeforeAndAfterItWritten)
+{
+    const std::vector<VariableItem> items = moreVariables(*db, 5);
+    WhatOthersSee boxes(db->name());
+    const ui::ScopedMessageService scoped(boxes);
+    boxes.m_answers << ui::vbAbort;
+    context.stepHook = [](const QString& variable) {
+        if (variable == QLatin1String("m03"))
+            throw ui::RuntimeError(5);
+    };
+    VariableTransfer transfer{QStringLiteral("AS1"), true, QStringLiteral("B1"), DragMode::Copy, items, false};
+    EXPECT_EQ(transferVariables(context, transfer, &windows), 4);
+    EXPECT_EQ(boxes.seen, QStringList{QStringLiteral("m01 m02 v1")});
+    EXPECT_EQ(dump(QStringLiteral("SELECT fi_VariableNo FROM trel_VariableTopic WHERE fid = 1 ORDER BY 1")),
+              lines({"m01", "m02", "m04", "m05", "v1"}));
+}
+
+// While the drop asks the user (a duplicate), what it did before is in the
+// file: another program reads it, and none waits for the drop's lock.
+TEST_F(TreeFixture, WhileADropAsksTheItemsBeforeAreCommitted)
+{
+    std::vector<VariableItem> items = moreVariables(*db, 3);
+    items.insert(items.begin() + 2, VariableItem{QStringLiteral("v1"), QStringLiteral("S1"), true}); // in category 1 already
+    WhatOthersSee boxes(db->name());
+    const ui::ScopedMessageService scoped(boxes);
+    boxes.m_answers << ui::vbYes;
+    VariableTransfer transfer{QStringLiteral("AS1"), true, QStringLiteral("B1"), DragMode::Copy, items, false};
+    EXPECT_EQ(transferVariables(context, transfer, &windows), 3);
+    EXPECT_EQ(boxes.seen, QStringList{QStringLiteral("m01 m02 v1")});
+    EXPECT_EQ(dump(QStringLiteral("SELECT fi_VariableNo FROM trel_VariableTopic WHERE fid = 1 ORDER BY 1")),
+              lines({"m01", "m02", "m03", "v1"}));
 }
 
 TEST_F(TreeFixture, ADuplicateFromAStudyListIsReportedInOneLanguage)

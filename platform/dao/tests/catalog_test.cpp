@@ -114,7 +114,8 @@ TEST(Catalog, TableDefsInCreationOrderWithLinksAndSystemTables)
 }
 
 // The names of every table and every stored query come from one read of
-// the catalogue: a loop over count() and item(i) reads it for each call.
+// the catalogue, and so does a loop over count() and item(i): the catalogue
+// is read again only after it changed (here by another connection's commit).
 TEST(Catalog, TheNamesOfTheTablesAndQueriesAreReadInOneReadOfTheCatalogue)
 {
     struct Case {
@@ -135,10 +136,16 @@ TEST(Catalog, TheNamesOfTheTablesAndQueriesAreReadInOneReadOfTheCatalogue)
     for (const Case& c : cases) {
         vty::test::StatementCount reads{QByteArray(c.listing)};
         auto db = fixture::codebook(QStringLiteral("catalog_names"));
+        reads.reset();
         const QStringList expected = c.itemByItem(*db);
         ASSERT_GE(expected.size(), 4) << c.listing;
-        reads.reset();
         EXPECT_EQ(c.names(*db), expected) << c.listing;
+        EXPECT_EQ(reads.count(), 1) << c.listing;
+        auto other = DBEngine::instance().openDatabase(db->name());
+        other->createQueryDef(QStringLiteral("q_other"), QStringLiteral("SELECT 1"));
+        other->close();
+        reads.reset();
+        EXPECT_EQ(c.names(*db).size(), expected.size() + (c.listing == vty::test::kTableListing ? 0 : 1)) << c.listing;
         EXPECT_EQ(reads.count(), 1) << c.listing;
         db->close();
     }
@@ -537,7 +544,7 @@ TEST(Catalog, EachNameIsReadAsWhatAStatementNamingItReads)
                 link();
                 ADD_FAILURE() << what << ": not refused";
             } catch (const DaoError& e) {
-                EXPECT_EQ(e.number(), err::LinkedViewRefused) << what;
+                EXPECT_EQ(e.number(), err::NotAPlainTable) << what;
                 EXPECT_EQ(e.description(), said) << what;
             }
         }
@@ -619,10 +626,111 @@ TEST(Catalog, AVirtualTableOrAGeneratedColumnIsNoTableOfTheFile)
                 ReadSession::open(codebook)->link(QString::fromLatin1(r.table), data);
                 ADD_FAILURE() << r.table << ": not refused";
             } catch (const DaoError& e) {
-                EXPECT_EQ(e.number(), err::LinkedViewRefused) << r.table;
+                EXPECT_EQ(e.number(), err::NotAPlainTable) << r.table;
                 EXPECT_EQ(e.description(), said) << r.table;
             }
         }
     }
     EXPECT_NO_THROW(ReadSession::open(codebook)->link(QStringLiteral("P_Plain"), data));
+}
+
+// The layer's own catalogue (MSysVtyTables, MSysVtyFields, MSysVtyQueries)
+// held as what may run without end, or fail, where an open reads it: an
+// endless view, a full-text index over one, a module no program has, a
+// generated column. Judged before a row of it is read, as every table a
+// program reads by name is: each open (read-write, read-only, a read
+// session's) refuses the file at once, naming the table and the file in
+// the language of messages, and never runs long.
+TEST(Catalog, TheLayersOwnCatalogueIsJudgedBeforeARowOfItIsRead)
+{
+    const QString endless = QStringLiteral("CREATE VIEW v_Endless AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM r) "
+                                           "SELECT n, 'x' AS Name, n AS Seq, 'SELECT 1' AS SQL FROM r; ");
+    const auto form = [&](const QString& table, const char* kind) {
+        const QString aside = QStringLiteral("ALTER TABLE %1 RENAME TO %1_x; ").arg(table);
+        if (qstrcmp(kind, "view") == 0)
+            return aside + endless + QStringLiteral("CREATE VIEW %1 AS SELECT v.* FROM v_Endless v, %1_x x;").arg(table);
+        if (qstrcmp(kind, "text index") == 0)
+            return aside + endless
+                + QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(Name, SQL, content='v_Endless', content_rowid='n');").arg(table);
+        if (qstrcmp(kind, "missing module") == 0)
+            return aside
+                + QStringLiteral("PRAGMA writable_schema=ON; INSERT INTO sqlite_master(type, name, tbl_name, rootpage, sql) "
+                                 "VALUES('table', '%1', '%1', 0, 'CREATE VIRTUAL TABLE %1 USING vty_nowhere(a)'); "
+                                 "PRAGMA writable_schema=OFF;")
+                      .arg(table);
+        return QStringLiteral("ALTER TABLE %1 ADD COLUMN z GENERATED ALWAYS AS (length(printf('%.*c', 900000000, 'x'))) VIRTUAL;")
+            .arg(table);
+    };
+    const struct {
+        const char* kind;
+        const char* german;
+    } forms[] = {
+        {"view", "Die Datei '%1' enthält '%2' als Sicht, nicht als Tabelle, und wird nicht gelesen."},
+        {"text index", "Die Datei '%1' enthält '%2' als virtuelle Tabelle, nicht als Tabelle, und wird nicht gelesen."},
+        {"missing module", "Die Datei '%1' enthält '%2' als virtuelle Tabelle, nicht als Tabelle, und wird nicht gelesen."},
+        {"generated column", "Die Datei '%1' enthält '%2' mit einer berechneten Spalte, nicht als einfache Tabelle, und wird nicht "
+                             "gelesen."},
+    };
+    vty::ui::setMessageLanguage([] { return vty::ui::Language::German; });
+    int asked = 0;
+    DBEngine::instance().setLongStatementHandler([&asked](qint64) {
+        ++asked;
+        return false;
+    });
+    const auto guard = qScopeGuard([] {
+        vty::ui::setMessageLanguage({});
+        DBEngine::instance().setLongStatementHandler({});
+    });
+    int made = 0;
+    for (const char* table : {"MSysVtyTables", "MSysVtyFields", "MSysVtyQueries"}) {
+        for (const auto& f : forms) {
+            const QString name = QString::fromLatin1(table);
+            auto db = fixture::codebook(QStringLiteral("catalog_own_%1").arg(++made));
+            const QString codebook = db->name();
+            db->close();
+            runPastTheLayer(codebook, form(name, f.kind));
+            const QString said = QString::fromUtf8(f.german).arg(codebook, name);
+            const std::function<void()> opens[] = {
+                [&] { DBEngine::instance().openDatabase(codebook, false, false); },
+                [&] { DBEngine::instance().openDatabase(codebook, false, true); },
+                [&] { ReadSession::open(codebook); },
+            };
+            for (const auto& open : opens) {
+                asked = 0;
+                try {
+                    open();
+                    ADD_FAILURE() << table << " as " << f.kind << ": opened";
+                } catch (const DaoError& e) {
+                    EXPECT_EQ(e.number(), err::NotAPlainTable) << table << " as " << f.kind;
+                    EXPECT_EQ(e.description(), said) << table << " as " << f.kind;
+                }
+                EXPECT_EQ(asked, 0) << table << " as " << f.kind << ": a statement ran long";
+            }
+        }
+    }
+}
+
+// A stored query becomes a temporary view of a connection where a
+// statement first names it, also through another query: an open makes
+// none (its cost grows with the file's links, not with its queries), and a
+// query another connection removed is no longer read.
+TEST(Catalog, AStoredQueryBecomesAViewWhereAStatementFirstNamesIt)
+{
+    auto made = fixture::codebook(QStringLiteral("catalog_lazyqueries"));
+    const QString codebook = made->name();
+    made->close();
+    // The views of the queries stat and stat2 (those of links are made at
+    // the open, as before).
+    vty::test::StatementCount views{QByteArrayLiteral("CREATE TEMP VIEW \"stat")};
+    auto db = DBEngine::instance().openDatabase(codebook);
+    EXPECT_EQ(views.count(), 0) << "views made at the open";
+    // stat, through it the query q; nothing of stat2.
+    EXPECT_EQ(db->openRecordset(QStringLiteral("SELECT Count(*) FROM stat"))->value(0).toInt(), 6);
+    EXPECT_EQ(views.count(), 1);
+    EXPECT_EQ(db->openRecordset(QStringLiteral("SELECT Count(*) FROM stat"))->value(0).toInt(), 6);
+    EXPECT_EQ(views.count(), 1) << "made again";
+    auto other = DBEngine::instance().openDatabase(codebook);
+    other->queryDefs().remove(QStringLiteral("stat"));
+    other->close();
+    EXPECT_EQ(errorOf([&] { db->openRecordset(QStringLiteral("SELECT Count(*) FROM stat")); }), err::InputTableNotFound);
 }

@@ -4,6 +4,7 @@
 #include "fixture.h"
 #include "readsession.h"
 #include "sqlpeer.h"
+#include "statementcount.h"
 #include "testenv.h"
 #include "wholefile.h"
 
@@ -801,4 +802,80 @@ TEST(Database, EveryWaitForAnotherProgramsLockIsOfferedAfterASecondAlsoRightAfte
     }
     EXPECT_EQ(fixture::rowsOf(*db->openRecordset(QStringLiteral("SELECT dt_VarGroupName FROM tkey_VarGroups"))).at(0).at(0).toStdString(),
               "Demografie");
+}
+
+namespace {
+
+// The number of studies the file's study tree holds, read by a session.
+double studiesScanned(ReadSession& session)
+{
+    return scanAll(session, QStringLiteral("SELECT Count(*) FROM tkey_Study")).at(0).at(0).value;
+}
+
+// Another program renames a copy of `codebook` with one study more over it.
+void renameACopyWithAStudyMore(const QString& codebook)
+{
+    replaceByRename(codebook, [&codebook](const QString& path) {
+        EXPECT_EQ(QProcess::execute(QStringLiteral("cp"), {codebook, path}), 0);
+        auto copy = DBEngine::instance().openDatabase(path, false, false);
+        copy->execute(QStringLiteral("INSERT INTO tkey_Study (id_StudyNo, dt_StudyTitle) VALUES ('Z9', 'Renamed over')"));
+        copy->close();
+    });
+}
+
+} // namespace
+
+// A session on a database reads through the database's own connection:
+// the file is opened once, and read as the database has it open (the file
+// a program judged), also after another program renamed a copy over it,
+// for as long as the session lasts.
+TEST(ReadSession, ASessionOnADatabaseReadsTheFileTheDatabaseHasOpenThroughItsOneOpen)
+{
+    auto made = fixture::codebook(QStringLiteral("sessionon"));
+    const QString codebook = made->name();
+    made->close();
+    const vty::test::OpenCount opens(codebook);
+    auto db = DBEngine::instance().openDatabase(codebook, false, true);
+    auto session = ReadSession::on(*db);
+    const double studies = studiesScanned(*session);
+    EXPECT_EQ(opens.count(), 1);
+    renameACopyWithAStudyMore(codebook);
+    EXPECT_EQ(studiesScanned(*session), studies);
+    EXPECT_EQ(db->openRecordset(QStringLiteral("SELECT Count(*) FROM tkey_Study"))->value(0).toDouble(), studies);
+    // The session's own objects live beside the database's and stay the
+    // session's.
+    session->defineQuery(QStringLiteral("q_own"), QStringLiteral("SELECT id_StudyNo FROM tkey_Study"));
+    EXPECT_EQ(scanAll(*session, QStringLiteral("SELECT Count(*) FROM q_own")).at(0).at(0).value, studies);
+}
+
+// A session opened beside a database (for a thread of its own) reads the
+// file the database has open, proved by the identity of what SQLite opened;
+// another file under the name meanwhile is read only where the database's
+// check takes it, asked of the session's own connection, and is otherwise
+// not read at all.
+TEST(ReadSession, ASessionBesideADatabaseReadsOnlyTheFileJudged)
+{
+    auto made = fixture::codebook(QStringLiteral("sessionbeside"));
+    const QString codebook = made->name();
+    made->close();
+    auto db = DBEngine::instance().openDatabase(codebook, false, false);
+    int judged = 0;
+    bool takes = false;
+    const TakesInPlace check = [&](Database&) {
+        ++judged;
+        return takes;
+    };
+    const double studies = studiesScanned(*ReadSession::openBeside(*db, check));
+    EXPECT_EQ(judged, 0) << "the file the database has open is taken unjudged";
+    renameACopyWithAStudyMore(codebook);
+    try {
+        studiesScanned(*ReadSession::openBeside(*db, check));
+        ADD_FAILURE() << "a file the check refuses was read";
+    } catch (const DaoError& e) {
+        EXPECT_EQ(e.number(), err::FileReplaced);
+    }
+    EXPECT_EQ(judged, 1);
+    takes = true;
+    EXPECT_EQ(studiesScanned(*ReadSession::openBeside(*db, check)), studies + 1);
+    EXPECT_EQ(judged, 2);
 }

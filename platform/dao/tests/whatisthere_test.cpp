@@ -11,9 +11,12 @@
 #include "testenv.h"
 
 #include "dao.h"
+#include "messagelanguage.h"
+#include "readsession.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <functional>
@@ -155,4 +158,73 @@ TEST(WhatIsThere, EveryNameIsSaidForWhatItLeadsTo)
             EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.description))) << e.description().toStdString();
         }
     }
+}
+
+namespace {
+
+// A database of `bytes` bytes of path below `base` (resolved), its folders
+// made.
+QString databaseOfPathBytes(const QString& base, int bytes)
+{
+    EXPECT_TRUE(QDir().mkpath(base));
+    QString path = QFileInfo(base).canonicalFilePath();
+    const QString name = QStringLiteral("/d.trvx");
+    for (int left = bytes - int(path.toUtf8().size()) - int(name.size()); left > 0;) {
+        const int part = left > 202 ? 200 : left - 1;
+        path += QLatin1Char('/') + QString(part, QLatin1Char('p'));
+        left -= part + 1;
+    }
+    EXPECT_TRUE(QDir().mkpath(path));
+    // Made under a short name (SQLite makes none of that path) and moved.
+    const QString made = QFileInfo(base).canonicalFilePath() + QStringLiteral(".made");
+    QFile::remove(made);
+    makeDatabase(made, "DELETE");
+    EXPECT_TRUE(QFile::rename(made, path + name));
+    return path + name;
+}
+
+} // namespace
+
+// SQLite opens no database whose path, with the 8 bytes its journal's name
+// adds, is longer than its file layer takes: such a path is said as too
+// long (3055, naming the file and its bytes in the language of messages)
+// wherever a database or a linked file is opened, never as a file in use
+// (3045); one of the longest path SQLite takes opens.
+TEST(WhatIsThere, APathTooLongForSqliteIsSaidAsALongPath)
+{
+    const int longest = longestDatabasePath();
+    const QString base = vty::test::scratchDir(QStringLiteral("longpath"));
+    const QString fits = databaseOfPathBytes(base + QStringLiteral("/fits"), longest);
+    const QString over = databaseOfPathBytes(base + QStringLiteral("/over"), longest + 1);
+    EXPECT_FALSE(pathTooLong(fits));
+    EXPECT_TRUE(pathTooLong(over));
+    EXPECT_NO_THROW(DBEngine::instance().openDatabase(fits, false, false)->close());
+    vty::ui::setMessageLanguage([] { return vty::ui::Language::German; });
+    const auto guard = qScopeGuard([] { vty::ui::setMessageLanguage({}); });
+    const QString said = QStringLiteral("Die Datei %1 kann nicht geöffnet werden: ihr Pfad ist zu lang (%2 Bytes; der Pfad einer "
+                                        "Datenbank darf höchstens %3 Bytes haben). Verschieben Sie sie in einen Ordner mit kürzerem Pfad.")
+                             .arg(over, QString::number(longest + 1), QString::number(longest));
+    const QString linking = base + QStringLiteral("/linking.trvx");
+    auto linker = DBEngine::instance().createDatabase(linking);
+    const std::pair<const char*, std::function<void()>> opens[] = {
+        {"an open", [&] { DBEngine::instance().openDatabase(over, false, false); }},
+        {"a read-only open", [&] { DBEngine::instance().openDatabase(over, false, true); }},
+        {"a read session", [&] { ReadSession::open(over); }},
+        {"a read session's link", [&] { ReadSession::open(linking)->link(QStringLiteral("t"), over); }},
+        {"a link", [&] {
+             auto link = linker->createTableDef(QStringLiteral("t"));
+             link->setConnect(QStringLiteral(";DATABASE=") + over);
+             linker->tableDefs().append(link);
+         }},
+    };
+    for (const auto& [what, open] : opens) {
+        try {
+            open();
+            ADD_FAILURE() << what << ": opened";
+        } catch (const DaoError& e) {
+            EXPECT_EQ(e.number(), err::PathTooLong) << what;
+            EXPECT_EQ(e.description().toStdString(), said.toStdString()) << what;
+        }
+    }
+    linker->close();
 }

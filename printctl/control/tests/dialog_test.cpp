@@ -15,6 +15,7 @@
 #include "interfacelanguage.h"
 #include "reportdatabase.h"
 #include "runtimeerror.h"
+#include "craftedsample.h"
 #include "samplegenerator.h"
 #include "scriptedmessageservice.h"
 #include "tablestring.h"
@@ -369,6 +370,31 @@ TEST_F(ReportDialogTest, CancelKeepsTheDatabaseAndTheLogoChosenBefore)
     control<QPushButton>("cmdOpen")->click();
     EXPECT_EQ(control<QPlainTextEdit>("txtSelectedDatabase")->toPlainText(), QStringLiteral("/no/such/book.trvx"));
     EXPECT_TRUE(boxTexts().contains(QStringLiteral("The file /no/such/book.trvx cannot be opened: its folder /no/such does not exist.")));
+    EXPECT_EQ(comboText("cmbTable"), QString());
+}
+
+// A codebook whose database layer's own catalogue is held as what may run
+// without end or fail (here a table of a module no program has) is refused
+// at once when it is chosen, in the layer's plain words, never as the error
+// box.
+TEST_F(ReportDialogTest, ACodebookWhoseOwnCatalogueIsNoTableIsSaidPlainly)
+{
+    const QString codebook = vty::test::scratchDir(QStringLiteral("dialog-catalogue")) + QStringLiteral("/Sample.trvx");
+    QFile::remove(codebook);
+    ASSERT_TRUE(QFile::copy(sample().codebook, codebook));
+    vty::test::craft(codebook, QStringLiteral("ALTER TABLE MSysVtyTables RENAME TO MSysVtyTables_x; PRAGMA writable_schema=ON; "
+                                              "INSERT INTO sqlite_master(type, name, tbl_name, rootpage, sql) VALUES('table', "
+                                              "'MSysVtyTables', 'MSysVtyTables', 0, 'CREATE VIRTUAL TABLE MSysVtyTables USING "
+                                              "vty_nowhere(a)'); PRAGMA writable_schema=OFF;"));
+    PrinterCTL ctl;
+    ctl.setDatabaseFile(codebook);
+    ctl.setReportType(0);
+    ctl.Report();
+    const QString said =
+        QStringLiteral("The file '%1' holds 'MSysVtyTables' as a virtual table, not as a table, and is not read.").arg(codebook);
+    ASSERT_FALSE(boxTexts().isEmpty());
+    for (const QString& text : boxTexts())
+        EXPECT_EQ(text.toStdString(), said.toStdString());
     EXPECT_EQ(comboText("cmbTable"), QString());
 }
 

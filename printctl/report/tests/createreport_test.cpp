@@ -102,6 +102,19 @@ TEST_F(CreateReportTest, DescriptionRawStringAndStructureTypesRunWithoutSelectio
     EXPECT_TRUE(m_boxes.boxes().isEmpty()) << boxTexts().join(QLatin1Char('|')).toStdString();
 }
 
+// A report opens the codebook once: the checks, the selection, the report's
+// own queries and a structure all read the file it judged.
+TEST_F(CreateReportTest, TheCodebookIsOpenedOnceAReport)
+{
+    for (const ReportParameters& p : {parameters(ReportKind::SeveralStudies, QStringLiteral("@S1@S2@")),
+                                      parameters(ReportKind::CategoryStructure, {}, QStringLiteral("Topic")),
+                                      parameters(ReportKind::StudyStructure, QStringLiteral("@"))}) {
+        const vty::test::OpenCount opens(p.databaseFile);
+        EXPECT_TRUE(CreateReport(p)) << boxTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(opens.count(), 1) << reportKindCode(p.kind);
+    }
+}
+
 // The report's document holds the codebook it was made from for as long as
 // it lives (the report program has closed the codebook by then): no print of
 // it to a file, under the codebook's name or a link to it, writes over it.

@@ -223,9 +223,9 @@ TEST_F(ReaderTest, TheTablesTheDialogOffers)
                  || usesStudyViews(ReportKind::CategoryStructure));
 }
 
-// The table lists a report asks for read the codebook's list of tables once
-// each (the study views once to look for the options table, once more to
-// open its rows), however many tables it holds.
+// The table lists a report asks for, and the names it looks up, read the
+// codebook's list of tables once while it stays as it is, however many
+// tables it holds and however many names are looked up.
 TEST_F(ReaderTest, TheTableListsReadTheCatalogueOnce)
 {
     struct Case {
@@ -235,7 +235,7 @@ TEST_F(ReaderTest, TheTableListsReadTheCatalogueOnce)
     };
     const Case cases[] = {
         {"category tables", 1, [](dao::Database& db) { return categoryTables(db) == QStringList{QStringLiteral("Topic")}; }},
-        {"study views", 2, [](dao::Database& db) { return studyViews(db) == QStringList{QStringLiteral("Study")}; }},
+        {"study views", 1, [](dao::Database& db) { return studyViews(db) == QStringList{QStringLiteral("Study")}; }},
         {"a table's stored name", 1,
          [](dao::Database& db) { return existingObjectName(db, QStringLiteral("TKEY_TOPIC")) == QStringLiteral("tkey_Topic"); }},
         {"a query's stored name", 1,
@@ -243,9 +243,9 @@ TEST_F(ReaderTest, TheTableListsReadTheCatalogueOnce)
     };
     for (const Case& c : cases) {
         vty::test::StatementCount reads{QByteArray(vty::test::kTableListing)};
+        // Counted from the open on, which reads the catalogue.
         auto db = dao::DBEngine::instance().openDatabase(extended().codebook, false, true);
         ASSERT_GE(db->tableDefs().names().size(), 10);
-        reads.reset();
         EXPECT_TRUE(c.holds(*db)) << c.name;
         EXPECT_EQ(reads.count(), c.reads) << c.name;
         db->close();

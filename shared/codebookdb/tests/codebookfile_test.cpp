@@ -217,9 +217,9 @@ TEST(CodebookObjects, AVirtualTableOrAGeneratedColumnIsRefusedBeforeAnyRowIsRead
               u"The codebook database %1 holds tkey_Variable as a virtual table, not as a table, and is not opened."_s);
 }
 
-// The check reads the catalogue once, however many objects it judges: a
-// codebook with many more category trees costs no more reads of the table
-// and query lists. Checked again while the file stays as it was (the report
+// The open and the check read the catalogue once, however many objects the
+// check judges: a codebook with many more category trees costs no more
+// reads of the table and query lists. Checked again while the file stays as it was (the report
 // tool, then the report it builds), it reads nothing; once the file changed,
 // it is checked anew.
 TEST(CodebookObjects, TheCatalogueIsReadOnceACheckAndTheCheckOnceAFile)
@@ -235,9 +235,10 @@ TEST(CodebookObjects, TheCatalogueIsReadOnceACheckAndTheCheckOnceAFile)
                    u"'SELECT fid FROM trel_VariableMore%1');"_s.arg(tree)
                        .arg(1000 + tree);
         const QString codebook = vty::test::craftedSample(u"codebookfile-trees-%1"_s.arg(trees), sql);
+        // Counted from the open on: the layer reads the catalogue there and
+        // keeps it while it stays as it is.
         vty::test::StatementCount queries{QByteArrayLiteral("FROM MSysVtyQueries")};
         auto db = vty::dao::DBEngine::instance().openDatabase(codebook, false, true);
-        queries.reset();
         EXPECT_EQ(codebookObjectProblem(*db, codebook, vty::ui::Language::English), std::nullopt);
         reads.push_back(queries.count());
         EXPECT_GE(reads.back(), 1);

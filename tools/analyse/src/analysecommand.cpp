@@ -159,11 +159,21 @@ private:
         // makes.
         if (const std::optional<QString> problem = codebookdb::codebookFileProblem(m_c.codebook, language))
             throw Failure{*problem};
-        auto db = dao::DBEngine::instance().openDatabase(m_c.codebook, false, true);
+        std::shared_ptr<dao::Database> db;
+        try {
+            db = dao::DBEngine::instance().openDatabase(m_c.codebook, false, true);
+        } catch (const dao::DaoError& e) {
+            if (const std::optional<QString> plain = codebookdb::plainOpenFailure(e))
+                throw Failure{*plain};
+            throw;
+        }
         if (!codebookdb::isCodebook(*db))
             throw Failure{codebookdb::notACodebookText(m_c.codebook, language)};
         if (const std::optional<QString> problem = codebookdb::codebookObjectProblem(*db, m_c.codebook, language))
             throw Failure{*problem};
+        // The file judged is the file read, to the end of the run: a copy
+        // another program renames over it meanwhile is not read.
+        db->keepTheFileOpen();
         const QStringList tables = studyTables(*db);
         for (const QString& table : tables)
             if (!codebookdb::existingObjectName(*db, QStringLiteral("tkey_") + table))
@@ -198,9 +208,11 @@ private:
         std::unique_ptr<dao::ReadSession> session;
         analysis::AnalysisRunner::Context context;
         context.catalog = &*m_catalog;
-        context.session = [&session, path]() -> dao::ReadSession& {
+        // The survey data are read through the codebook's one open: the
+        // session reads the file the run judged.
+        context.session = [&session, db]() -> dao::ReadSession& {
             if (!session)
-                session = dao::ReadSession::open(path);
+                session = dao::ReadSession::on(*db);
             return *session;
         };
         if (m_env.columnCache)

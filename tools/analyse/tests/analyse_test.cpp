@@ -7,6 +7,7 @@
 #include "jetimporter.h"
 #include "registryoptions.h"
 #include "samplegenerator.h"
+#include "statementcount.h"
 #include "testenv.h"
 
 #include <QCryptographicHash>
@@ -165,6 +166,17 @@ TEST(Analyse, FrequencyCountsTheCasesOfEachValue)
             EXPECT_EQ(row.value(2), QStringLiteral("X"));
         }
     }
+}
+
+// The codebook is opened once a run: the survey data are read through the
+// open the run judged, never through a second open of its name.
+TEST(Analyse, TheCodebookIsOpenedOnceARun)
+{
+    const vty::test::OpenCount opens(sample().codebook);
+    const AnalyseResult r = analyse({QStringLiteral("--study"), QStringLiteral("S2014"), QStringLiteral("--variable"), QStringLiteral("polint"),
+                                     QStringLiteral("--by"), QStringLiteral("gebiet")});
+    ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+    EXPECT_EQ(opens.count(), 1);
 }
 
 TEST(Analyse, WeightedFrequencyOfADatasetPart)

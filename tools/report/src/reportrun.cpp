@@ -444,10 +444,16 @@ std::optional<RunProblem> completeFromCodebook(ReportRun& run)
             return RunProblem{codebookdb::notACodebookText(run.parameters.databaseFile, language)};
         if (const std::optional<QString> crafted = codebookdb::codebookObjectProblem(*database, run.parameters.databaseFile, language))
             return RunProblem{*crafted};
+        // The file judged is the file read, to the end of the run: a copy
+        // another program renames over it meanwhile is not read.
+        database->keepTheFileOpen();
         std::optional<RunProblem> problem = tableProblem(*database, run);
         if (!problem)
             problem = printctl::isRawString(kind) ? readRawString(*database, run) : unknownItems(*database, run);
-        database->close();
+        if (problem)
+            database->close();
+        else
+            run.codebook = database; // the report reads it on
         return problem;
     } catch (const dao::DaoError& e) {
         return RunProblem{e.description()};
@@ -526,7 +532,7 @@ ReportBuild::ReportBuild(const ReportRun& run, QTextStream& messages) : m(std::m
     messages.flush();
     m->scoped.emplace(m->boxes);
     const ReportParameters& p = run.parameters;
-    if (!printctl::CreateReport(p, m->progress)) {
+    if (!printctl::CreateReport(p, m->progress, run.codebook)) {
         if (m->memory.ranOut)
             return; // said by the run
         messages << "vty-report: "

@@ -29,6 +29,10 @@
 #include <memory>
 #include <variant>
 
+namespace vty::dao {
+class Database;
+} // namespace vty::dao
+
 namespace vty::reporttool {
 
 struct ReportRun {
@@ -38,6 +42,9 @@ struct ReportRun {
     bool tableGiven = false;
     QString output;
     bool helpAsked = false; // --help: the usage is printed, nothing else is done
+    // The codebook as completeFromCodebook opened and judged it: the report
+    // reads this one open of it (the file judged is the file read).
+    std::shared_ptr<dao::Database> codebook;
 };
 
 // The run the arguments (without the program name) ask for, or the text of

@@ -8,6 +8,7 @@
 // once and said plainly.
 
 #include "craftedsample.h"
+#include "dao.h"
 #include "filepermissions.h"
 #include "samplegenerator.h"
 #include "testenv.h"
@@ -106,7 +107,7 @@ void expectSaid(const Case& c, Tool tool)
         const QString other = (english ? c.german : c.english).arg(QDir::toNativeSeparators(codebook));
         EXPECT_FALSE(run.errors.contains(other)) << run.errors.toStdString();
         // Never as the raw error box or the database layer's bare number.
-        for (const char* raw : {"Error at:", "Fehler bei:", "3343", "3024", "3044", "3043", "3027", "3049", "3078", "3000"})
+        for (const char* raw : {"Error at:", "Fehler bei:", "3343", "3024", "3044", "3043", "3027", "3049", "3078", "3000", "3045"})
             EXPECT_FALSE(run.errors.contains(QString::fromLatin1(raw))) << raw << " in " << run.errors.toStdString();
     }
 }
@@ -262,6 +263,33 @@ TEST_P(CodebookFiles, CraftedCodebooksAreRefusedAtOnce)
                                                                        "WHERE dt_OptionName = 'frmExplorer1Table'")),
                      {QStringLiteral("Table tkey_Nowheredoes not exist in database \n%1"),
                       QStringLiteral("Table tkey_Nowheredoes not exist in database \n%1")}});
+    // The database layer's own catalogue, read at every open, held as what
+    // may run without end or fail: said as the layer says it.
+    const QString endlessCatalogue = QStringLiteral("CREATE VIEW v_Endless AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n+1 "
+                                                    "FROM r) SELECT n, 'q' AS Name, n AS Seq, 'SELECT 1' AS SQL FROM r; ");
+    cases.push_back({"the stored queries' list as a text index over an endless view",
+                     crafted(QStringLiteral("catalogue-text"),
+                             QStringLiteral("ALTER TABLE MSysVtyQueries RENAME TO MSysVtyQueries_x; ") + endlessCatalogue
+                                 + QStringLiteral("CREATE VIRTUAL TABLE MSysVtyQueries USING fts5(Name, SQL, content='v_Endless', "
+                                                  "content_rowid='n');")),
+                     {QStringLiteral("Die Datei '%1' enthält 'MSysVtyQueries' als virtuelle Tabelle, nicht als Tabelle, und wird nicht "
+                                     "gelesen."),
+                      QStringLiteral("The file '%1' holds 'MSysVtyQueries' as a virtual table, not as a table, and is not read.")}});
+    cases.push_back({"the tables' list as a table of a missing module",
+                     crafted(QStringLiteral("catalogue-module"),
+                             QStringLiteral("ALTER TABLE MSysVtyTables RENAME TO MSysVtyTables_x; PRAGMA writable_schema=ON; "
+                                            "INSERT INTO sqlite_master(type, name, tbl_name, rootpage, sql) VALUES('table', "
+                                            "'MSysVtyTables', 'MSysVtyTables', 0, 'CREATE VIRTUAL TABLE MSysVtyTables USING "
+                                            "vty_nowhere(a)'); PRAGMA writable_schema=OFF;")),
+                     {QStringLiteral("Die Datei '%1' enthält 'MSysVtyTables' als virtuelle Tabelle, nicht als Tabelle, und wird nicht "
+                                     "gelesen."),
+                      QStringLiteral("The file '%1' holds 'MSysVtyTables' as a virtual table, not as a table, and is not read.")}});
+    cases.push_back({"the fields' list as an endless view",
+                     crafted(QStringLiteral("catalogue-view"),
+                             QStringLiteral("ALTER TABLE MSysVtyFields RENAME TO MSysVtyFields_x; ") + endlessCatalogue
+                                 + QStringLiteral("CREATE VIEW MSysVtyFields AS SELECT v.*, x.* FROM v_Endless v, MSysVtyFields_x x;")),
+                     {QStringLiteral("Die Datei '%1' enthält 'MSysVtyFields' als Sicht, nicht als Tabelle, und wird nicht gelesen."),
+                      QStringLiteral("The file '%1' holds 'MSysVtyFields' as a view, not as a table, and is not read.")}});
     if (analyse) {
         // The survey data beside the codebook, their first table an endless view.
         const QString codebook = codebookCopy(QStringLiteral("data"));
@@ -283,9 +311,108 @@ TEST_P(CodebookFiles, CraftedCodebooksAreRefusedAtOnce)
             EXPECT_LT(run.milliseconds, 20000) << "refused at once";
             const QString said = (language == QLatin1String("en") ? c.said.second : c.said.first).arg(QDir::toNativeSeparators(c.codebook));
             EXPECT_EQ(run.errors.count(said), 1) << "said: " << run.errors.toStdString() << "\nasked: " << said.toStdString();
-            for (const char* raw : {"Error at:", "Fehler bei:", "unsafe use", "3000", "3183"})
+            for (const char* raw : {"Error at:", "Fehler bei:", "unsafe use", "3000", "3183", "3274"})
                 EXPECT_FALSE(run.errors.contains(QString::fromLatin1(raw))) << raw << " in " << run.errors.toStdString();
         }
+    }
+}
+
+// A path of `bytes` bytes below `base` (resolved) naming Sample.trvx, its
+// folders made.
+QString pathOfBytes(const QString& base, int bytes)
+{
+    QString path = QFileInfo(base).canonicalFilePath();
+    const QString name = QStringLiteral("/Sample.trvx");
+    for (int left = bytes - int(path.toUtf8().size()) - int(name.size()); left > 0;) {
+        const int part = left > 202 ? 200 : left - 1; // a slash and at least one letter in each folder's name
+        path += QLatin1Char('/') + QString(part, QLatin1Char('p'));
+        left -= part + 1;
+    }
+    EXPECT_TRUE(QDir().mkpath(path));
+    return path + name;
+}
+
+// A codebook whose path is longer than a database's may be (SQLite's limit,
+// with the 8 bytes its journal's name adds) is said as a path too long, in
+// the language asked, never as a file in use; one of the longest path that
+// is opened is read as any codebook is.
+TEST_P(CodebookFiles, APathTooLongToOpenIsSaidAsALongPath)
+{
+    const bool analyse = GetParam() == Tool::Analyse;
+    const int longest = vty::dao::longestDatabasePath();
+    for (const int bytes : {longest, longest + 1}) {
+        SCOPED_TRACE(bytes);
+        const QString codebook = pathOfBytes(vty::test::scratchDir(QStringLiteral("codebookfiles-long%1").arg(bytes)), bytes);
+        ASSERT_EQ(codebook.toUtf8().size(), bytes);
+        ASSERT_TRUE(QFile::copy(sample().codebook, codebook));
+        const QString data = QFileInfo(codebook).absolutePath() + QStringLiteral("/S2014.mdb");
+        ASSERT_TRUE(QFile::copy(QDir(sample().dataFolder).filePath(QStringLiteral("S2014.mdb")), data));
+        if (bytes == longest) {
+            const ToolRun run = runTool(analyse ? QStringLiteral(VTY_ANALYSE_EXE) : QStringLiteral(VTY_REPORT_EXE),
+                                        argumentsFor(GetParam(), codebook, QStringLiteral("de")), false);
+            EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+            continue;
+        }
+        expectSaid({"a codebook whose path is too long", [codebook] { return codebook; }, false,
+                    QStringLiteral("Die Datei %1 kann nicht geöffnet werden: ihr Pfad ist zu lang (%2 Bytes; der Pfad einer Datenbank "
+                                   "darf höchstens %3 Bytes haben). Verschieben Sie sie in einen Ordner mit kürzerem Pfad.")
+                        .arg(QStringLiteral("%1"), QString::number(bytes), QString::number(longest)),
+                    QStringLiteral("The file %1 cannot be opened: its path is too long (%2 bytes; the path of a database may have at "
+                                   "most %3 bytes). Move it to a folder with a shorter path.")
+                        .arg(QStringLiteral("%1"), QString::number(bytes), QString::number(longest))},
+                   GetParam());
+    }
+}
+
+// Tables of forms a program lacks a part of are read where they can be: a
+// study table WITHOUT ROWID (its rows in the order of its key), a tree
+// table whose names are compared by a collation no program has (and no
+// index sorts by).
+TEST_P(CodebookFiles, TablesOfUnusualFormsAreRead)
+{
+    const bool analyse = GetParam() == Tool::Analyse;
+    const auto crafted = [](const QString& name, const QString& sql) {
+        const QString codebook = codebookCopy(name);
+        vty::test::craft(codebook, sql);
+        return codebook;
+    };
+    const QString withoutRowid = crafted(
+        QStringLiteral("withoutrowid"),
+        QStringLiteral("ALTER TABLE tkey_Study RENAME TO tkey_Study_x; CREATE TABLE tkey_Study (\"id_StudyNo\" TEXT COLLATE NOCASE NOT NULL, "
+                       "\"fid\" TEXT COLLATE NOCASE DEFAULT ('0' COLLATE NOCASE), \"order\" INTEGER, \"dt_StudyTitle\" TEXT COLLATE "
+                       "NOCASE, \"dt_EnStudyTitle\" TEXT COLLATE NOCASE, \"dt_StudyDescription\" TEXT COLLATE NOCASE, "
+                       "\"dt_EnStudyDescription\" TEXT COLLATE NOCASE, \"dt_Year\" INTEGER, \"dt_WeightHH\" TEXT COLLATE NOCASE, "
+                       "\"dt_WeightRE\" TEXT COLLATE NOCASE, \"dt_query\" TEXT COLLATE NOCASE, \"dt_IsGroup\" INTEGER DEFAULT (0), "
+                       "PRIMARY KEY(id_StudyNo)) WITHOUT ROWID; INSERT INTO tkey_Study SELECT * FROM tkey_Study_x; "
+                       "DROP TABLE tkey_Study_x;"));
+    const QString collation = crafted(
+        QStringLiteral("collation"),
+        QStringLiteral("PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = replace(sql, '\"dt_IndicatorName\" TEXT COLLATE NOCASE', "
+                       "'\"dt_IndicatorName\" TEXT COLLATE vty_elsewhere') WHERE name = 'tkey_Topic'; PRAGMA writable_schema=OFF;"));
+    const QString pdf = vty::test::scratchDir(QStringLiteral("codebookfiles-forms")) + QStringLiteral("/report.pdf");
+    std::vector<std::pair<QString, QStringList>> runs;
+    if (analyse) {
+        EXPECT_TRUE(QFile::copy(QDir(sample().dataFolder).filePath(QStringLiteral("S2014.mdb")),
+                                QFileInfo(withoutRowid).absolutePath() + QStringLiteral("/S2014.mdb")));
+        runs.emplace_back(withoutRowid, argumentsFor(Tool::Analyse, withoutRowid, QStringLiteral("de")));
+    } else {
+        for (const QStringList& type : {QStringList{QStringLiteral("0"), QStringLiteral("--items"), QStringLiteral("S2014")},
+                                        QStringList{QStringLiteral("1"), QStringLiteral("--items"), QStringLiteral("S2014")},
+                                        QStringList{QStringLiteral("10")}})
+            runs.emplace_back(withoutRowid, QStringList{withoutRowid, QStringLiteral("--type")} + type
+                                                 + QStringList{QStringLiteral("--out"), pdf, QStringLiteral("--lang"), QStringLiteral("de")});
+        for (const QStringList& type : {QStringList{QStringLiteral("9"), QStringLiteral("--table"), QStringLiteral("Topic")},
+                                        QStringList{QStringLiteral("2"), QStringLiteral("--items"), QStringLiteral("2"),
+                                                    QStringLiteral("--table"), QStringLiteral("Topic")}})
+            runs.emplace_back(collation, QStringList{collation, QStringLiteral("--type")} + type
+                                              + QStringList{QStringLiteral("--out"), pdf, QStringLiteral("--lang"), QStringLiteral("de")});
+    }
+    for (const auto& [codebook, arguments] : runs) {
+        SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
+        const ToolRun run = runTool(analyse ? QStringLiteral(VTY_ANALYSE_EXE) : QStringLiteral(VTY_REPORT_EXE), arguments, false);
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        for (const char* raw : {"3061", "3000", "No studies", "Keine Studien", "Keine Knoten", "No nodes"})
+            EXPECT_FALSE(run.errors.contains(QString::fromLatin1(raw))) << raw << " in " << run.errors.toStdString();
     }
 }
 

@@ -30,6 +30,7 @@
 #include "reportrun.h"
 #include "samplegenerator.h"
 #include "sanitizer.h"
+#include "statementcount.h"
 #include "testenv.h"
 
 #include "document/itemtags.h"
@@ -42,10 +43,12 @@
 #include "tablestring.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <initializer_list>
 
@@ -854,3 +857,45 @@ TEST(ReportSweep, ContentsEntriesStandWholeOnOnePageAtTheLargestMargins)
 }
 
 } // namespace
+
+// ------------------------------------------------------- one open a run
+
+// A run opens the codebook once: the file its checks judged is the file
+// the report reads (its selection, its queries, a structure), also where
+// another program renamed a copy over it meanwhile.
+TEST(ReportSweep, ARunOpensTheCodebookOnceAndReadsTheFileItJudged)
+{
+    const QString codebook = generatedSample(QStringLiteral("oneopen"), QString());
+    const QString pristine = codebook + QStringLiteral(".pristine");
+    ASSERT_TRUE(QFile::copy(codebook, pristine));
+    const QString pdf = test::scratchDir(QStringLiteral("oneopen-out")) + QStringLiteral("/report.pdf");
+    for (const QStringList& type : {QStringList{QStringLiteral("0"), QStringLiteral("--items"), QStringLiteral("S2014")},
+                                    QStringList{QStringLiteral("1"), QStringLiteral("--items"), QStringLiteral("S2014,S2016")},
+                                    QStringList{QStringLiteral("9")},
+                                    QStringList{QStringLiteral("10")}}) {
+        SCOPED_TRACE(type.first().toStdString());
+        QFile::remove(codebook);
+        ASSERT_TRUE(QFile::copy(pristine, codebook));
+        auto parsed = reporttool::parseArguments(QStringList{codebook, QStringLiteral("--type")} + type
+                                                 + QStringList{QStringLiteral("--out"), pdf});
+        ASSERT_TRUE(std::holds_alternative<reporttool::ReportRun>(parsed));
+        auto& run = std::get<reporttool::ReportRun>(parsed);
+        const test::OpenCount opens(codebook);
+        ASSERT_EQ(reporttool::completeFromCodebook(run), std::nullopt);
+        // A copy whose study tree another program emptied, renamed over the
+        // codebook after the checks: the report reads the file it judged.
+        const QString copy = codebook + QStringLiteral(".copy");
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(pristine, copy));
+        test::craft(copy, QStringLiteral("DELETE FROM tkey_Study"));
+        ASSERT_EQ(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(codebook).constData()), 0);
+        QString said;
+        QTextStream messages(&said);
+        {
+            reporttool::ReportBuild report(run, messages);
+            EXPECT_TRUE(report.succeeded()) << said.toStdString();
+        }
+        EXPECT_EQ(opens.count(), 1);
+        run.codebook.reset();
+    }
+}
