@@ -170,7 +170,7 @@ struct DropCodebook {
         samplegen::SampleOptions options;
         options.outDir = dir.path();
         options.studies = 1;
-        options.variables = 1100;
+        options.variables = 1200; // of which the sample keeps more than 1,000 in the study
         options.cases = 5;
         const QString file = samplegen::generateSample(options).codebook;
         sqlite3* raw = nullptr;
@@ -202,10 +202,12 @@ void BM_DropOf1000VariablesCommitted(benchmark::State& state)
     DropCodebook cb(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         const int added = transferVariables(cb.context, cb.transfer, nullptr);
-        state.PauseTiming();
-        if (added != kDropVariables)
+        if (added != kDropVariables) {
             state.SkipWithError("not every variable assigned");
-        cb.db->execute(QStringLiteral("DELETE FROM trel_VariableTopic WHERE fid = ?"), {cb.category});
+            break;
+        }
+        state.PauseTiming();
+        cb.db->execute(QStringLiteral("DELETE FROM trel_VariableTopic WHERE fid = ?"), QVariantList{cb.category});
         state.ResumeTiming();
     }
     state.counters["variables"] = double(cb.transfer.items.size());
