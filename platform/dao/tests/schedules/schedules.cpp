@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <spawn.h>
 #include <sqlite3.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,13 +64,21 @@ std::string actorName(char who)
     return std::string("O") + who;
 }
 
+// An event as the description names it: "P.open", "O1.end", "R", "R+".
+std::string eventName(const Event& event)
+{
+    if (event.who == 'R')
+        return event.what == "more" ? "R+" : "R";
+    return actorName(event.who) + "." + event.what;
+}
+
 } // namespace
 
 std::string describe(const Schedule& schedule)
 {
     std::string text = std::string(modeName(schedule.mode)) + ":";
     for (const Event& event : schedule.events)
-        text += " " + actorName(event.who) + (event.what.empty() ? "" : "." + event.what);
+        text += " " + eventName(event);
     return text;
 }
 
@@ -88,8 +98,8 @@ std::optional<Schedule> parse(const std::string& description)
         return std::nullopt;
     std::string word;
     while (words >> word) {
-        if (word == "R") {
-            schedule.events.push_back({'R', ""});
+        if (word == "R" || word == "R+") {
+            schedule.events.push_back({'R', word == "R+" ? "more" : ""});
             continue;
         }
         const auto dot = word.find('.');
@@ -172,9 +182,12 @@ std::vector<Schedule> every(int bound, const std::vector<Mode>& modes)
                     otherEvents += kOtherKinds[first].size();
                 if (others == 2)
                     otherEvents += kOtherKinds[second].size();
-                for (int rename = 0; rename <= 1; ++rename) {
+                // No rename, a copy of as many pages, and in write-ahead-log
+                // mode one of more pages (read through the gone file's
+                // shared memory, it would be read at the gone file's size).
+                for (int rename = 0; rename <= (mode == Mode::WriteAheadLog ? 2 : 1); ++rename) {
                     for (int actions = 0;; ++actions) {
-                        const std::size_t total = 2 + static_cast<std::size_t>(actions) + otherEvents + static_cast<std::size_t>(rename);
+                        const std::size_t total = 2 + static_cast<std::size_t>(actions) + otherEvents + (rename ? 1u : 0u);
                         if (total > static_cast<std::size_t>(bound))
                             break;
                         for (int choice = 0; choice < (1 << actions); ++choice) {
@@ -198,7 +211,7 @@ std::vector<Schedule> every(int bound, const std::vector<Mode>& modes)
                                     queues.push_back(two);
                                 }
                                 if (rename)
-                                    queues.push_back({{'R', ""}});
+                                    queues.push_back({{'R', rename == 2 ? "more" : ""}});
                                 std::vector<Event> done{{'P', "open"}};
                                 std::vector<std::vector<Event>> orders;
                                 interleave(queues, done, others == 2 && first == second, orders);
@@ -219,7 +232,7 @@ std::vector<Schedule> every(int bound, const std::vector<Mode>& modes)
 namespace {
 
 constexpr int kMarksOfA = 24;
-constexpr int kMarksOfB = 32; // the copy has more pages
+constexpr int kMarksOfALargerCopy = 32;
 constexpr int kMarkBytes = 3000; // one mark to a page
 
 void execOrThrow(sqlite3* db, const std::string& sql)
@@ -253,6 +266,7 @@ void makeTemplate(const QString& path, char letter, int marks, Mode mode)
 struct Templates {
     QString a;
     QString b;
+    QString larger; // a copy of more pages
 };
 
 const Templates& templatesFor(Mode mode, const QString& folder)
@@ -263,8 +277,9 @@ const Templates& templatesFor(Mode mode, const QString& folder)
         const QString dir = folder + QStringLiteral("/templates-") + QString::fromLatin1(modeName(mode));
         QDir().mkpath(dir);
         makeTemplate(dir + QStringLiteral("/a.db"), 'A', kMarksOfA, mode);
-        makeTemplate(dir + QStringLiteral("/b.db"), 'B', kMarksOfB, mode);
-        t = {dir + QStringLiteral("/a.db"), dir + QStringLiteral("/b.db")};
+        makeTemplate(dir + QStringLiteral("/b.db"), 'B', kMarksOfA, mode);
+        makeTemplate(dir + QStringLiteral("/larger.db"), 'B', kMarksOfALargerCopy, mode);
+        t = {dir + QStringLiteral("/a.db"), dir + QStringLiteral("/b.db"), dir + QStringLiteral("/larger.db")};
     }
     return t;
 }
@@ -321,10 +336,12 @@ public:
         QDir(m_folder).removeRecursively();
         QDir().mkpath(m_folder);
         QFile::copy(t.a, QString::fromStdString(m_name));
-        QFile::copy(t.b, QString::fromStdString(m_copy));
+        const bool larger = std::any_of(m_schedule.events.begin(), m_schedule.events.end(),
+                                        [](const Event& e) { return e.who == 'R' && e.what == "more"; });
+        QFile::copy(larger ? t.larger : t.b, QString::fromStdString(m_copy));
         m_deadline = Clock::now() + kStepLimit;
         for (const Event& event : m_schedule.events) {
-            note(">> " + actorName(event.who) + (event.what.empty() ? "" : "." + event.what));
+            note(">> " + eventName(event));
             if (!step(event) || !settle())
                 return stuck();
         }
@@ -404,6 +421,10 @@ private:
     bool step(const Event& event)
     {
         if (event.who == 'R') {
+            // Not within the tick of the file system's clock of what came
+            // before it: a rename and a commit within one tick cannot be told
+            // apart by their times.
+            waitForTheClockToPass();
             // The gone file is kept by a second name, for the check afterwards.
             if (::link(m_name.c_str(), m_gone.c_str()) != 0 || ::rename(m_copy.c_str(), m_name.c_str()) != 0) {
                 note("the rename failed");
@@ -458,6 +479,36 @@ private:
             return true; // it goes on once its wait has ended
         return progress(process);
     }
+
+    // Returns once the file system's clock has moved on past every change of
+    // the file at the name and its companions.
+    void waitForTheClockToPass()
+    {
+        const std::string probe = (m_folder + QStringLiteral("/clock")).toStdString();
+        const auto latest = [&] {
+            std::int64_t t = 0;
+            for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+                struct stat status {};
+                if (::stat((m_name + suffix).c_str(), &status) == 0)
+                    t = std::max({t, nanoseconds(status.st_mtim), nanoseconds(status.st_ctim)});
+            }
+            return t;
+        };
+        const std::int64_t last = latest();
+        for (;;) {
+            const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (fd < 0)
+                return;
+            struct stat status {};
+            const bool past = ::write(fd, "x", 1) == 1 && ::fstat(fd, &status) == 0 && nanoseconds(status.st_mtim) > last;
+            ::close(fd);
+            if (past)
+                return;
+            ::usleep(500);
+        }
+    }
+
+    static std::int64_t nanoseconds(const struct timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; }
 
     // Reads the process's answers until it has answered everything asked,
     // or it is seen waiting for another program's lock (twice, so that it

@@ -13,8 +13,11 @@
 //   into the file, so that its journal is hot once it dies), the same
 //   killed before it ends (beginwrite … kill), a commit and a normal exit
 //   (commitexit), a commit and a kill right after it (commitdie);
-// - R: a copy renamed over the name (the gone file kept aside by a hard
-//   link, so that it can be looked at afterwards),
+// - R: a copy of as many pages renamed over the name, or R+ one of more
+//   pages (in write-ahead-log mode, where the shared memory beside the
+//   name says the file's size), at least a tick of the file system's clock
+//   after what came before it (the gone file kept aside by a hard link, so
+//   that it can be looked at afterwards),
 // in a file kept with a write-ahead log, or with a rollback journal that
 // the other programs keep in DELETE, TRUNCATE or PERSIST mode. Each
 // program is a process of its own, driven a command at a time, so that it
@@ -22,7 +25,7 @@
 // and the next event goes on while it waits.
 //
 // Each file's marks say which file it is on many pages ("A" the first,
-// "B" the copy, with more pages). Afterwards every file is checked: its
+// "B" the copy). Afterwards every file is checked: its
 // integrity, that its marks are its own, and that no commit a program was
 // told was made into a file while the name led to it is missing from it.
 // Every read of every program is checked to see one file only.
@@ -39,7 +42,8 @@ inline constexpr Mode kModes[] = {Mode::WriteAheadLog, Mode::Delete, Mode::Trunc
 
 // One event: who ('P' the program, '1' and '2' the other programs, 'R' the
 // rename) and what ("open", "read", "commit", "close", "kill", "beginread",
-// "beginwrite", "end", "commitexit", "commitdie"; "" for the rename).
+// "beginwrite", "end", "commitexit", "commitdie"; for the rename "", or
+// "more" for a copy of more pages).
 struct Event {
     char who;
     std::string what;
