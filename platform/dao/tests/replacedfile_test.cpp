@@ -1005,6 +1005,60 @@ TEST(ReplacedFile, NothingOfTheProgramsOwnCommitsStaysInTheLog)
 
 namespace {
 
+// Whether a companion was last written in the same tick of the file
+// system's clock as the file at the name came there, or after it: its time
+// tells nothing then.
+bool writtenNotBeforeTheFileAtTheName(const QString& companion, const QString& path)
+{
+    struct stat c {};
+    struct stat f {};
+    if (::stat(QFile::encodeName(companion).constData(), &c) != 0 || ::stat(QFile::encodeName(path).constData(), &f) != 0)
+        return false;
+    return c.st_mtim.tv_sec > f.st_ctim.tv_sec || (c.st_mtim.tv_sec == f.st_ctim.tv_sec && c.st_mtim.tv_nsec >= f.st_ctim.tv_nsec);
+}
+
+} // namespace
+
+// A copy renamed over the file in the same tick of the file system's clock
+// as the program's commit that a reader keeps in the log: the log's time
+// does not tell that it was written before the copy came there, but it is
+// as that commit left it, so every frame in it is the old file's: it goes
+// from beside the name with the old file, the copy is taken at the next
+// use, and the commit reaches the old file once the read has ended.
+TEST(ReplacedFile, TheLogAsTheProgramsOwnCommitLeftItIsTheOldFilesWhateverItsTime)
+{
+    bool entered = false;
+    for (int attempt = 0; attempt < 50 && !entered; ++attempt) {
+        auto db = codebookWith(QStringLiteral("sametick%1").arg(attempt), Journal::WriteAheadLog);
+        const QString path = db->name();
+        const QString copy = path + QStringLiteral(".copy");
+        ASSERT_TRUE(QFile::copy(path, copy));
+        SqlPeer(copy).sql(QString::fromLatin1(kCopyTitledAnew));
+        const QString old = path + QStringLiteral(".old");
+        ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(old).constData()), 0);
+        auto reader = std::make_unique<SqlPeer>(path);
+        reader->sql(QStringLiteral("BEGIN; SELECT count(*) FROM tkey_Study"));
+        db->execute(QString::fromLatin1(kOurCommit));
+        ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()), 0);
+        const QString log = vty::files::companionPath(path, vty::files::Companion::Log);
+        ASSERT_GT(QFileInfo(log).size(), 0) << "the commit waits in the log";
+        entered = writtenNotBeforeTheFileAtTheName(log, path);
+        ToldNames told;
+        EXPECT_EQ(studyTitles(*db).toStdString(), kCopyRead);
+        EXPECT_EQ(told.found, std::vector{Replacement::Database});
+        reader->sql(QStringLiteral("COMMIT"));
+        reader.reset();
+        db->execute(QString::fromLatin1(kWriteATitle));
+        db->close();
+        EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyReadAfterOurWrite);
+        EXPECT_EQ(studyTitlesInTheFile(old).toStdString(), kOldFileRead);
+        EXPECT_EQ(integrityOf(old).toStdString(), "ok");
+    }
+    EXPECT_TRUE(entered) << "no rename came in the commit's tick of the clock";
+}
+
+namespace {
+
 // The program's codebook (rollback journal), read once; another program
 // writes it in a transaction that spills into it: the file holds pages of
 // the unfinished transaction, and its journal beside the name the pages

@@ -5,11 +5,11 @@
 //
 //   vty-schedules [--bound N] [--modes wal,delete,truncate,persist]
 //                 [--jobs J] [--folder DIR] [--list worse|lost|both|all]
-//                 [--schedule "wal: P.open R P.read P.close"]
+//                 [--schedule "wal: P.open R P.read P.close"] [--count]
 //
 // --list names the schedules of that kind with what each side lost
 // ("worse" by default); --schedule runs one schedule and prints both runs'
-// events and answers.
+// events and answers; --count only counts the schedules up to the bound.
 #include "schedules.h"
 
 #include <QCoreApplication>
@@ -58,6 +58,7 @@ int main(int argc, char** argv)
     std::vector<Mode> modes(std::begin(kModes), std::end(kModes));
     std::string list = "worse";
     std::string one;
+    bool count = false;
     QString folder = QDir::tempPath() + QStringLiteral("/vty-schedules");
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -72,6 +73,8 @@ int main(int argc, char** argv)
             list = value();
         else if (arg == "--schedule")
             one = value();
+        else if (arg == "--count")
+            count = true;
         else if (arg == "--folder")
             folder = QString::fromStdString(value());
         else {
@@ -95,6 +98,10 @@ int main(int argc, char** argv)
         return 0;
     }
     const std::vector<Schedule> schedules = every(bound, modes);
+    if (count) {
+        std::cout << schedules.size() << " schedules up to " << bound << " events\n";
+        return 0;
+    }
     // Each job runs every jobs-th schedule in a process of its own and
     // writes "layer plain description" a line.
     std::vector<pid_t> workers;
