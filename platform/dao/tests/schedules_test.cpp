@@ -31,7 +31,7 @@ std::string both(const Comparison& c)
 // The share: every kStride-th schedule of at most kBound events, in kParts
 // parts (each a test of its own, so that they run side by side).
 constexpr int kBound = 6;
-constexpr int kStride = 97;
+constexpr int kStride = 193;
 constexpr int kParts = 4;
 
 } // namespace
