@@ -12,6 +12,7 @@
 // refuses every write.
 #include "fileidentity.h"
 #include "companions.h"
+#include "connection.h"
 #include "filepermissions.h"
 #include "fixture.h"
 #include "handoverseam.h"
@@ -1282,4 +1283,37 @@ TEST(ReplacedFile, AConnectionKnowsTheFileItOpenedWhereARenameOvertakesItsLook)
     db->execute(QString::fromLatin1(kWriteATitle));
     EXPECT_EQ(titleInTheFile(path, QStringLiteral("QK2000")), QStringLiteral("Geschrieben"));
     db->close();
+}
+
+// A checkpoint of a connection whose file another program renamed a copy
+// over, while a program of the copy holds the log's write lock: SQLite
+// goes on with a checkpoint whose write lock was refused as busy as a
+// passive one, which would copy the copy's commit in the log beside the
+// name into the gone file and mark it done (the next writer then begins
+// the log anew over it, and the copy loses it). The lock is refused with
+// an error instead: the checkpoint stops, the gone file stays as it was,
+// and the copy keeps the commit.
+TEST(ReplacedFile, ACheckpointOfAGoneFileStopsWhereAnotherProgramHoldsTheLogsWriteLock)
+{
+    auto db = codebookWith(QStringLiteral("busycheckpoint"), Journal::WriteAheadLog);
+    const QString path = db->name();
+    db->close();
+    const auto connection = vty::dao::detail::Connection::open(path, false, false, std::make_shared<vty::dao::ConnectionSettings>());
+    connection->exec(QStringLiteral("SELECT count(*) FROM tkey_Study"));
+    const QString old = path + QStringLiteral(".old");
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(old).constData()), 0);
+    ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path));
+    // A program of the copy commits into the log beside the name, and holds
+    // its write lock.
+    auto writer = std::make_unique<SqlPeer>(path);
+    writer->sql(QString::fromLatin1(kCopyRenamesAStudy));
+    writer->sql(QStringLiteral("BEGIN IMMEDIATE"));
+    EXPECT_FALSE(connection->checkpointLog(true));
+    writer->sql(QStringLiteral("COMMIT"));
+    writer.reset();
+    connection->close();
+    EXPECT_NE(titleInTheFile(old, QStringLiteral("QK1919")), QStringLiteral("Neu")) << "the copy's commit went into the gone file";
+    EXPECT_EQ(integrityOf(old).toStdString(), "ok");
+    EXPECT_EQ(titleInTheFile(path, QStringLiteral("QK1919")), QStringLiteral("Neu")) << "the copy lost its commit";
+    EXPECT_EQ(integrityOf(path).toStdString(), "ok");
 }
