@@ -1029,7 +1029,7 @@ bool writtenNotBeforeTheFileAtTheName(const QString& companion, const QString& p
 TEST(ReplacedFile, TheLogAsTheProgramsOwnCommitLeftItIsTheOldFilesWhateverItsTime)
 {
     bool entered = false;
-    for (int attempt = 0; attempt < 50 && !entered; ++attempt) {
+    for (int attempt = 0; attempt < 100 && !entered; ++attempt) {
         auto db = codebookWith(QStringLiteral("sametick%1").arg(attempt), Journal::WriteAheadLog);
         const QString path = db->name();
         const QString copy = path + QStringLiteral(".copy");
@@ -1044,6 +1044,11 @@ TEST(ReplacedFile, TheLogAsTheProgramsOwnCommitLeftItIsTheOldFilesWhateverItsTim
         const QString log = vty::files::companionPath(path, vty::files::Companion::Log);
         ASSERT_GT(QFileInfo(log).size(), 0) << "the commit waits in the log";
         entered = writtenNotBeforeTheFileAtTheName(log, path);
+        if (!entered) {
+            reader.reset();
+            db->close();
+            continue;
+        }
         ToldNames told;
         EXPECT_EQ(studyTitles(*db).toStdString(), kCopyRead);
         EXPECT_EQ(told.found, std::vector{Replacement::Database});
