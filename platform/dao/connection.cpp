@@ -8,7 +8,7 @@
 #include "heldfiles.h"
 #include "jetdialect.h"
 #include "jetsql.h"
-#include "leftbeside.h"
+#include "handover.h"
 #include "librarydescriptors.h"
 #include "safeopen.h"
 #include "sqlitedescriptors.h"
@@ -118,7 +118,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
         | (callers == Callers::OneThread ? SQLITE_OPEN_NOMUTEX : 0);
     // Never through the log or journal that a file another program replaced
     // under the name, which this process still has open, left beside it.
-    if (!clearWhatTheGoneFileLeft(file))
+    if (!besideTheNameIsClear(file))
         raiseStandard(err::FileInUse, source::Workspace, file);
     // The identity kept is that of the file SQLite opened: where another
     // file was renamed under the name between the look and the open, the
@@ -237,88 +237,36 @@ int Connection::onLogCommit(void* context, sqlite3*, const char* schema, int)
 {
     // Called after each commit into a log (SQLite's own checkpoint after
     // so many pages is replaced by it); the linked files are read only.
-    if (std::strcmp(schema, "main") == 0)
-        static_cast<Connection*>(context)->checkpointOwnCommits();
+    // What another connection's read keeps in the log is checkpointed at
+    // the next use (Handover).
+    if (std::strcmp(schema, "main") == 0) {
+        auto* connection = static_cast<Connection*>(context);
+        connection->m_logAfterOwnCommit = connection->checkpointLog(true) ? nullptr : kept(logBesideTheName(connection->m_path));
+    }
     return SQLITE_OK;
 }
 
-namespace {
-
-// What a writer changes of a database's write-ahead log: its size, its
-// time of modification and its header (a log begun anew has new salts);
-// the status-change time is left out (the system changes it for other
-// reasons too).
-std::optional<files::FileVersion> logAsWritten(const QString& path)
+bool Connection::checkpointLog(bool truncate)
 {
-    constexpr qint64 kLogHeaderBytes = 32;
-    std::optional<files::FileVersion> log = files::fileVersion(files::companionPath(path, files::Companion::Log), kLogHeaderBytes);
-    if (log)
-        log->changedNs = 0;
-    return log;
-}
-
-} // namespace
-
-void Connection::checkpointOwnCommits()
-{
-    // Without waiting for another connection's read: what it keeps in the
-    // log is checkpointed at the next use.
+    if (!m_db)
+        return true;
     const QScopedValueRollback noWait(m_waitsForLocks, false);
-    const bool finished = sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
-    noteOwnCommitsLeft(!finished);
-    // The log as the connection's own commit left it; where the name leads
-    // to another file now, what the log holds beyond that may be another
-    // program's, and the log as it was stays the one to compare with.
-    if (finished)
-        m_logAfterOwnCommit = nullptr;
-    else if (!pathLeadsElsewhere())
-        m_logAfterOwnCommit = kept(logAsWritten(m_path));
+    int frames = 0;
+    int checkpointed = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(m_db, "main", truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE,
+                                             &frames, &checkpointed);
+    forgetLockWaitEnd();
+    return rc == SQLITE_OK && checkpointed >= frames;
 }
 
-
-void Connection::noteOwnCommitsLeft(bool left)
+bool Connection::readWithoutWaiting()
 {
-    if (left == m_ownCommitsLeft || !m_identity)
-        return;
-    m_ownCommitsLeft = left;
-    countOwnCommitsLeftInLog(*m_identity, left ? 1 : -1);
-}
-
-void Connection::settleWhatItLeftBeside()
-{
-    if (!m_db || (!m_ownCommitsLeft && !goneFilesJournalsSeen()) || m_levels.depth() > 0
-        || sqlite3_txn_state(m_db, nullptr) != SQLITE_TXN_NONE || readOnly())
-        return; // nothing to settle: no look at any file
-    if (!pathLeadsElsewhere()) {
-        if (m_ownCommitsLeft)
-            checkpointOwnCommits();
-        return;
-    }
-    const QByteArray name = QFile::encodeName(m_path);
-    // The checkpoint writes the commits into the gone file, and empties the
-    // log: only where nothing of another program came after them (it would
-    // be written into the gone file, and taken from the file at the name),
-    // and no other program reads the file at the name through them.
-    // Looked at first, and again once the checkpoint holds the log's write
-    // lock: another program may open the name and commit in between.
-    const auto logAsLeft = [&] {
-        return sameAsKept(m_logAfterOwnCommit, logAsWritten(m_path))
-            && !(files::fileIdentity(name) && files::lockedByAnotherProcess(name, files::LockAsked::Any).value_or(true));
-    };
-    if (m_ownCommitsLeft && logAsLeft()) {
-        const CheckpointOfAGoneFile gone(logAsLeft);
-        checkpointOwnCommits();
-    }
-    // The gone file's hot journal, once no other program writes that file.
-    const QByteArray journal = files::companionPath(name, files::Companion::Journal);
-    if (m_identity && isTheGoneFilesJournal(journal)
-        && !files::lockedByAnotherProcess(*m_identity, files::LockAsked::Write).value_or(true)) {
-        const QScopedValueRollback noWait(m_waitsForLocks, false);
-        const int rc = sqlite3_exec(m_db, "SELECT count(*) FROM main.sqlite_master", nullptr, nullptr, nullptr);
-        forgetLockWaitEnd();
-        if (rc == SQLITE_OK)
-            forgetTheGoneFilesJournal(journal);
-    }
+    if (!m_db)
+        return false;
+    const QScopedValueRollback noWait(m_waitsForLocks, false);
+    const int rc = sqlite3_exec(m_db, "SELECT count(*) FROM main.sqlite_master", nullptr, nullptr, nullptr);
+    forgetLockWaitEnd();
+    return rc == SQLITE_OK;
 }
 
 bool Connection::waitIsARead() const
@@ -382,14 +330,6 @@ void Connection::close()
     if (!m_db)
         return;
     m_levels.close();
-    // SQLite leaves the log of a file no longer at its name beside the name
-    // when it closes the file: whatever is put there next would be read
-    // through it. What the connection left there is settled first.
-    if (pathLeadsElsewhere()) {
-        settleWhatItLeftBeside();
-        clearWhatTheGoneFileLeft(m_path);
-    }
-    noteOwnCommitsLeft(false);
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_sourceHold.reset();

@@ -101,16 +101,20 @@ public:
     // Each commit of the connection into a database in write-ahead-log mode
     // is checkpointed into the file right after it, and the log emptied,
     // without waiting: nothing of the program's own stays in the log, which
-    // SQLite ties to the name, not to the file (leftbeside.h). Where another
-    // connection's read keeps that from finishing, it is finished here, at
-    // the connection's next use: in its file, or, once the name leads to
-    // another file, in the gone file where the log is as the connection's
-    // commit left it and no other program has the file at the name open.
-    // A rollback journal seen beside the name as the gone file's, whose
-    // writer has ended without finishing, is rolled back into the gone file
-    // here (SQLite rolls a hot journal back into the file its connection
-    // holds), so that the file at the name is never read through it.
-    void settleWhatItLeftBeside();
+    // SQLite ties to the name, not to the file (handover.h).
+    // Checkpoints what the log holds into the file, whoever wrote it,
+    // without waiting for another connection's read; `truncate`: and empties
+    // the log. True when every frame is in the file (and the log is empty
+    // where asked), or the database keeps no log.
+    bool checkpointLog(bool truncate);
+    // The log as the connection's last commit left it where another
+    // connection's read kept its checkpoint from finishing: every frame in
+    // it is of the file this connection holds. Null where nothing was left.
+    const std::shared_ptr<const files::FileVersion>& logAfterOwnCommit() const { return m_logAfterOwnCommit; }
+    // Reads the file once without waiting for another connection's lock:
+    // SQLite rolls a hot journal beside the name back into the file this
+    // connection holds. True when the read went through.
+    bool readWithoutWaiting();
 
     // Statements of the layer itself.
     void exec(const QString& sql, const QVariantList& params = {}, const char* sourceName = "DAO.Database");
@@ -220,8 +224,6 @@ private:
     static int onBusy(void* context, int attempt);
     static int onCommit(void* context);
     static int onLogCommit(void* context, sqlite3* db, const char* schema, int frames);
-    void checkpointOwnCommits();
-    void noteOwnCommitsLeft(bool left);
     // Whether a wait for another connection's lock is a reading call's.
     bool waitIsARead() const;
     static int onProgress(void* context);
@@ -278,8 +280,7 @@ private:
     QSet<QString> m_ownObjects; // lower names of the connection's own queries and links
     bool m_waitsForLocks = true; // false: another connection's lock fails a statement at once
     bool m_alone = false; // opened by openAlone
-    bool m_ownCommitsLeft = false; // in the log, not yet checkpointed (settleWhatItLeftBeside)
-    std::shared_ptr<const files::FileVersion> m_logAfterOwnCommit; // the log as the last of them left it
+    std::shared_ptr<const files::FileVersion> m_logAfterOwnCommit; // the log as the program's last commit left it
     QHash<QString, QHash<QString, ColumnInfo>> m_fileColumnCache;
     QHash<QString, ColumnInfo> m_mainColumns;
     bool m_mainColumnsLoaded = false;

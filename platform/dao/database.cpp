@@ -9,20 +9,23 @@
 #include "fileversion.h"
 #include "jetsql.h"
 #include "jetdialect.h"
-#include "leftbeside.h"
+#include "handover.h"
+#include "handoverseam.h"
 #include "librarydescriptors.h"
+#include "messagelanguage.h"
 #include "recordsetimpl.h"
 #include "safeopen.h"
 #include "sqltokens.h"
 
+#include <QDir>
 #include <QFile>
 #include <sqlite3.h>
 
 namespace vty::dao {
 
 Database::Database(std::shared_ptr<detail::Connection> connection, Workspace& workspace, Opening opening)
-    : m_connection(std::move(connection)), m_workspace(&workspace), m_opening(std::move(opening)), m_tableDefs(m_connection),
-      m_queryDefs(m_connection)
+    : m_connection(std::move(connection)), m_handover(std::make_unique<detail::Handover>()), m_workspace(&workspace),
+      m_opening(std::move(opening)), m_tableDefs(m_connection), m_queryDefs(m_connection)
 {
 }
 
@@ -113,23 +116,33 @@ void Database::openAnewIfReplaced()
         return;
     if (!m_awaitsNewFile && !m_connection->isOpen())
         return;
-    m_connection->settleWhatItLeftBeside();
-    if (!m_awaitsNewFile && !m_connection->pathLeadsElsewhere()) {
+    using Now = detail::Handover::Now;
+    const Now beside = m_awaitsNewFile ? Now::Free : m_handover->look(*m_connection);
+    if (beside == Now::AtItsFile) {
         m_told.reset(); // at its file again (moved back): anything found later is told anew
         return;
     }
     const QString path = m_connection->path();
-    // A database there is judged first, read on its own: nothing of it is
-    // read through what the gone file left beside the name, and nothing
-    // of that is taken away for a file that is not taken.
+    // A database there is judged read on its own: nothing of it is read
+    // through what the gone file left beside the name.
     Replacement what = inPlaceOf(path, m_takesInPlace, m_workspace->m_settings, m_judged);
-    // What the gone file left beside the name goes first, while this
-    // connection still holds it (leftbeside.h): the new file would be read
-    // through it. Where it cannot go, the gone file is read on.
-    if (what == Replacement::Database && !detail::clearWhatTheGoneFileLeft(path))
+    if (what == Replacement::Database && beside != Now::Free)
         what = Replacement::OldFileInUse;
     if (what != Replacement::Database) {
         tellOnce(what, path);
+        // The gone file would be read through another file's pages.
+        if (beside == Now::NotReadable) {
+            const QString file = QDir::toNativeSeparators(path);
+            raise(err::FileReplaced,
+                  ui::byLanguage(ui::messageLanguage(),
+                                 QStringLiteral("Another program has replaced or removed the file '%1' while it was open, and what lies "
+                                                "beside its name may hold the pages of another file. It was not read."),
+                                 QStringLiteral("Ein anderes Programm hat die Datei '%1' ersetzt oder entfernt, während sie geöffnet "
+                                                "war, und was neben ihrem Namen liegt, kann Seiten einer anderen Datei enthalten. Sie "
+                                                "wurde nicht gelesen."))
+                      .arg(file),
+                  source::Database, file);
+        }
         return;
     }
     // A recordset still reads the gone file.
@@ -138,14 +151,18 @@ void Database::openAnewIfReplaced()
     // Another file put there since the one judged is judged at the next use.
     if (m_takesInPlace && m_judged && files::fileIdentity(path) != m_judged->file.identity)
         return;
-    // The gone file's connection is closed first: nothing of the process
-    // then holds the -wal and -shm of that name when the new file's
-    // connection opens and locks them. Should the open fail, the next use
-    // tries again.
+    // The gone file's connection leaves the workspace's transactions; it is
+    // kept until the commits its log holds are in its file. Should the open
+    // fail, the next use tries again.
+    if (m_connection->isOpen()) {
+        std::erase_if(m_workspace->m_connections, [this](const std::weak_ptr<detail::Connection>& weak) {
+            return weak.lock() == m_connection;
+        });
+        m_handover->handedOver(m_connection);
+    }
     m_awaitsNewFile = true;
-    m_connection->close();
-    if (beforeOpeningInPlace())
-        beforeOpeningInPlace()();
+    if (detail::beforeOpeningInPlace())
+        detail::beforeOpeningInPlace()();
     m_connection = detail::Connection::open(m_opening.path, m_opening.exclusive, m_opening.readOnly, m_workspace->m_settings);
     // The file opened is the one judged; another one put there after the
     // judgement is judged now, on the connection opened. One not taken is
@@ -179,7 +196,7 @@ void Database::tellOnce(Replacement what, const QString& path)
     }
 }
 
-std::function<void()>& Database::beforeOpeningInPlace()
+std::function<void()>& detail::beforeOpeningInPlace()
 {
     static std::function<void()> step;
     return step;
@@ -198,7 +215,7 @@ Database::~Database() = default;
 QString Database::name() const { return m_connection->path(); }
 bool Database::isOpen() const { return m_connection->isOpen(); }
 bool Database::updatable() const { return !m_connection->readOnly(); }
-void Database::close() { m_connection->close(); }
+void Database::close() { m_handover->close(*m_connection); }
 
 std::unique_ptr<Recordset> Database::openRecordset(const QString& source, RecordsetType type)
 {

@@ -16,6 +16,10 @@ namespace vty::files {
 struct FileIdentity;
 } // namespace vty::files
 
+namespace vty::dao::detail {
+class Handover;
+} // namespace vty::dao::detail
+
 namespace vty::dao {
 
 class Workspace;
@@ -126,17 +130,16 @@ private:
     // it over the file), the file the name leads to now is opened, and the
     // engine's replaced-file handler is told once the call has ended. SQLite
     // would go on reading the file it opened, which is gone, and refuse
-    // every write into it. The connection to the gone file is closed before
-    // the new one opens (the new file's -wal and -shm have the same names:
-    // closing a descriptor of them after the new connection locked them
-    // would drop its locks), so while a recordset still reads the gone file
-    // it is kept until the next use after the recordset ends. Within a
-    // transaction the file it began on stays. A name that leads to no file,
-    // to a folder or to a file that is no database keeps the file that is
-    // open for reading (every write into it is refused, 3197), and the
-    // handler is told once of each thing found there; so does a database
-    // there while the log or journal of the gone file beside the name cannot
-    // be taken away (Replacement::OldFileInUse, leftbeside.h).
+    // every write into it. What the gone file left beside the name is
+    // settled first (detail::Handover); while a recordset still reads the
+    // gone file it is kept until the next use after the recordset ends.
+    // Within a transaction the file it began on stays. A name that leads to
+    // no file, to a folder or to a file that is no database keeps the file
+    // that is open for reading (every write into it is refused, 3197), and
+    // the handler is told once of each thing found there; so does a database
+    // there while something of the gone file still lies beside the name
+    // (Replacement::OldFileInUse), and where the log there may hold another
+    // file's pages nothing is read (3197).
     void openAnewIfReplaced();
     // What was last told of the thing under the name: what it is, and which
     // file (none for nothing there).
@@ -153,14 +156,8 @@ private:
     // A judgement cut short by a wait that ended raises, and is no verdict.
     bool takesOpened(const QString& path);
 
-public:
-    // For the layer's tests: runs between the judgement of a file put in an
-    // open database's place and its open there, where another program's
-    // rename may land. Empty: nothing.
-    static std::function<void()>& beforeOpeningInPlace();
-
-private:
     std::shared_ptr<detail::Connection> m_connection;
+    std::unique_ptr<detail::Handover> m_handover; // the file under its name, and the gone one
     Workspace* m_workspace;
     Opening m_opening;
     std::optional<Told> m_told;

@@ -9,7 +9,7 @@
 #include "messagelanguage.h"
 #include "dbengine.h"
 #include "jetdialect.h"
-#include "leftbeside.h"
+#include "handover.h"
 #include "safeopen.h"
 #include "sqltokens.h"
 #include "statement.h"
@@ -241,9 +241,8 @@ std::optional<Replacement> ReadSession::replacedBy(const TakesInPlace& takesInPl
     std::shared_ptr<const Database::Judgement> judged;
     const Replacement what = Database::inPlaceOf(m_connection->path(), takesInPlace, DBEngine::instance().connectionSettings(), judged);
     // A new session reads the database there only where what the gone file
-    // left beside the name is gone (leftbeside.h).
-    return what == Replacement::Database && !detail::clearWhatTheGoneFileLeft(m_connection->path()) ? Replacement::OldFileInUse
-                                                                                                     : what;
+    // left beside the name is gone (handover.h).
+    return what == Replacement::Database && !detail::besideTheNameIsClear(m_connection->path()) ? Replacement::OldFileInUse : what;
 }
 
 std::optional<quint64> ReadSession::rowidSpan(const QString& file, const QString& table)

@@ -49,7 +49,6 @@ struct ShimFile {
 ShimFile* shimFile(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f); }
 
 thread_local QString t_refusedLockFile;
-thread_local const std::function<bool()>* t_checkpointOfAGoneFile = nullptr;
 sqlite3_file* real(sqlite3_file* f) { return shimFile(f)->real(); }
 const VfsShim* shimOf(sqlite3_vfs* vfs) { return static_cast<const VfsShim*>(vfs->pAppData); }
 sqlite3_vfs* baseOf(sqlite3_vfs* vfs) { return shimOf(vfs)->base(); }
@@ -195,17 +194,14 @@ int xShmLock(sqlite3_file* f, int o, int n, int flags)
     // writes its pages into the log beside the name. Where another program
     // has put another file under that name meanwhile (or removed the file),
     // the log is the new file's: nothing is written, as SQLite refuses a
-    // rollback journal for such a file.
-    // A checkpoint of the connection's own commits into the file it holds
-    // (CheckpointOfAGoneFile) takes the lock to empty the log, where the log
-    // is still as the connection left it.
-    if (rc == SQLITE_OK && o == kLogWriteLock && flags == (SQLITE_SHM_LOCK | SQLITE_SHM_EXCLUSIVE)) {
-        const int refused = t_checkpointOfAGoneFile ? ((*t_checkpointOfAGoneFile)() ? SQLITE_OK : SQLITE_BUSY)
-                                                    : (hasMoved(f) ? SQLITE_READONLY_DBMOVED : SQLITE_OK);
-        if (refused != SQLITE_OK) {
+    // rollback journal for such a file. An error, also where another
+    // writer holds the lock: a checkpoint refused its write lock as busy
+    // goes on as a passive one, which would copy the log into the gone file.
+    if ((rc == SQLITE_OK || rc == SQLITE_BUSY) && o == kLogWriteLock && flags == (SQLITE_SHM_LOCK | SQLITE_SHM_EXCLUSIVE)
+        && hasMoved(f)) {
+        if (rc == SQLITE_OK)
             real(f)->pMethods->xShmLock(real(f), o, n, SQLITE_SHM_UNLOCK | SQLITE_SHM_EXCLUSIVE);
-            return refused;
-        }
+        return SQLITE_READONLY_DBMOVED;
     }
     if ((rc & 0xff) == SQLITE_BUSY && shimFile(f)->name)
         t_refusedLockFile = QString::fromUtf8(shimFile(f)->name);
@@ -272,13 +268,6 @@ int xCurrentTimeInt64(sqlite3_vfs* v, sqlite3_int64* out) { return baseOf(v)->xC
 } // namespace
 
 QString lastRefusedLockFile() { return t_refusedLockFile; }
-
-CheckpointOfAGoneFile::CheckpointOfAGoneFile(std::function<bool()> logAsLeft)
-    : m_logAsLeft(std::move(logAsLeft))
-{
-    t_checkpointOfAGoneFile = &m_logAsLeft;
-}
-CheckpointOfAGoneFile::~CheckpointOfAGoneFile() { t_checkpointOfAGoneFile = nullptr; }
 
 VfsShim::VfsShim(const char* name, unsigned kinds, Check check)
     : m_name(name), m_kinds(kinds), m_check(std::move(check)), m_base(sqlite3_vfs_find(nullptr)),

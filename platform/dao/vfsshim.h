@@ -28,25 +28,6 @@ struct FileCall {
 // connection held it).
 QString lastRefusedLockFile();
 
-// While one lives, the write lock of a write-ahead log is granted on this
-// thread also where the database's name leads to another file now (it is
-// refused otherwise: a write into such a file would land in the log of the
-// file at its name): for the checkpoint of a connection's own commits into
-// the file it holds, which writes no frame into the log and empties it.
-// Granted only where `logAsLeft` says, with the lock held (no other writer
-// can add to the log then), that the log is still as that connection left
-// it (Connection); otherwise the lock is refused as busy.
-class CheckpointOfAGoneFile {
-public:
-    explicit CheckpointOfAGoneFile(std::function<bool()> logAsLeft);
-    ~CheckpointOfAGoneFile();
-    CheckpointOfAGoneFile(const CheckpointOfAGoneFile&) = delete;
-    CheckpointOfAGoneFile& operator=(const CheckpointOfAGoneFile&) = delete;
-
-private:
-    std::function<bool()> m_logAsLeft;
-};
-
 class VfsShim {
 public:
     // SQLITE_OK lets the call through; anything else is its result.

@@ -6,6 +6,7 @@
 #include "heldfiles.h"
 #include "librarydescriptors.h"
 #include "regularfile.h"
+#include "wholefileseam.h"
 
 #include <QDir>
 #include <QFile>

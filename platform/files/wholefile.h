@@ -44,7 +44,6 @@
 #include <QIODevice>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <sys/types.h>
@@ -117,23 +116,6 @@ WriteError writeTargetProblem(const QString& path);
 // given) says why; `size` (when given) is the file's size at the open.
 [[nodiscard]] int openDescriptorInPlace(const QString& path, QIODevice::OpenMode mode, WriteError* error = nullptr,
                                         qint64* size = nullptr);
-
-namespace detail {
-
-// For tests: while the object lasts, `step` runs in every write in place of
-// the process between the look at its target and the open of the file
-// there (openDescriptorInPlace), where another program can put a file in
-// the name's place; it is given the target looked at. One at a time, made
-// and ended while no other thread writes in place.
-class BetweenLookAndOpen {
-public:
-    explicit BetweenLookAndOpen(std::function<void(const QByteArray& target)> step);
-    ~BetweenLookAndOpen();
-    BetweenLookAndOpen(const BetweenLookAndOpen&) = delete;
-    BetweenLookAndOpen& operator=(const BetweenLookAndOpen&) = delete;
-};
-
-} // namespace detail
 
 // True when the file now holds exactly `bytes`; false when it could not be
 // written, and then the file is as it was (or still missing), and `error`

@@ -12,13 +12,16 @@
 // refuses every write.
 #include "fileidentity.h"
 #include "companions.h"
+#include "connection.h"
 #include "filepermissions.h"
 #include "fixture.h"
+#include "handoverseam.h"
 #include "librarydescriptors.h"
 #include "messagelanguage.h"
 #include "readsession.h"
 #include "sqlpeer.h"
 #include "testenv.h"
+#include "vfsshim.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +30,7 @@
 #include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <functional>
+#include <sqlite3.h>
 #include <optional>
 #include <signal.h>
 #include <utility>
@@ -297,7 +301,8 @@ TEST(ReplacedFile, AFileRemovedIsToldAndNeverWrittenInto)
 // pipe, made after the file was removed or renamed over it; a file the user
 // may not read; a database of another kind than it takes in its place):
 // reads go on in the file that is open, what is there is told once (a pipe
-// is never waited on), writes are refused, and the program keeps its locks.
+// is never waited on), writes are refused, and the gone file's log and
+// shared memory leave the name with it.
 TEST(ReplacedFile, SomethingThatIsNoDatabaseInItsPlaceIsToldOnceAndReadsGoOn)
 {
     struct Case {
@@ -306,6 +311,8 @@ TEST(ReplacedFile, SomethingThatIsNoDatabaseInItsPlaceIsToldOnceAndReadsGoOn)
         Replacement told;
         bool obeyPermissions = false; // file permissions bind the layer, root too
     };
+    // A file this user may not read may be read by another program through
+    // the log beside its name: the log stays there.
     const Case cases[] = {
         {"a database of another kind renamed over it",
          [](const QString& path) {
@@ -359,9 +366,11 @@ TEST(ReplacedFile, SomethingThatIsNoDatabaseInItsPlaceIsToldOnceAndReadsGoOn)
         EXPECT_EQ(told.names, QStringList{path});
         EXPECT_EQ(told.found, std::vector{c.told});
         EXPECT_EQ(errorOf([&] { db->execute(QString::fromLatin1(kWriteATitle)); }), err::FileReplaced);
-        // The program keeps its lock on the log's shared memory: the other
-        // database was read without touching it.
-        EXPECT_EQ(SqlPeer::lockHolder(vty::files::companionPath(path, vty::files::Companion::SharedMemory)), ::getpid());
+        // The gone file's log and its shared memory went from beside the
+        // name with it: the program reads on through them, and whatever is
+        // put there next is read without them.
+        EXPECT_EQ(QFileInfo::exists(vty::files::companionPath(path, vty::files::Companion::SharedMemory)),
+                  c.told == Replacement::Unreadable);
         db->close();
     }
 }
@@ -369,8 +378,8 @@ TEST(ReplacedFile, SomethingThatIsNoDatabaseInItsPlaceIsToldOnceAndReadsGoOn)
 // A database that the one open does not take in its place (a copy whose
 // study table is an endless view): it is judged with that file read on its
 // own, so that what it is asked sees the view as a view, not the old file's
-// pages in the log the old file left beside the name, which stays there for
-// the file that is read on; a read session is told the same. The file is
+// pages in the log the old file left beside the name, which goes from there
+// with the file that is read on; a read session is told the same. The file is
 // judged once, however often the database is used meanwhile; a copy it
 // takes, put there next, is opened.
 TEST(ReplacedFile, ADatabaseNotTakenInItsPlaceIsJudgedAloneAndTheOpenFileIsReadOn)
@@ -413,24 +422,23 @@ TEST(ReplacedFile, ADatabaseNotTakenInItsPlaceIsJudgedAloneAndTheOpenFileIsReadO
     EXPECT_FALSE(seen[0].newTable) << "read through the old file's log";
     EXPECT_EQ(told.found, std::vector{Replacement::OtherDatabase});
     EXPECT_EQ(errorOf([&] { db->execute(QString::fromLatin1(kWriteATitle)); }), err::FileReplaced);
-    // What the old file left beside the name stays there, and the program
-    // keeps its lock on the log's shared memory.
-    EXPECT_EQ(vty::files::fileIdentity(vty::files::companionPath(path, vty::files::Companion::Log)), log);
-    EXPECT_EQ(SqlPeer::lockHolder(vty::files::companionPath(path, vty::files::Companion::SharedMemory)), ::getpid());
+    // What the old file left beside the name went from there with it: the
+    // old file is read on through it, and nothing of it lies there.
+    EXPECT_FALSE(QFileInfo::exists(vty::files::companionPath(path, vty::files::Companion::Log)));
+    EXPECT_FALSE(QFileInfo::exists(vty::files::companionPath(path, vty::files::Companion::SharedMemory)));
     EXPECT_EQ(session->replacedBy(takesTablesOnly), Replacement::OtherDatabase);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].study, ObjectKind::View);
     EXPECT_FALSE(seen[1].newTable);
-    EXPECT_EQ(vty::files::fileIdentity(vty::files::companionPath(path, vty::files::Companion::Log)), log);
 
-    // The read ends: the checkpoint is finished at the next use, in the old file.
+    // A copy it takes is put there: it is opened at the next use, and the
+    // program's commit reaches the old file once the read has ended.
     reader.sql(QStringLiteral("COMMIT"));
     ASSERT_EQ(::rename(QFile::encodeName(path + QStringLiteral(".good")).constData(), QFile::encodeName(path).constData()), 0);
-    EXPECT_EQ(session->replacedBy(takesTablesOnly), Replacement::OldFileInUse) << "the program's commit is still in the log";
+    EXPECT_EQ(session->replacedBy(takesTablesOnly), Replacement::Database);
     EXPECT_FALSE(db->tableDefs().contains(QStringLiteral("tkey_Neu"))) << "the copy is open";
     EXPECT_EQ(told.found, (std::vector{Replacement::OtherDatabase, Replacement::Database}));
     EXPECT_EQ(seen.size(), 4u);
-    EXPECT_EQ(session->replacedBy(takesTablesOnly), Replacement::Database);
     EXPECT_EQ(studyTitle(*db, QStringLiteral("QK1919")), QStringLiteral("Bärenstudie"));
     db->close();
 }
@@ -617,11 +625,11 @@ struct Holders {
 // old file left beside the name, which SQLite ties to no file. The next
 // write goes into it, and it stays whole: every row of the copy is there. So
 // also while the program's own read session, or another program, reads or
-// writes the old file; where another program still writes the old file
-// with its journal beside the name, has committed into the old file's log
-// and still holds that file, or has the new file open while the old file's
-// shared memory lies beside it, the old file is read on until that has
-// ended (it is said once), and nothing is written meanwhile.
+// writes the old file, or has committed into the old file's log and still
+// holds that file; where another program still writes the old file with
+// its journal beside the name, or has the new file open while the old
+// file's shared memory lies beside it, the old file is read on until that
+// has ended (it is said once), and nothing is written meanwhile.
 TEST(ReplacedFile, TheNewFileIsNeverReadThroughWhatTheOldOneLeftBesideItsName)
 {
     struct Case {
@@ -683,11 +691,13 @@ TEST(ReplacedFile, TheNewFileIsNeverReadThroughWhatTheOldOneLeftBesideItsName)
          }},
         {"write-ahead log, another program reads the old file", Journal::WriteAheadLog,
          otherProgram("BEGIN; SELECT count(*) FROM tkey_Study"), false, otherEnds("COMMIT")},
-        // Its commit into the old file, in the log beside the name, is its
-        // own: never taken away, and the new file is not read through it.
-        {"write-ahead log, another program has committed into the log and keeps the old file open until it checkpoints it",
+        // Its commit into the old file, in the log beside the name, is the
+        // old file's: the log goes from beside the name with it, and that
+        // program (and the program's read session) read the old file on
+        // through it.
+        {"write-ahead log, another program has committed into the log and keeps the old file open",
          Journal::WriteAheadLog,
-         andSessionReading(otherProgram("UPDATE tkey_Study SET dt_StudyDescription = 'Anderes' WHERE id_StudyNo = 'QK2000'")), true,
+         andSessionReading(otherProgram("UPDATE tkey_Study SET dt_StudyDescription = 'Anderes' WHERE id_StudyNo = 'QK2000'")), false,
          otherEnds("PRAGMA wal_checkpoint(TRUNCATE)")},
         {"write-ahead log, another program writes the old file", Journal::WriteAheadLog,
          otherProgram("BEGIN IMMEDIATE; UPDATE tkey_Study SET dt_StudyDescription = 'Anderes' WHERE id_StudyNo = 'QK2000'"), false,
@@ -823,10 +833,11 @@ TEST(ReplacedFile, ADatabaseClosedAfterItsFileWasReplacedLeavesNoLogBesideItsNam
 // program opens the name: it reads the copy through the log beside the
 // name, which the program still holds for the old file, and its commit
 // stays there (it is killed before its close, or its close cannot
-// checkpoint while a reader of the copy holds it). The program's next use
-// opens the copy and reads that commit, and it reaches the file: a log
-// beside the name is never taken away, as it may hold another program's
-// commit.
+// checkpoint while a reader of the copy holds it). Nothing in the log tells
+// that commit from the commit of a program that wrote the old file and
+// ended after the rename: the program reads neither file through it (3197)
+// and says the old file is in use, and the log is never taken away: the
+// next program that opens the copy reads the commit in it.
 TEST(ReplacedFile, AnotherProgramsCommitInTheLogBesideTheNameIsKept)
 {
     struct Case {
@@ -864,8 +875,10 @@ TEST(ReplacedFile, AnotherProgramsCommitInTheLogBesideTheNameIsKept)
                 reader->kill();
         }
         ASSERT_GT(QFileInfo(vty::files::companionPath(path, vty::files::Companion::Log)).size(), 0) << "their commit is in the log";
-        EXPECT_EQ(studyTitles(*db).toStdString(), kCopyReadWithTheirCommit);
-        EXPECT_EQ(told.found, std::vector{Replacement::Database});
+        for (int use = 0; use < 2; ++use)
+            EXPECT_EQ(errorOf([&] { studyTitles(*db); }), err::FileReplaced);
+        EXPECT_EQ(told.found, std::vector{Replacement::OldFileInUse}) << "told once";
+        EXPECT_EQ(errorOf([&] { ReadSession::open(path); }), err::FileInUse);
         db->close();
         EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyReadWithTheirCommit);
         EXPECT_EQ(integrityOf(path).toStdString(), "ok");
@@ -918,9 +931,10 @@ void commitInAProcessKilledAfterTheRename(const QString& path)
 // program is killed is read whole by the next program that opens it.
 // Where another program's read keeps the checkpoint from finishing, the
 // program's commit stays in the log until that read has ended: a copy
-// renamed over the file meanwhile is not taken (the old file is read on),
-// and once the read has ended, the checkpoint is finished in the old file
-// and the copy is taken, whole.
+// renamed over the file meanwhile is taken at the next use (or opened by a
+// read session before it), the log gone from beside the name with the old
+// file, and once the read has ended the checkpoint is finished in the old
+// file.
 TEST(ReplacedFile, NothingOfTheProgramsOwnCommitsStaysInTheLog)
 {
     struct Case {
@@ -960,21 +974,27 @@ TEST(ReplacedFile, NothingOfTheProgramsOwnCommitsStaysInTheLog)
              reader->sql(QStringLiteral("BEGIN; SELECT count(*) FROM tkey_Study"));
              db->execute(QString::fromLatin1(kOurCommit));
              ASSERT_GT(QFileInfo(vty::files::companionPath(path, vty::files::Companion::Log)).size(), 0) << "the commit waits in the log";
+             // The old file, kept by a second name to be read afterwards.
+             const QString old = path + QStringLiteral(".old");
+             ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(old).constData()), 0);
              ToldNames told;
              ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path, QString::fromLatin1(kCopyTitledAnew)));
-             EXPECT_EQ(studyTitles(*db).toStdString(), kOldFileRead);
-             EXPECT_EQ(studyTitles(*db).toStdString(), kOldFileRead);
-             EXPECT_EQ(told.found, std::vector{Replacement::OldFileInUse}) << "told once";
-             EXPECT_EQ(errorOf([&] { ReadSession::open(path); }), err::FileInUse);
+             // The log goes from beside the name with the old file, also
+             // where a read session opens the name before the database's
+             // next use, which takes the copy.
+             EXPECT_EQ(studyTitles(*ReadSession::open(path)).toStdString(), kCopyRead);
+             EXPECT_EQ(studyTitles(*db).toStdString(), kCopyRead);
+             EXPECT_EQ(told.found, std::vector{Replacement::Database});
+             EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyRead);
+             // Once the read has ended, the commit goes into the old file.
              reader->sql(QStringLiteral("COMMIT"));
              reader.reset();
-             EXPECT_EQ(studyTitles(*db).toStdString(), kCopyRead);
-             EXPECT_EQ(told.found, (std::vector{Replacement::OldFileInUse, Replacement::Database}));
-             EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyRead);
              db->execute(QString::fromLatin1(kWriteATitle));
              db->close();
              EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyReadAfterOurWrite);
              EXPECT_EQ(integrityOf(path).toStdString(), "ok");
+             EXPECT_EQ(studyTitlesInTheFile(old).toStdString(), kOldFileRead);
+             EXPECT_EQ(integrityOf(old).toStdString(), "ok");
          }},
     };
     int n = 0;
@@ -982,6 +1002,65 @@ TEST(ReplacedFile, NothingOfTheProgramsOwnCommitsStaysInTheLog)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(errorOf([&] { c.run(QStringLiteral("owncommits%1").arg(++n)); }), 0);
     }
+}
+
+namespace {
+
+// Whether a companion was last written in the same tick of the file
+// system's clock as the file at the name came there, or after it: its time
+// tells nothing then.
+bool writtenNotBeforeTheFileAtTheName(const QString& companion, const QString& path)
+{
+    struct stat c {};
+    struct stat f {};
+    if (::stat(QFile::encodeName(companion).constData(), &c) != 0 || ::stat(QFile::encodeName(path).constData(), &f) != 0)
+        return false;
+    return c.st_mtim.tv_sec > f.st_ctim.tv_sec || (c.st_mtim.tv_sec == f.st_ctim.tv_sec && c.st_mtim.tv_nsec >= f.st_ctim.tv_nsec);
+}
+
+} // namespace
+
+// A copy renamed over the file in the same tick of the file system's clock
+// as the program's commit that a reader keeps in the log: the log's time
+// does not tell that it was written before the copy came there, but it is
+// as that commit left it, so every frame in it is the old file's: it goes
+// from beside the name with the old file, the copy is taken at the next
+// use, and the commit reaches the old file once the read has ended.
+TEST(ReplacedFile, TheLogAsTheProgramsOwnCommitLeftItIsTheOldFilesWhateverItsTime)
+{
+    bool entered = false;
+    for (int attempt = 0; attempt < 100 && !entered; ++attempt) {
+        auto db = codebookWith(QStringLiteral("sametick%1").arg(attempt), Journal::WriteAheadLog);
+        const QString path = db->name();
+        const QString copy = path + QStringLiteral(".copy");
+        ASSERT_TRUE(QFile::copy(path, copy));
+        SqlPeer(copy).sql(QString::fromLatin1(kCopyTitledAnew));
+        const QString old = path + QStringLiteral(".old");
+        ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(old).constData()), 0);
+        auto reader = std::make_unique<SqlPeer>(path);
+        reader->sql(QStringLiteral("BEGIN; SELECT count(*) FROM tkey_Study"));
+        db->execute(QString::fromLatin1(kOurCommit));
+        ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()), 0);
+        const QString log = vty::files::companionPath(path, vty::files::Companion::Log);
+        ASSERT_GT(QFileInfo(log).size(), 0) << "the commit waits in the log";
+        entered = writtenNotBeforeTheFileAtTheName(log, path);
+        if (!entered) {
+            reader.reset();
+            db->close();
+            continue;
+        }
+        ToldNames told;
+        EXPECT_EQ(studyTitles(*db).toStdString(), kCopyRead);
+        EXPECT_EQ(told.found, std::vector{Replacement::Database});
+        reader->sql(QStringLiteral("COMMIT"));
+        reader.reset();
+        db->execute(QString::fromLatin1(kWriteATitle));
+        db->close();
+        EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyReadAfterOurWrite);
+        EXPECT_EQ(studyTitlesInTheFile(old).toStdString(), kOldFileRead);
+        EXPECT_EQ(integrityOf(old).toStdString(), "ok");
+    }
+    EXPECT_TRUE(entered) << "no rename came in the commit's tick of the clock";
 }
 
 namespace {
@@ -1134,12 +1213,12 @@ TEST(ReplacedFile, TheFileOpenedInItsPlaceIsTheFileJudged)
         return false;
     });
     bool renamed = false;
-    Database::beforeOpeningInPlace() = [&] {
+    vty::dao::detail::beforeOpeningInPlace() = [&] {
         if (!std::exchange(renamed, true))
             ::rename(QFile::encodeName(endless).constData(), QFile::encodeName(path).constData());
     };
     const auto guard = qScopeGuard([] {
-        Database::beforeOpeningInPlace() = {};
+        vty::dao::detail::beforeOpeningInPlace() = {};
         DBEngine::instance().setLongStatementHandler({});
     });
     ToldNames told;
@@ -1159,4 +1238,87 @@ TEST(ReplacedFile, TheFileOpenedInItsPlaceIsTheFileJudged)
     EXPECT_EQ(told.found, (std::vector{Replacement::OtherDatabase, Replacement::Database}));
     EXPECT_EQ(ranLong, 0);
     db->close();
+}
+
+namespace {
+
+// What runs once at SQLite's next open of a file that is not temporary (in
+// a file layer in front of SQLite's, for the rest of the test program):
+// after every look of the layer at the name, before SQLite opens it.
+std::function<void()>& atSqlitesNextOpen()
+{
+    static std::function<void()> step;
+    static const bool installed = [] {
+        using vty::dao::detail::FileCall;
+        vty::dao::detail::VfsShim::install("vty-test-at-open", FileCall::Open, [](const FileCall& call) {
+            if (!call.temporary && step)
+                std::exchange(step, {})();
+            return SQLITE_OK;
+        });
+        return true;
+    }();
+    Q_UNUSED(installed)
+    return step;
+}
+
+} // namespace
+
+// Another program renames a copy over the name between the layer's look at
+// the file a connection is to open and SQLite's open of it: the connection
+// keeps the identity of the file SQLite opened (it opens once more where a
+// rename overtook the look), so that its next use does not take the file it
+// reads for one replaced under its name.
+TEST(ReplacedFile, AConnectionKnowsTheFileItOpenedWhereARenameOvertakesItsLook)
+{
+    auto db = codebookWith(QStringLiteral("overtaken"), Journal::Rollback);
+    const QString path = db->name();
+    db->close();
+    const QString copy = path + QStringLiteral(".copy");
+    ASSERT_TRUE(QFile::copy(path, copy));
+    SqlPeer(copy).sql(QString::fromLatin1(kCopyRenamesAStudy));
+    bool renamed = false;
+    atSqlitesNextOpen() = [&] {
+        renamed = ::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) == 0;
+    };
+    ToldNames told;
+    db = DBEngine::instance().openDatabase(path);
+    ASSERT_TRUE(renamed) << "between the look and the open";
+    EXPECT_EQ(studyTitle(*db, QStringLiteral("QK1919")), QStringLiteral("Neu"));
+    EXPECT_TRUE(told.found.empty()) << "taken for a file replaced under its name";
+    db->execute(QString::fromLatin1(kWriteATitle));
+    EXPECT_EQ(titleInTheFile(path, QStringLiteral("QK2000")), QStringLiteral("Geschrieben"));
+    db->close();
+}
+
+// A checkpoint of a connection whose file another program renamed a copy
+// over, while a program of the copy holds the log's write lock: SQLite
+// goes on with a checkpoint whose write lock was refused as busy as a
+// passive one, which would copy the copy's commit in the log beside the
+// name into the gone file and mark it done (the next writer then begins
+// the log anew over it, and the copy loses it). The lock is refused with
+// an error instead: the checkpoint stops, the gone file stays as it was,
+// and the copy keeps the commit.
+TEST(ReplacedFile, ACheckpointOfAGoneFileStopsWhereAnotherProgramHoldsTheLogsWriteLock)
+{
+    auto db = codebookWith(QStringLiteral("busycheckpoint"), Journal::WriteAheadLog);
+    const QString path = db->name();
+    db->close();
+    const auto connection = vty::dao::detail::Connection::open(path, false, false, std::make_shared<vty::dao::ConnectionSettings>());
+    connection->exec(QStringLiteral("SELECT count(*) FROM tkey_Study"));
+    const QString old = path + QStringLiteral(".old");
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(old).constData()), 0);
+    ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path));
+    // A program of the copy commits into the log beside the name, and holds
+    // its write lock.
+    auto writer = std::make_unique<SqlPeer>(path);
+    writer->sql(QString::fromLatin1(kCopyRenamesAStudy));
+    writer->sql(QStringLiteral("BEGIN IMMEDIATE"));
+    EXPECT_FALSE(connection->checkpointLog(true));
+    writer->sql(QStringLiteral("COMMIT"));
+    writer.reset();
+    connection->close();
+    EXPECT_NE(titleInTheFile(old, QStringLiteral("QK1919")), QStringLiteral("Neu")) << "the copy's commit went into the gone file";
+    EXPECT_EQ(integrityOf(old).toStdString(), "ok");
+    EXPECT_EQ(titleInTheFile(path, QStringLiteral("QK1919")), QStringLiteral("Neu")) << "the copy lost its commit";
+    EXPECT_EQ(integrityOf(path).toStdString(), "ok");
 }

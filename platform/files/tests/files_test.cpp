@@ -37,6 +37,7 @@
 #include "regularfile.h"
 #include "testenv.h"
 #include "wholefile.h"
+#include "wholefileseam.h"
 
 using namespace vty::files;
 

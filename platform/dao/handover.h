@@ -1,0 +1,87 @@
+#pragma once
+// A database's file under its name, and the hand-over once another program
+// has renamed another file over it (or removed it). The one home of what
+// the layer adds to what SQLite does by name (README, "What SQLite does by
+// name, and what the layer adds"):
+//
+// SQLite keeps a database's write-ahead log, the log's shared memory and
+// its rollback journal under the database's name with a suffix, and ties
+// none of them to the file. So, while the name leads to the database's
+// file, the log beside it is kept empty (each use checkpoints what another
+// program's commit left in it), and what lies beside the name is noted as
+// the file's own: the log as the file's commits left it, a journal seen
+// while its writer wrote the file (by its identity and its header, whose
+// nonce is the journal's own). Once the name leads elsewhere, the file's
+// own companions are taken from beside the name before any new file is
+// read there: a dead writer's journal is rolled back into the gone file
+// (as SQLite does at that connection's next read), and the log and its
+// shared memory, where nothing in the log can be another file's, are
+// moved aside: removed from beside the name, while the connection that
+// holds the gone file keeps them open and checkpoints their commits into
+// that file. Until that is done the database reads on in the gone file, or
+// not at all where the log may hold another file's pages.
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace vty::files {
+struct FileVersion;
+} // namespace vty::files
+
+namespace vty::dao::detail {
+
+class Connection;
+
+class Handover {
+public:
+    Handover();
+    ~Handover();
+    Handover(const Handover&) = delete;
+    Handover& operator=(const Handover&) = delete;
+
+    // Where a database stands at a use outside a transaction.
+    enum class Now {
+        AtItsFile,   // the name leads to the database's file
+        Free,        // it leads elsewhere, and nothing of the gone file lies beside it
+        OldFileInUse, // something of the gone file still lies there: the gone file is read on
+        NotReadable, // the log beside the name may hold another file's pages: nothing is read
+    };
+    // Looks at the connection's file and what lies beside its name; while
+    // the name leads to the file, its log is emptied and what lies beside
+    // it noted, else the gone file's companions are taken from beside the
+    // name where that can be done. A kept gone file is finished first.
+    Now look(Connection& connection);
+    // The database reads another file now: the connection that holds the
+    // gone file is kept until the commits in its log are in that file.
+    void handedOver(std::shared_ptr<Connection> gone);
+    // The database closes its connection: what lies beside the name is
+    // settled as at a use (a journal only where it is known as the file's
+    // own), and every connection to the file closed.
+    void close(Connection& connection);
+
+private:
+    void keepBesideTheName(Connection& connection);
+    Now settleTheGoneFile(Connection& connection, bool closing);
+    void finishGone();
+
+    std::unique_ptr<files::FileVersion> m_logKnown;     // holding only the file's own frames (or none)
+    std::unique_ptr<files::FileVersion> m_journalKnown; // a journal of the file's own writer
+    std::shared_ptr<Connection> m_gone;
+};
+
+// The write-ahead log beside the name `path` as a writer leaves it: its
+// identity, size, time of modification and header (a log begun anew has
+// new salts). Nothing where there is none.
+std::optional<files::FileVersion> logBesideTheName(const QString& path);
+
+// Whether a connection may open `path` now: no file the process holds
+// under that name that is no longer there has left its log, shared memory
+// or journal beside it. A log and shared memory such a file left, where no
+// frame in the log can be another file's and no other program holds the
+// file at the name, are moved aside (the connections that have them open
+// keep them). False where the new file would be read through what is left.
+bool besideTheNameIsClear(const QString& path);
+
+} // namespace vty::dao::detail

@@ -1,0 +1,149 @@
+// vty-schedule-layer: the program of a schedule through the database layer,
+// holding its database as the main program holds its codebook: opened for
+// writing through DBEngine, the replaced-file handler set, a judgement of
+// a database put in its place given, each edit saved as a write the user
+// waits for, and a write refused because the file was replaced followed by
+// opening the file the name leads to now. Driven as vty-schedule-peer is
+// (peer.cpp), with the commands the program has: open, read, commit,
+// close. What the handler is told is said as "told N" (Replacement) before
+// the answer of the command that told it.
+#include "dao.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <QVariantList>
+
+#include <cstdlib>
+#include <iostream>
+#include <set>
+#include <sqlite3.h>
+#include <sstream>
+#include <string>
+
+using namespace vty::dao;
+
+namespace {
+
+void say(const std::string& line)
+{
+    std::cout << line << '\n' << std::flush;
+}
+
+// SQLite's own file layer, in front of which the layer puts its own, with
+// its sleep saying "wait" first: the layer sleeps only while it waits for
+// another program's lock (lockwait.h), and so does SQLite's own retry.
+sqlite3_vfs g_saying;
+int (*g_sleep)(sqlite3_vfs*, int) = nullptr;
+
+int sleepSaying(sqlite3_vfs* vfs, int microseconds)
+{
+    say("wait");
+    return g_sleep(vfs, microseconds);
+}
+
+void sayWhileWaiting()
+{
+    sqlite3_initialize();
+    g_saying = *sqlite3_vfs_find(nullptr);
+    g_sleep = g_saying.xSleep;
+    g_saying.xSleep = sleepSaying;
+    g_saying.zName = "vty-schedule-saying";
+    sqlite3_vfs_register(&g_saying, 1);
+}
+
+// What the main program's check of a codebook put in its place asks, as
+// briefly: the tables it reads are tables of the file, and their rows read.
+bool takesInPlace(Database& inPlace)
+{
+    const Database::ObjectKinds kinds = inPlace.objectKinds();
+    if (kinds.of(QStringLiteral("marks")) != ObjectKind::Table || kinds.of(QStringLiteral("commits")) != ObjectKind::Table)
+        return false;
+    auto rows = inPlace.openRecordset(QStringLiteral("SELECT count(*) FROM marks"), dbOpenSnapshot);
+    return !rows->eof() && rows->value(0).toInt() > 0;
+}
+
+std::shared_ptr<Database> g_db;
+
+std::string letters()
+{
+    auto rows = g_db->openRecordset(QStringLiteral("SELECT who FROM marks"), dbOpenSnapshot);
+    std::set<char> seen;
+    for (; !rows->eof(); rows->moveNext()) {
+        const QString who = rows->value(0).toString();
+        seen.insert(who.isEmpty() ? '?' : who.at(0).toLatin1());
+    }
+    return std::string(seen.begin(), seen.end());
+}
+
+void run(const std::string& line)
+{
+    std::istringstream words(line);
+    std::string command;
+    words >> command;
+    if (command == "open") {
+        std::string path;
+        words >> path;
+        DBEngine::instance().setReplacedFileHandler([](const QString&, Replacement what) {
+            say("told " + std::to_string(static_cast<int>(what)));
+        });
+        g_db = DBEngine::instance().openDatabase(QString::fromStdString(path));
+        g_db->takeInPlaceOnly(takesInPlace);
+        say("ok");
+    } else if (command == "read") {
+        say("read " + letters());
+    } else if (command == "commit") {
+        std::string program;
+        int seq = 0;
+        words >> program >> seq;
+        Workspace& workspace = DBEngine::instance().workspace();
+        try {
+            const WaitingWrite userWaits;
+            workspace.beginTrans();
+            const std::string read = letters();
+            g_db->execute(QStringLiteral("INSERT INTO commits(prog, seq, file) VALUES(?, ?, ?)"),
+                          {QString::fromStdString(program), seq, QString::fromStdString(read)});
+            const int third = seq % 3;
+            g_db->execute(QStringLiteral("UPDATE marks SET n = n + 1 WHERE id > ? AND id <= ?"), {third * 8, third * 8 + 8});
+            workspace.commitTrans();
+            say("commit " + read);
+        } catch (const DaoError& e) {
+            while (workspace.transactionDepth() > 0)
+                workspace.rollback();
+            // The main program opens the file the name leads to now at once.
+            if (e.number() == err::FileReplaced) {
+                try {
+                    workspace.followReplacedFiles();
+                } catch (const DaoError&) {
+                    // Said at the next use.
+                }
+            }
+            throw;
+        }
+    } else if (command == "close") {
+        g_db->close();
+        g_db.reset();
+        say("ok");
+        std::exit(0);
+    } else {
+        say("error 0 unknown command " + command);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    sayWhileWaiting();
+    QCoreApplication application(argc, argv);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        try {
+            run(line);
+        } catch (const DaoError& e) {
+            say("error " + std::to_string(e.number()) + " " + e.description().toStdString());
+        }
+    }
+    if (g_db)
+        g_db->close();
+    return 0;
+}

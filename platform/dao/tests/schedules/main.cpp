@@ -1,0 +1,154 @@
+// vty-schedules: every schedule up to a bound, each run with the layer and
+// with plain SQLite in its place (schedules.h), and the counts: schedules
+// run, where each side lost or mixed something, where both did, where the
+// layer did worse and where better. scripts/schedules.sh runs it.
+//
+//   vty-schedules [--bound N] [--modes wal,delete,truncate,persist]
+//                 [--jobs J] [--folder DIR] [--list worse|lost|both|all]
+//                 [--schedule "wal: P.open R P.read P.close"] [--count]
+//
+// --list names the schedules of that kind with what each side lost
+// ("worse" by default); --schedule runs one schedule and prints both runs'
+// events and answers; --count only counts the schedules up to the bound.
+#include "schedules.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace vty::test::schedules;
+
+namespace {
+
+std::vector<Mode> modesNamed(const std::string& list)
+{
+    std::vector<Mode> modes;
+    std::istringstream names(list);
+    for (std::string name; std::getline(names, name, ',');) {
+        const auto parsed = parse(name + ":");
+        if (parsed)
+            modes.push_back(parsed->mode);
+    }
+    return modes;
+}
+
+void printRun(const Outcome& outcome)
+{
+    for (const std::string& line : outcome.log)
+        std::cout << "  " << line << '\n';
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    int bound = 6;
+    int jobs = 1;
+    std::vector<Mode> modes(std::begin(kModes), std::end(kModes));
+    std::string list = "worse";
+    std::string one;
+    bool count = false;
+    QString folder = QDir::tempPath() + QStringLiteral("/vty-schedules");
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+        if (arg == "--bound")
+            bound = std::stoi(value());
+        else if (arg == "--jobs")
+            jobs = std::max(1, std::stoi(value()));
+        else if (arg == "--modes")
+            modes = modesNamed(value());
+        else if (arg == "--list")
+            list = value();
+        else if (arg == "--schedule")
+            one = value();
+        else if (arg == "--count")
+            count = true;
+        else if (arg == "--folder")
+            folder = QString::fromStdString(value());
+        else {
+            std::cerr << "unknown argument " << arg << '\n';
+            return 2;
+        }
+    }
+    Places places{QStringLiteral(VTY_SCHEDULE_PEER_EXE), QStringLiteral(VTY_SCHEDULE_LAYER_EXE), folder};
+    QDir().mkpath(folder);
+    if (!one.empty()) {
+        const auto schedule = parse(one);
+        if (!schedule) {
+            std::cerr << "no schedule: " << one << '\n';
+            return 2;
+        }
+        const Comparison c = compare(*schedule, places);
+        std::cout << "layer: " << describeFlaws(c.layer.flaws) << '\n';
+        printRun(c.layer);
+        std::cout << "plain SQLite: " << describeFlaws(c.plain.flaws) << '\n';
+        printRun(c.plain);
+        return 0;
+    }
+    const std::vector<Schedule> schedules = every(bound, modes);
+    if (count) {
+        std::cout << schedules.size() << " schedules up to " << bound << " events\n";
+        return 0;
+    }
+    // Each job runs every jobs-th schedule in a process of its own and
+    // writes "layer plain description" a line.
+    std::vector<pid_t> workers;
+    for (int job = 0; job < jobs; ++job) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            Places mine = places;
+            mine.folder = folder + QStringLiteral("/job%1").arg(job);
+            QDir().mkpath(mine.folder);
+            std::ofstream out((mine.folder + QStringLiteral(".results")).toStdString());
+            for (std::size_t i = static_cast<std::size_t>(job); i < schedules.size(); i += static_cast<std::size_t>(jobs)) {
+                const Comparison c = compare(schedules[i], mine);
+                out << c.layer.flaws << ' ' << c.plain.flaws << ' ' << describe(schedules[i]) << '\n' << std::flush;
+            }
+            ::_exit(0);
+        }
+        workers.push_back(pid);
+    }
+    for (const pid_t pid : workers)
+        ::waitpid(pid, nullptr, 0);
+    Tally tally;
+    std::vector<std::string> listed;
+    for (int job = 0; job < jobs; ++job) {
+        std::ifstream in((folder + QStringLiteral("/job%1.results").arg(job)).toStdString());
+        unsigned layer = 0;
+        unsigned plain = 0;
+        std::string description;
+        while (in >> layer >> plain && std::getline(in, description)) {
+            Comparison c;
+            c.layer.flaws = layer;
+            c.plain.flaws = plain;
+            tally.add(c);
+            const bool worse = (c.worse() & ~static_cast<unsigned>(Stuck)) != 0 || (layer & Stuck);
+            const bool show = list == "all" || (list == "worse" && worse) || (list == "lost" && (layer || plain))
+                || (list == "both" && layer && plain);
+            if (show)
+                listed.push_back(description.substr(1) + "  | layer: " + describeFlaws(layer) + " | plain: " + describeFlaws(plain));
+        }
+    }
+    std::sort(listed.begin(), listed.end());
+    for (const std::string& line : listed)
+        std::cout << line << '\n';
+    std::cout << "bound " << bound << ": " << tally.schedules << " schedules (of " << schedules.size() << "), each run twice\n"
+              << "  the layer lost or mixed something in " << tally.layerLost << '\n'
+              << "  plain SQLite in " << tally.plainLost << '\n'
+              << "  both in " << tally.bothLost << '\n'
+              << "  the layer did worse in " << tally.layerWorse << '\n'
+              << "  the layer did better in " << tally.layerBetter << '\n';
+    return tally.layerWorse == 0 ? 0 : 1;
+}

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Every short schedule of programs around a database whose file another
+# program renames a copy over, each run with the program as the database
+# layer and as plain SQLite in its place (platform/dao/tests/schedules/):
+# builds vty-schedules in build/ (or the build folder VANTRY_BUILD names)
+# and runs it. Arguments go to it (default: the whole bound of 6 events in
+# every journal mode, three schedules at a time, the schedules where the
+# layer did worse listed); it prints the counts, and fails where the layer
+# did worse than plain SQLite anywhere.
+#   scripts/schedules.sh --bound 5 --modes wal --list lost
+#   scripts/schedules.sh --schedule "wal: P.open O1.commitexit R P.read P.close"
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="${VANTRY_BUILD:-$root/build}"
+cmake --build "$build" --parallel 3 --target vty-schedules
+folder=$(mktemp -d "${TMPDIR:-/tmp}/vty-schedules.XXXXXX")
+trap 'rm -rf "$folder"' EXIT
+args=("$@")
+if ((${#args[@]} == 0)); then
+  args=(--bound 6 --jobs 3)
+fi
+"$build/platform/dao/vty-schedules" --folder "$folder" "${args[@]}"
