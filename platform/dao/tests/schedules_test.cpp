@@ -63,7 +63,11 @@ INSTANTIATE_TEST_SUITE_P(Part, ScheduleShare, testing::Range(0, kParts));
 // loses less of): the program's own commits, a copy renamed over after
 // them, another program's commits left in the log, a writer that waited and
 // a writer that dies.
-TEST(Schedules, TheLayerKeepsWhatPlainSqliteLosesAroundARename)
+namespace {
+
+// What the layer keeps where plain SQLite loses, around a rename, with the
+// program opening the database as `places` say.
+void expectTheNamedCases(const Places& places)
 {
     struct Case {
         const char* schedule;
@@ -98,7 +102,6 @@ TEST(Schedules, TheLayerKeepsWhatPlainSqliteLosesAroundARename)
         {"delete: P.open O1.beginwrite O1.kill P.close R", 0, DamagedB},
         {"persist: P.open O1.beginwrite O1.kill P.close R", 0, DamagedB},
     };
-    const Places places = placesIn(QStringLiteral("named"));
     for (const Case& c : cases) {
         const auto schedule = parse(c.schedule);
         ASSERT_TRUE(schedule) << c.schedule;
@@ -108,4 +111,22 @@ TEST(Schedules, TheLayerKeepsWhatPlainSqliteLosesAroundARename)
         EXPECT_EQ(comparison.layer.flaws, c.layerLoses) << c.schedule << ": the layer " << describeFlaws(comparison.layer.flaws) << "\n"
                                                         << both(comparison);
     }
+}
+
+} // namespace
+
+TEST(Schedules, TheLayerKeepsWhatPlainSqliteLosesAroundARename)
+{
+    expectTheNamedCases(placesIn(QStringLiteral("named")));
+}
+
+// The program reaches the database through a symbolic link in a folder of
+// its own (as a codebook in a folder whose name is no UTF-8 is reached),
+// the other programs by the name itself: SQLite keeps the companions beside
+// the file the link leads to, and the hand-over looks for them there.
+TEST(Schedules, TheLayerKeepsWhatPlainSqliteLosesWhereTheProgramOpensTheNameThroughALink)
+{
+    Places places = placesIn(QStringLiteral("namedthroughalink"));
+    places.programThroughALink = true;
+    expectTheNamedCases(places);
 }

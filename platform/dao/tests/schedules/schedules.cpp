@@ -336,6 +336,15 @@ public:
         QDir(m_folder).removeRecursively();
         QDir().mkpath(m_folder);
         QFile::copy(t.a, QString::fromStdString(m_name));
+        m_programName = m_name;
+        if (m_setup.programThroughALink) {
+            QDir().mkpath(m_folder + QStringLiteral("/elsewhere"));
+            m_programName = (m_folder + QStringLiteral("/elsewhere/codebook.db")).toStdString();
+            if (::symlink(m_name.c_str(), m_programName.c_str()) != 0) {
+                note("no link made: " + std::string(std::strerror(errno)));
+                return stuck();
+            }
+        }
         const bool larger = std::any_of(m_schedule.events.begin(), m_schedule.events.end(),
                                         [](const Event& e) { return e.who == 'R' && e.what == "more"; });
         QFile::copy(larger ? t.larger : t.b, QString::fromStdString(m_copy));
@@ -443,7 +452,7 @@ private:
             if (event.what == "open") {
                 if (!spawn(process, m_program == Program::Layer ? m_setup.layerProgram : m_setup.peerProgram))
                     return false;
-                commands.push_back({"open " + m_name + (m_program == Program::Layer ? "" : " keep")});
+                commands.push_back({"open " + m_programName + (m_program == Program::Layer ? "" : " keep")});
                 commands.push_back({"read"});
             } else if (event.what == "commit") {
                 ++m_programCommits;
@@ -713,6 +722,7 @@ private:
     const Places& m_setup;
     QString m_folder;
     std::string m_name;
+    std::string m_programName; // the name the program opens: m_name, or a link to it
     std::string m_copy;
     std::string m_gone;
     std::map<char, Process> m_processes;

@@ -89,6 +89,10 @@ struct Places {
     QString peerProgram;  // vty-schedule-peer
     QString layerProgram; // vty-schedule-layer
     QString folder;       // scratch: templates and one folder per run
+    // The program opens the database through a symbolic link in a folder of
+    // its own, as a codebook is reached through a link (the other programs
+    // use the name itself).
+    bool programThroughALink = false;
 };
 
 // Runs a schedule with the program as `program`, in a folder of its own
