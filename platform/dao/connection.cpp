@@ -282,8 +282,12 @@ int Connection::onBusy(void* context, int attempt)
     if (!connection->m_waitsForLocks)
         return 0;
     // After every wait: a lock on a file that another program has replaced
-    // under its name (or removed) meanwhile is waited for no longer.
-    if (connection->pathLeadsElsewhere())
+    // under its name (or removed) meanwhile is waited for no longer; but
+    // for the gone file's writer whose journal lies beside the name, as
+    // SQLite alone waits: should that writer die, the read that follows
+    // rolls its journal back into the gone file, before anything opens the
+    // file at the name through it.
+    if (connection->pathLeadsElsewhere() && !connection->goneFilesWriterJournalsBesideTheName())
         return endWaitForReplacedFile(connection->m_path, connection->waitIsARead());
     return waitForLock(connection->m_db, connection->m_settings.get(), attempt);
 }
@@ -313,6 +317,12 @@ void Connection::forgetRolledBackObjects()
 }
 
 bool Connection::pathLeadsElsewhere() const { return !namesFile(m_path, m_identity); }
+
+bool Connection::goneFilesWriterJournalsBesideTheName() const
+{
+    return m_identity && files::fileIdentity(files::companionPath(m_path, files::Companion::Journal))
+        && files::lockedByAnotherProcess(*m_identity, files::LockAsked::Write).value_or(false);
+}
 
 bool Connection::readOnly() const
 {

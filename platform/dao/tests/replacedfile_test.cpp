@@ -644,6 +644,10 @@ TEST(ReplacedFile, TheNewFileIsNeverReadThroughWhatTheOldOneLeftBesideItsName)
         // Puts the copy in the file's place; the plain rename when empty.
         std::function<void(Holders&, const QString& path)> replace = {};
         bool throughALinkToItsFolder = false; // the database opened so
+        // How a write ends while the old file is read on: refused at once,
+        // or, where another program holds the old file's write lock with its
+        // journal beside the name, after waiting for it as SQLite does.
+        int writeEndsWith = err::FileReplaced;
     };
     const auto sessionReading = [](Holders& h, const QString& path) {
         h.session = ReadSession::open(path);
@@ -707,7 +711,7 @@ TEST(ReplacedFile, TheNewFileIsNeverReadThroughWhatTheOldOneLeftBesideItsName)
         {"rollback journal, another program writes the old file, its journal beside the name", Journal::Rollback,
          andSessionReading(
              otherProgram("BEGIN IMMEDIATE; UPDATE tkey_Study SET dt_StudyDescription = 'Anderes' WHERE id_StudyNo = 'QK2000'")),
-         true, otherEnds("COMMIT")},
+         true, otherEnds("COMMIT"), {}, false, err::FileLocked},
         {"write-ahead log, the program that put the copy there still has it open", Journal::WriteAheadLog, andSessionReading({}), true,
          otherEnds(""),
          [](Holders& h, const QString& path) {
@@ -720,6 +724,10 @@ TEST(ReplacedFile, TheNewFileIsNeverReadThroughWhatTheOldOneLeftBesideItsName)
          }},
     };
     const auto run = [](const Case& c, const QString& folderName) {
+        // A write that waits for the old file's writer waits briefly here.
+        const int lockWait = DBEngine::instance().lockWaitMilliseconds();
+        DBEngine::instance().setLockWaitMilliseconds(c.writeEndsWith == err::FileLocked ? 300 : lockWait);
+        const auto restore = qScopeGuard([lockWait] { DBEngine::instance().setLockWaitMilliseconds(lockWait); });
         auto db = codebookWith(folderName, c.journal);
         if (c.throughALinkToItsFolder) {
             const QString folder = QFileInfo(db->name()).absolutePath();
@@ -747,7 +755,7 @@ TEST(ReplacedFile, TheNewFileIsNeverReadThroughWhatTheOldOneLeftBesideItsName)
         }
         if (c.readOnUntilTheEnd) {
             EXPECT_EQ(studyTitles(*db).toStdString(), kOldFileRead);
-            EXPECT_EQ(errorOf([&] { db->execute(QString::fromLatin1(kWriteATitle)); }), err::FileReplaced);
+            EXPECT_EQ(errorOf([&] { db->execute(QString::fromLatin1(kWriteATitle)); }), c.writeEndsWith);
             EXPECT_EQ(studyTitles(*db).toStdString(), kOldFileRead);
             EXPECT_EQ(told.found, std::vector{Replacement::OldFileInUse}) << "told once";
             // A read session reads on in the old file as well; none opens
@@ -1065,33 +1073,54 @@ TEST(ReplacedFile, TheLogAsTheProgramsOwnCommitLeftItIsTheOldFilesWhateverItsTim
 
 namespace {
 
+constexpr auto kSpilledFileRead = "Bärenstudie | Wahlstudie | Alle Studien";
+
+// How the other program names the file it writes.
+enum class WriterNames {
+    TheFileByItsName,      // its journal lies beside the program's name
+    TheFileByAnotherName,  // a second name of the file (a hard link): its journal lies beside that one
+};
+
+// When the copy is renamed over the file.
+enum class CopyPut { Now, Later };
+
 // The program's codebook (rollback journal), read once; another program
 // writes it in a transaction that spills into it: the file holds pages of
-// the unfinished transaction, and its journal beside the name the pages
-// they replaced. Then a copy, made before, is renamed over it.
+// the unfinished transaction, and its journal the pages they replaced. Then
+// a copy, made before, is renamed over it (now, or at `putTheCopy`); `gone`
+// is a second name of the file the program holds.
 struct WriterSpillsIntoTheOldFile {
     std::shared_ptr<Database> db;
     QString path;
+    QString gone;
+    QString copy;
     ToldNames told;
     std::unique_ptr<SqlPeer> writer;
 
-    explicit WriterSpillsIntoTheOldFile(const QString& folderName)
-        : db(codebookWith(folderName, Journal::Rollback)), path(db->name())
+    explicit WriterSpillsIntoTheOldFile(const QString& folderName, WriterNames names = WriterNames::TheFileByItsName,
+                                        CopyPut put = CopyPut::Now)
+        : db(codebookWith(folderName, Journal::Rollback)), path(db->name()), gone(path + QStringLiteral(".gone")),
+          copy(path + QStringLiteral(".copy"))
     {
-        EXPECT_EQ(studyTitles(*db).toStdString(), "Bärenstudie | Wahlstudie | Alle Studien");
-        const QString copy = path + QStringLiteral(".copy");
+        EXPECT_EQ(studyTitles(*db).toStdString(), kSpilledFileRead);
         QFile::remove(copy);
+        QFile::remove(gone);
         EXPECT_EQ(QProcess::execute(QStringLiteral("cp"), {path, copy}), 0);
         SqlPeer(copy).sql(QString::fromLatin1(kCopyTitledAnew));
-        writer = std::make_unique<SqlPeer>(path);
+        EXPECT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(gone).constData()), 0);
+        const QString writersName = names == WriterNames::TheFileByItsName ? path : gone;
+        writer = std::make_unique<SqlPeer>(writersName);
         writer->sql(QStringLiteral("PRAGMA cache_size=2; BEGIN IMMEDIATE; "
                                    "UPDATE tkey_Study SET dt_StudyTitle = 'Halb', dt_StudyDescription = hex(randomblob(1500)); "
                                    "CREATE TABLE tkey_Halb(x); "
                                    "INSERT INTO tkey_Halb SELECT hex(randomblob(500)) FROM "
                                    "(WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 400) SELECT i FROM r)"));
-        EXPECT_GT(QFileInfo(vty::files::companionPath(path, vty::files::Companion::Journal)).size(), 0) << "its journal beside the name";
-        EXPECT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()), 0);
+        EXPECT_GT(QFileInfo(vty::files::companionPath(writersName, vty::files::Companion::Journal)).size(), 0)
+            << "its journal beside the name it writes by";
+        if (put == CopyPut::Now)
+            putTheCopy();
     }
+    void putTheCopy() { EXPECT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()), 0); }
 };
 
 } // namespace
@@ -1122,39 +1151,86 @@ TEST(ReplacedFile, AJournalSeenAsTheGoneFilesIsNeverRolledBackIntoTheNewFile)
     EXPECT_EQ(integrityOf(path).toStdString(), "ok");
 }
 
-// While another program writes the file the database holds, which another
-// program replaced under its name, a read of it is refused (3197): the
-// message says that it was not read, in the language of messages.
-TEST(ReplacedFile, AReadRefusedWhileAnotherProgramWritesTheGoneFileSaysItWasNotRead)
+// Another program writes the file the database holds, which another
+// program replaced under its name, and its journal lies beside the name: a
+// read waits for it as SQLite alone does (the long-statement handler is
+// asked). That program dies meanwhile: the read rolls its journal back into
+// the old file, whose pages it then reads, and nothing of the journal is left
+// beside the name; the next use opens the copy, which stays whole, as does
+// the old file.
+TEST(ReplacedFile, AReadWaitsForTheGoneFilesWriterWhoseJournalLiesBesideTheName)
 {
-    WriterSpillsIntoTheOldFile other(QStringLiteral("readrefused"));
+    WriterSpillsIntoTheOldFile other(QStringLiteral("readwaits"));
     const std::shared_ptr<Database>& db = other.db;
+    const QString& path = other.path;
+    const QString journal = vty::files::companionPath(path, vty::files::Companion::Journal);
+    {
+        LooksWhileWaiting waiting([&other, &journal](int call) {
+            if (call == 1) {
+                ASSERT_TRUE(QFileInfo::exists(journal)) << "the writer's journal beside the name";
+                other.writer->kill();
+            }
+        });
+        EXPECT_EQ(studyTitles(*db).toStdString(), kSpilledFileRead);
+        EXPECT_GE(waiting.calls, 1) << "the read waited";
+    }
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    EXPECT_EQ(other.told.found, std::vector{Replacement::OldFileInUse});
+    EXPECT_EQ(studyTitles(*db).toStdString(), kCopyRead);
+    EXPECT_EQ(other.told.found, (std::vector{Replacement::OldFileInUse, Replacement::Database}));
+    db->execute(QString::fromLatin1(kWriteATitle));
+    db->close();
+    EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyReadAfterOurWrite);
+    EXPECT_EQ(integrityOf(path).toStdString(), "ok");
+    EXPECT_EQ(studyTitlesInTheFile(other.gone).toStdString(), kSpilledFileRead);
+    EXPECT_EQ(integrityOf(other.gone).toStdString(), "ok");
+}
+
+// Another program writes the file the database holds by a name of its own
+// (its journal lies beside that one); a read or a write of the program
+// waits for it, and meanwhile a copy is renamed over the file: the wait
+// ends at once, refused (3197), as it was about a file no name leads to
+// and nothing of it lies beside the name. The message says that the file
+// was not read, or that nothing was written, in the language of messages.
+TEST(ReplacedFile, AWaitForTheGoneFilesWriterEndsRefusedSayingWhatWasNotDone)
+{
     vty::ui::Language asked = vty::ui::Language::English;
     vty::ui::setMessageLanguage([&asked] { return asked; });
     const auto guard = qScopeGuard([] { vty::ui::setMessageLanguage({}); });
-    for (const auto& [language, said, notSaid] :
-         {std::tuple{vty::ui::Language::English, "It was not read.", "written"},
-          std::tuple{vty::ui::Language::German, "Sie wurde nicht gelesen.", "geschrieben"}}) {
-        asked = language;
+    struct Case {
+        vty::ui::Language language;
+        bool write;
+        const char* said;
+        const char* notSaid;
+    };
+    int n = 0;
+    for (const Case& c : {Case{vty::ui::Language::English, false, "It was not read.", "written"},
+                          Case{vty::ui::Language::German, false, "Sie wurde nicht gelesen.", "geschrieben"},
+                          Case{vty::ui::Language::English, true, "Nothing was written", "not read"}}) {
+        SCOPED_TRACE(c.said);
+        asked = c.language;
+        WriterSpillsIntoTheOldFile other(QStringLiteral("waitrefused%1").arg(++n), WriterNames::TheFileByAnotherName, CopyPut::Later);
+        LooksWhileWaiting waiting([&other](int call) {
+            if (call == 1)
+                other.putTheCopy();
+        });
         try {
-            studyTitles(*db);
-            ADD_FAILURE() << "the read went through";
+            if (c.write) {
+                WaitingWrite edit;
+                other.db->execute(QString::fromLatin1(kWriteATitle));
+            } else {
+                studyTitles(*other.db);
+            }
+            ADD_FAILURE() << "it went through";
         } catch (const DaoError& e) {
             EXPECT_EQ(e.number(), err::FileReplaced);
-            EXPECT_TRUE(e.description().contains(QString::fromUtf8(said))) << e.description().toStdString();
-            EXPECT_FALSE(e.description().contains(QString::fromUtf8(notSaid))) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.said))) << e.description().toStdString();
+            EXPECT_FALSE(e.description().contains(QString::fromUtf8(c.notSaid))) << e.description().toStdString();
         }
+        EXPECT_EQ(waiting.calls, 1) << "the wait ended at the look after the rename";
+        other.writer->sql(QStringLiteral("ROLLBACK"));
+        EXPECT_EQ(studyTitles(*other.db).toStdString(), kCopyRead) << "the next use opens the copy";
     }
-    // A write is refused as before: nothing was written.
-    asked = vty::ui::Language::English;
-    try {
-        db->execute(QString::fromLatin1(kWriteATitle));
-        ADD_FAILURE() << "the write went through";
-    } catch (const DaoError& e) {
-        EXPECT_EQ(e.number(), err::FileReplaced);
-        EXPECT_TRUE(e.description().contains(QStringLiteral("Nothing was written"))) << e.description().toStdString();
-    }
-    other.writer->sql(QStringLiteral("ROLLBACK"));
 }
 
 // The judgement of a file put in the database's place is cut short by a wait

@@ -101,6 +101,14 @@ void expectTheNamedCases(const Places& places)
         // closes before the copy is renamed over.
         {"delete: P.open O1.beginwrite O1.kill P.close R", 0, DamagedB},
         {"persist: P.open O1.beginwrite O1.kill P.close R", 0, DamagedB},
+        // The program waits for a writer of the file, whose journal lies
+        // beside the name, as the copy is renamed over; the writer dies
+        // while the program still waits, or ends it: the program waits on
+        // as plain SQLite does and rolls the journal back into the gone
+        // file, never leaving it hot beside the copy.
+        {"delete: P.open O1.beginwrite R P.read O1.kill P.kill", 0, 0},
+        {"truncate: P.open O1.beginwrite P.commit R P.close O1.kill", 0, 0},
+        {"persist: P.open O1.beginwrite R P.commit O1.kill P.kill", 0, 0},
     };
     for (const Case& c : cases) {
         const auto schedule = parse(c.schedule);
