@@ -320,7 +320,7 @@ bool Connection::pathLeadsElsewhere() const { return !namesFile(m_path, m_identi
 
 bool Connection::goneFilesWriterJournalsBesideTheName() const
 {
-    return m_identity && files::fileIdentity(files::companionPath(m_path, files::Companion::Journal))
+    return m_identity && files::fileIdentity(files::companionPath(sqliteName(m_path), files::Companion::Journal))
         && files::lockedByAnotherProcess(*m_identity, files::LockAsked::Write).value_or(false);
 }
 
@@ -971,7 +971,7 @@ bool Connection::readsAlone(const QString& sqlitePath) const
     if (!m_alone)
         return false;
     const auto place = [](const QString& path) {
-        return files::placeOf(files::pathAfterLinks(QFile::encodeName(QFileInfo(path).absoluteFilePath())));
+        return files::placeOf(sqliteName(path));
     };
     const std::optional<files::Place> linked = place(sqlitePath);
     return !linked || linked == place(m_path);

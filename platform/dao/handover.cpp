@@ -27,10 +27,7 @@ constexpr qint64 kLogHeaderBytes = 32;
 constexpr qint64 kJournalHeaderBytes = 28;
 constexpr qsizetype kJournalRecordCount = 8; // its 4 bytes change as the writer syncs
 
-QByteArray nameOf(const Connection& connection)
-{
-    return files::pathAfterLinks(QFile::encodeName(QFileInfo(connection.path()).absoluteFilePath()));
-}
+QByteArray nameOf(const Connection& connection) { return sqliteName(connection.path()); }
 
 // The log beside the name as a writer leaves it (the status-change time is
 // left out: the system changes it for other reasons too).
@@ -276,14 +273,13 @@ Handover::Now Handover::settleTheGoneFile(Connection& connection, bool closing)
     return Now::Free;
 }
 
-std::optional<files::FileVersion> logBesideTheName(const QString& path)
-{
-    return logBeside(files::pathAfterLinks(QFile::encodeName(QFileInfo(path).absoluteFilePath())));
-}
+QByteArray sqliteName(const QString& path) { return files::pathAfterLinks(QFile::encodeName(QFileInfo(path).absoluteFilePath())); }
+
+std::optional<files::FileVersion> logBesideTheName(const QString& path) { return logBeside(sqliteName(path)); }
 
 bool besideTheNameIsClear(const QString& path)
 {
-    const QByteArray name = files::pathAfterLinks(QFile::encodeName(QFileInfo(path).absoluteFilePath()));
+    const QByteArray name = sqliteName(path);
     const std::optional<files::FileIdentity> now = files::fileIdentity(name);
     const std::vector<files::NamedFile> held = files::libraryFiles();
     // The files SQLite holds under the name that it no longer leads to (its

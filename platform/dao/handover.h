@@ -71,6 +71,10 @@ private:
     std::shared_ptr<Connection> m_gone;
 };
 
+// The name SQLite keeps a database's log, shared memory and journal beside:
+// `path` made absolute, its links followed (as SQLite follows them).
+QByteArray sqliteName(const QString& path);
+
 // The write-ahead log beside the name `path` as a writer leaves it: its
 // identity, size, time of modification and header (a log begun anew has
 // new salts). Nothing where there is none.

@@ -6,10 +6,13 @@
 //   vty-schedules [--bound N] [--modes wal,delete,truncate,persist]
 //                 [--jobs J] [--folder DIR] [--list worse|lost|both|all]
 //                 [--schedule "wal: P.open R P.read P.close"] [--count]
+//                 [--through-a-link]
 //
 // --list names the schedules of that kind with what each side lost
 // ("worse" by default); --schedule runs one schedule and prints both runs'
-// events and answers; --count only counts the schedules up to the bound.
+// events and answers; --count only counts the schedules up to the bound;
+// --through-a-link has the program open the database through a symbolic
+// link in another folder (the other programs use the name itself).
 #include "schedules.h"
 
 #include <QCoreApplication>
@@ -59,6 +62,7 @@ int main(int argc, char** argv)
     std::string list = "worse";
     std::string one;
     bool count = false;
+    bool throughALink = false;
     QString folder = QDir::tempPath() + QStringLiteral("/vty-schedules");
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -75,6 +79,8 @@ int main(int argc, char** argv)
             one = value();
         else if (arg == "--count")
             count = true;
+        else if (arg == "--through-a-link")
+            throughALink = true;
         else if (arg == "--folder")
             folder = QString::fromStdString(value());
         else {
@@ -83,6 +89,7 @@ int main(int argc, char** argv)
         }
     }
     Places places{QStringLiteral(VTY_SCHEDULE_PEER_EXE), QStringLiteral(VTY_SCHEDULE_LAYER_EXE), folder};
+    places.programThroughALink = throughALink;
     QDir().mkpath(folder);
     if (!one.empty()) {
         const auto schedule = parse(one);
