@@ -322,9 +322,9 @@ TableLayout::Decision TableLayout::decide(bool force)
         legendFitsBelowPicture();
     Decision d;
     for (int attempt = 1;; ++attempt) {
-        // Below a caption that begins the page, the plan of a table whose
-        // pages are planned says whether it begins here or on the next page.
-        if (m_pagesPlanned && !partsPlaced() && s.currentY > s.topMargin && keptCaptionBeginsThePage())
+        // Where it may begin the next page, the plan of a table whose pages
+        // are planned says whether it begins here or there.
+        if (m_pagesPlanned && !partsPlaced() && mayBeginTheNextPage())
             return d;
         d.force = force || attempt > kAttemptLimit;
         const Findings found = find(d.force);
@@ -404,13 +404,21 @@ bool TableLayout::pagesArePlannable() const
     return std::all_of(table.rows.begin(), table.rows.end(), [&](float row) { return titles + row <= s.usableHeight; });
 }
 
-FirstPartRules TableLayout::firstPartRules() const
+std::size_t TableLayout::leastRows() const { return static_cast<std::size_t>(std::max<qint32>(t.MinRowsOnPage, 1)); }
+
+FirstPartRules TableLayout::firstPartRules() const { return {leastRows(), mayBeginTheNextPage()}; }
+
+bool TableLayout::mayBeginTheNextPage() const
 {
-    FirstPartRules rules;
-    rules.leastRows = static_cast<std::size_t>(std::max<qint32>(t.MinRowsOnPage, 1));
-    rules.mayBeginNextPage = s.currentY > s.topMargin && keptCaptionBeginsThePage();
-    rules.partsGoOnBelow = m_earlyBreak;
-    return rules;
+    // What stands before the table stays where nothing of it goes along
+    // with the table: a caption that begins the page then stands alone on
+    // it. (Where what stands there leaves no mark, the next page is this
+    // one from its top.)
+    if (!(s.currentY > s.topMargin) || s.out.pages.empty())
+        return false;
+    if (keptCaptionBeginsThePage())
+        return true;
+    return !(s.keepWithFollowing && keptEndOf(s.page())) && !trailingHeadingsOf(s.page());
 }
 
 TablePlan TableLayout::planPages() const

@@ -123,6 +123,12 @@ private:
     // below a caption that begins the page the table may begin the next.
     TablePlan planPages() const;
     FirstPartRules firstPartRules() const;
+    // The rows a page is asked to hold of the table, one at least.
+    std::size_t leastRows() const;
+    // The table may begin the next page, what stands before it staying
+    // (tablepages.h): it begins below the page's top, and nothing it keeps
+    // with ends the page but a caption that begins it.
+    bool mayBeginTheNextPage() const;
     // The caption this table keeps with begins the page.
     bool keptCaptionBeginsThePage() const;
     void read();
@@ -229,8 +235,6 @@ private:
     // as they are, compact, in widened columns, or shortened.
     void chooseTitleSetting();
     void setCompactTitles(bool compact);
-    // Where the table begins on the page it is met on.
-    float tableTopOnItsPage() const;
     // The table as its titles in their present setting leave it: the lines
     // of each block's title rows (with the continuation mark where
     // ‹marked›), the table measured in blocks, and the heights of each

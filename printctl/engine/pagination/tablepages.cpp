@@ -66,7 +66,7 @@ std::size_t rowsThatFit(const PageRoom& room, const BlockedTable& table, std::si
 
 } // namespace
 
-TablePlan layOutTable(const PageRoom& room, const BlockedTable& table, const FirstPage& first, bool partsGoOnBelow)
+TablePlan layOutTable(const PageRoom& room, const BlockedTable& table, const FirstPage& first)
 {
     TablePlan plan;
     plan.pages.pages = 1;
@@ -74,11 +74,15 @@ TablePlan layOutTable(const PageRoom& room, const BlockedTable& table, const Fir
     const std::size_t blocks = std::max<std::size_t>(table.titles.size(), 1);
     float y = room.start;
     bool newPage = false; // the next part or block begins a new page
-    bool below = partsGoOnBelow;
-    const auto turnPage = [&] {
+    bool below = false;
+    const auto nextPage = [&] {
         ++plan.pages.pages;
         y = 0;
         newPage = true;
+    };
+    const auto turnPage = [&] {
+        nextPage();
+        below = below || first.partsGoOnBelow;
     };
     for (std::size_t next = 0; next < rows;) {
         const bool firstPart = plan.parts.empty();
@@ -86,10 +90,9 @@ TablePlan layOutTable(const PageRoom& room, const BlockedTable& table, const Fir
         const std::size_t most = firstPart && first.rows ? std::max<std::size_t>(*first.rows, 1) : rows;
         std::size_t fit = rowsThatFit(room, table, next, y, tallest(titles), most);
         if (fit == 0 && y > 0) {
-            // Not a row fits below the position: the part begins the next
-            // page, and the parts after it go on below it.
-            turnPage();
-            below = true;
+            // Not a row fits below the position: the table begins the next
+            // page, as one met there.
+            nextPage();
             continue;
         }
         fit = std::max<std::size_t>(fit, 1); // at the top of a page a row always stands
@@ -111,14 +114,11 @@ TablePlan layOutTable(const PageRoom& room, const BlockedTable& table, const Fir
         for (const auto& [block, height] : shown) {
             const std::size_t placed = part.blocks.size();
             if (placed > 0) {
-                if (placed == 1 && firstPart && first.firstBlockEndsThePage) {
+                if (firstPart && plan.pages.pages == 1 && first.blocksOnItsPage
+                    && placed == std::max<std::size_t>(*first.blocksOnItsPage, 1)) {
                     turnPage();
-                    below = below || first.partsGoOnBelow;
                 } else if (placed == 1 && part.blocks.front().block == 0 && room.page - y < kLeastBlockRoom) {
-                    // The first block fills its page: the blocks after it
-                    // begin the next, and the parts after go on below theirs.
-                    turnPage();
-                    below = true;
+                    turnPage(); // the first block fills its page: the blocks after it begin the next
                 }
                 if (y > 0 && room.page - y - height < kLeastBlockRoom)
                     turnPage();
@@ -137,19 +137,32 @@ TablePlan layOutTable(const PageRoom& room, const BlockedTable& table, const Fir
     return plan;
 }
 
+namespace {
+
+// The blocks of the plan's first part that stand on the table's first page.
+std::size_t blocksOnTheFirstPage(const TablePlan& plan)
+{
+    if (plan.parts.empty() || plan.parts.front().newPage)
+        return 0;
+    const std::vector<PlannedBlock>& blocks = plan.parts.front().blocks;
+    return static_cast<std::size_t>(
+        std::find_if(blocks.begin(), blocks.end(), [](const PlannedBlock& b) { return b.newPage; }) - blocks.begin());
+}
+
+} // namespace
+
 TablePlan planTable(const PageRoom& room, const BlockedTable& table, const FirstPartRules& rules)
 {
-    TablePlan best = layOutTable(room, table, {}, rules.partsGoOnBelow);
     const std::size_t rows = table.rows.size();
     if (rows == 0)
-        return best;
-    // The whole table from the next page's top, the caption before it
-    // standing alone on this one.
+        return layOutTable(room, table);
+    // The whole table from the next page's top, what stands before it
+    // staying on this one.
     std::optional<TablePlan> nextPage;
     if (rules.mayBeginNextPage && room.start > 0) {
         PageRoom top = room;
         top.start = 0;
-        nextPage = planTable(top, table, {rules.leastRows, false, true});
+        nextPage = planTable(top, table, {rules.leastRows, false});
         nextPage->parts.front().newPage = true;
         ++nextPage->pages.pages;
     }
@@ -157,21 +170,28 @@ TablePlan planTable(const PageRoom& room, const BlockedTable& table, const First
     const std::size_t least = std::min(std::max<std::size_t>(rules.leastRows, 1), rows);
     if (fit < least && nextPage)
         return *nextPage;
+    std::optional<TablePlan> best;
     const auto consider = [&](const FirstPage& first) {
-        TablePlan plan = layOutTable(room, table, first, rules.partsGoOnBelow);
-        if (plan.pages.pages < best.pages.pages)
+        TablePlan plan = layOutTable(room, table, first);
+        const std::size_t onItsPage = blocksOnTheFirstPage(plan);
+        if (!best || plan.pages.pages < best->pages.pages)
             best = std::move(plan);
+        return onItsPage;
     };
+    // Each count of rows with as many of its blocks on the first page as
+    // fit there, then with each fewer.
     const std::size_t fewest = fit < least ? 1 : least;
-    for (std::size_t held = fit; held >= fewest && held > 0; --held) {
-        consider({held, true, true});
-        consider({held, true, false});
-        if (held < fit)
-            consider({held, false, false});
+    for (const bool below : {true, false}) {
+        consider({std::nullopt, std::nullopt, below});
+        for (std::size_t held = fit; held >= fewest && held > 0; --held) {
+            const std::size_t blocksThatFit = consider({held, std::nullopt, below});
+            for (std::size_t blocks = 1; blocks < blocksThatFit; ++blocks)
+                consider({held, blocks, below});
+        }
     }
-    if (nextPage && nextPage->pages.pages < best.pages.pages)
+    if (nextPage && nextPage->pages.pages < best->pages.pages)
         best = std::move(*nextPage);
-    return best;
+    return *best;
 }
 
 } // namespace vty::printctl

@@ -57,14 +57,15 @@ struct TablePages {
 };
 
 // How the first part stands on the table's first page, where it holds
-// fewer rows or blocks than fit there.
+// fewer rows or blocks than fit there, and where the parts after it stand.
 struct FirstPage {
     // The rows it holds (at least one, no more than fit); none: all that fit.
     std::optional<std::size_t> rows;
-    // Its blocks after the first begin the next page.
-    bool firstBlockEndsThePage = false;
-    // Where they do: the parts after it go on below the last block of the
-    // part before, as they do where a part's first block fills its page.
+    // Its blocks that stand on the table's first page (at least one, the
+    // blocks after them beginning the next); none: as many as fit there.
+    std::optional<std::size_t> blocksOnItsPage;
+    // Once the table has turned a page, each part goes on below the last
+    // block of the part before wherever its title rows and a row fit there.
     bool partsGoOnBelow = false;
 };
 
@@ -92,37 +93,36 @@ struct TablePlan {
 // The table laid out from ‹room.start› below its first page's top, its
 // first part as ‹first› says. Each part holds the rows that stand whole
 // below the tallest of its blocks' title rows (at least one at the top of a
-// page; where none fits below the position, the part begins the next
+// page; where none fits below the position, the table begins the next
 // page); its blocks stand one below the other, 2 body heights (the gap)
 // apart, a block that does not fit below the one before (1 mm to spare) at
-// the top of the next page. The next part begins a new page, or, once a
-// part's first block has filled its page (or ‹partsGoOnBelow›: the table
-// was moved to the top of its page), goes on below the last block of the
-// part before wherever a row fits there.
-TablePlan layOutTable(const PageRoom& room, const BlockedTable& table, const FirstPage& first = {},
-                      bool partsGoOnBelow = false);
+// the top of the next page. The next part begins a new page, or, where
+// ‹first.partsGoOnBelow› and once the table has turned a page, goes on
+// below the last block of the part before wherever a row fits there.
+TablePlan layOutTable(const PageRoom& room, const BlockedTable& table, const FirstPage& first = {});
 
 // What the first part may hold where the layout places it.
 struct FirstPartRules {
     // The fewest rows it holds where that many fit (the table's least rows
     // on a page; all the table's rows where it has fewer).
     std::size_t leastRows = 1;
-    // It may leave its page to the caption before it, which then stands
-    // alone (a caption that begins its page): the table begins the next.
+    // The table may begin the next page where it begins below its page's
+    // top: what stands before it stays (a caption that begins its page then
+    // stands alone on it).
     bool mayBeginNextPage = false;
-    // The table was moved to the top of its page.
-    bool partsGoOnBelow = false;
 };
 
 // The plan the table layout places: of the first part's choices, the one
-// that takes the fewest pages (the first of those that take as many): all
-// that fit as they fit; or from all that fit down to the least it holds,
-// each count with its first block ending the page (the parts after going
-// on below their blocks, or not), or its blocks as they fit; or, where it
-// may, the whole table beginning the next page. Where fewer rows than the
-// least fit and the table may begin the next page, it does. So a table
-// that begins lower on its page takes no fewer pages: what a lower start
-// lays out on the pages after its first, a higher start can lay out alike.
+// that takes the fewest pages (the first of those that take as many): from
+// all rows that fit down to the least it holds, each count with as many of
+// its blocks on the first page as fit there or fewer, and the parts after
+// going on below their blocks or not; or, where it may, the whole table
+// beginning the next page, planned as a table that begins a page. Where
+// fewer rows than the least fit and the table may begin the next page, it
+// does. So a table that begins lower on its page takes no fewer pages: what
+// a lower start lays out, the first part's rows and blocks on the first page
+// and all after them as they stand from the next page's top, a higher start
+// has among its choices, and the next page is either's.
 TablePlan planTable(const PageRoom& room, const BlockedTable& table, const FirstPartRules& rules = {});
 
 } // namespace vty::printctl

@@ -65,10 +65,10 @@ void TableLayout::chooseTitleSetting()
     // these take more pages than titles of a line each would, or leave the
     // rows no room) compact in widened columns, each whole and shortened.
     // The pages are those of the plan the table is placed by where it
-    // begins (tablepages.h).
+    // begins a page (tablepages.h), wherever it begins.
     TitleFacts facts;
-    facts.room = {s.usableHeight, std::max(tableTopOnItsPage() - s.topMargin, 0.0f), 2.0f * t.BodyHeight};
-    facts.rules = firstPartRules();
+    facts.room = {s.usableHeight, 0, 2.0f * t.BodyHeight};
+    facts.leastRows = leastRows();
     const auto body = m_rowLines.begin() + m_titleRows;
     facts.tallestRow =
         TableGeometry::rowHeight(t, body == m_rowLines.end() ? 1 : std::max(*std::max_element(body, m_rowLines.end()), 1));
@@ -110,19 +110,11 @@ void TableLayout::chooseTitleSetting()
             lines = std::min(lines, *choice.shortenedTo);
         shortenTitles(keep);
     }
-    // Titles shortened all the same stand in the room below the caption
-    // this table keeps with and above its first row, so that the caption
-    // stands with them. Whole titles it leaves no room stand whole: the
-    // caption stands apart from them (tablepages.h).
-    if (const std::optional<float> belowCaption = roomBelowCaption();
-        choice.shortenedTo && belowCaption && titlesHeightWithMark() > *belowCaption) {
-        setCompactTitles(true);
-        shortenTallTitles(*belowCaption);
-    }
+    // Titles the caption this table keeps with leaves no room below it
+    // stand as they are all the same: the caption stands apart from them
+    // (tablepages.h).
     updateTitlesHeight();
 }
-
-float TableLayout::tableTopOnItsPage() const { return t.PositionIsAbsolute ? t.Top + s.topMargin : t.Top + s.currentY; }
 
 void TableLayout::setCompactTitles(bool compact)
 {

@@ -30,7 +30,9 @@ BlockedTable withTitles(const BlockedTable& table, const std::vector<float>& tit
 
 TablePages pagesTaken(const TitleFacts& facts, const BlockedTable& table)
 {
-    return planTable(facts.room, table, facts.rules).pages;
+    PageRoom top = facts.room;
+    top.start = 0;
+    return planTable(top, table, {facts.leastRows, false}).pages;
 }
 
 TitleChoice chooseTitles(const TitleFacts& f)
@@ -75,16 +77,6 @@ TitleChoice chooseTitles(const TitleFacts& f)
     };
     if (best && withinBound(bestPages))
         return {*best};
-    // Titles that stand whole where the table begins a page stand whole
-    // wherever it begins.
-    if (best && f.room.start > 0) {
-        TitleFacts atTheTop = f;
-        atTheTop.room.start = 0;
-        atTheTop.rules.mayBeginNextPage = false;
-        atTheTop.rules.partsGoOnBelow = false;
-        if (!chooseTitles(atTheTop).shortenedTo)
-            return {*best};
-    }
     // The most lines that leave the rows their room and take no more.
     std::size_t kept = half;
     for (std::size_t lines = shortened.size(); lines-- > half + 1;) {

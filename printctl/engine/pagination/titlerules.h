@@ -13,6 +13,7 @@
 
 #include <QtGlobal>
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -25,8 +26,8 @@ enum class TitleSetting {
 };
 
 struct TitleFacts {
-    PageRoom room;
-    FirstPartRules rules; // what the table's first part may hold there
+    PageRoom room;             // the page's room; the table counted as one that begins a page
+    std::size_t leastRows = 1; // the fewest rows its first part holds where that many fit
     float tallestRow = 0;   // the tallest row, which titles as they are leave room for
     float leastRowRoom = 0; // the least room compact titles leave the rows below them
     BlockedTable asTheyAre;
@@ -39,8 +40,11 @@ struct TitleFacts {
     std::vector<std::vector<float>> widenedShortened;
 };
 
-// The pages ‹table› takes where it begins as ‹facts› say: those of the
-// plan the table layout places it by (tablepages.h).
+// The pages ‹table› takes where it begins a page: those of the plan the
+// table layout places it by there (tablepages.h). The titles are set by
+// these alone, so that where the table begins (below a longer caption,
+// lower below other content) never changes them, and the pages the plan
+// then takes grow as the table begins lower.
 TablePages pagesTaken(const TitleFacts& facts, const BlockedTable& table);
 
 struct TitleChoice {
@@ -52,8 +56,7 @@ struct TitleChoice {
 // The titles whole in the setting that takes the fewest pages (of those
 // the fewest parts of a single row; the first of as they are, compact,
 // widened where they take as many), where that takes no more pages nor
-// parts of a single row than the titles shortened to half a page would, or
-// where they would stand whole so in a table that begins a page (start 0);
+// parts of a single row than the titles shortened to half a page would;
 // otherwise shortened (in the widened columns where there are such) to the
 // most lines that take no more than that.
 TitleChoice chooseTitles(const TitleFacts& facts);

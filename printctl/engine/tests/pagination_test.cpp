@@ -2702,17 +2702,17 @@ struct HeadedCase {
 void PrintTo(const HeadedCase& c, std::ostream* os) { *os << c.name; }
 
 const HeadedCase kHeadedCases[] = {
-    // The column title of 8,000 letters is shortened to no more than the
-    // room a page leaves below the caption, the title row and the first row
-    // (here to the half page a long title keeps), never to the whole page's,
-    // which would leave the caption alone on page 1: the short table stands
-    // whole below its caption.
-    {"a caption above a table whose long column title fills a page stands with its title rows and first row",
+    // The column title of 8,000 letters is shortened as in a table that
+    // begins a page, to the most lines that take no more pages than half a
+    // page would: a caption above never shortens it further, and where it
+    // leaves the title rows and first row no room, the caption stands alone
+    // on page 1 and the table begins page 2.
+    {"a caption above a table whose shortened column title fills a page stands apart from it",
      [](clsPrint& d) {
          caption(d, 1);
          storedTable(d, QString(8000, QLatin1Char('w')));
      },
-     {QStringLiteral("c1")}},
+     {QStringLiteral("c1"), QStringLiteral("Value")}},
     // Four lines of its title fit at the foot of page 1, not six: the
     // caption goes whole to page 2, where the table begins.
     {"a caption of six title lines near a page's foot goes whole to the page its table begins",

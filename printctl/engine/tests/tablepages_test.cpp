@@ -54,7 +54,6 @@ TEST(TablePages, EachPartAndBlockStandsWhereTheLayoutPlacesIt)
         PageRoom room;
         BlockedTable table;
         FirstPage first;
-        bool partsGoOnBelow;
         std::string plan;
         TablePages pages;
     };
@@ -81,46 +80,52 @@ TEST(TablePages, EachPartAndBlockStandsWhereTheLayoutPlacesIt)
         for (const float row : shortThird.rows)
             shortThird.blockRows[block].push_back({block == 2 ? row / 4 : row, true});
     const Case cases[] = {
-        {"the rows stand below their titles on one page", {100, 0, 10}, table({20}, 5, 10), {}, false, "0+5[0] =1", {1, 0}},
+        {"the rows stand below their titles on one page", {100, 0, 10}, table({20}, 5, 10), {}, "0+5[0] =1", {1, 0}},
         {"rows that do not fit below the titles make a second part on the next page", {100, 0, 10}, table({20}, 10, 10),
-         {}, false, "0+8[0] ^8+2[0] =2", {2, 0}},
+         {}, "0+8[0] ^8+2[0] =2", {2, 0}},
         {"a block that does not fit below the block before goes to the next page", {100, 0, 10}, table({10, 10, 10}, 3, 10),
-         {}, false, "0+3[01^2] =2", {2, 0}},
+         {}, "0+3[01^2] =2", {2, 0}},
         // The first block fills page 1, the second page 2; the next part
         // begins page 3.
         {"a block higher than the room left goes to the top of the next page", {100, 0, 10}, table({10, 10}, 12, 10), {},
-         false, "0+9[0^1] ^9+3[01] =3", {3, 0}},
+         "0+9[0^1] ^9+3[01] =3", {3, 0}},
         {"a table met low on its page begins the next, and its parts after go on below", {100, 90, 10},
-         table({20}, 10, 10), {}, false, "^0+8[0] ^8+2[0] =3", {3, 0}},
-        {"a part that does not fit below the position begins the next page, and the parts after go on below",
-         {100, 95, 10}, shortThird, {}, false, "^0+4[0^1^2] 4+1[0^12] =5", {5, 0}},
-        {"a table met near its page's foot holds a row there", {100, 65, 10}, table({20}, 10, 10), {}, false,
+         table({20}, 10, 10), {}, "^0+8[0] ^8+2[0] =3", {3, 0}},
+        {"a table that does not fit below the position begins the next page, as one met there", {100, 95, 10},
+         shortThird, {}, "^0+4[0^1^2] ^4+1[01^2] =6", {6, 0}},
+        {"met there, once it has turned a page its parts go on below the part before", {100, 95, 10}, shortThird,
+         {std::nullopt, std::nullopt, true}, "^0+4[0^1^2] 4+1[0^12] =5", {5, 0}},
+        {"a table met near its page's foot holds a row there", {100, 65, 10}, table({20}, 10, 10), {},
          "0+1[0] ^1+8[0] ^9+1[0] =3", {3, 1}},
-        {"titles that leave no row room take a row a page", {100, 0, 10}, table({95}, 3, 10), {}, false,
+        {"titles that leave no row room take a row a page", {100, 0, 10}, table({95}, 3, 10), {},
          "0+1[0] ^1+1[0] ^2+1[0] =3", {3, 2}},
-        {"the part of the table's last row alone is not held to it", {100, 0, 10}, table({20}, 9, 10), {}, false,
+        {"the part of the table's last row alone is not held to it", {100, 0, 10}, table({20}, 9, 10), {},
          "0+8[0] ^8+1[0] =2", {2, 0}},
-        {"a table without rows takes its page", {100, 0, 10}, table({20}, 0, 10), {}, false, "=1", {1, 0}},
-        {"where no first block filled its page the next part begins a new page", {100, 45, 10}, lowTable, {}, false,
+        {"a table without rows takes its page", {100, 0, 10}, table({20}, 0, 10), {}, "=1", {1, 0}},
+        {"where no first block filled its page the next part begins a new page", {100, 45, 10}, lowTable, {},
          "0+2[0^1] ^2+2[0^1] =4", {4, 0}},
-        {"below blocks of a table moved to its page's top the next part goes on below the last", {100, 45, 10}, lowTable,
-         {}, true, "0+2[0^1] 2+2[0^1] =3", {3, 0}},
-        {"once a part's first block filled its page the next part goes on below the last block", {100, 50, 10}, lowTable,
-         {}, false, "0+2[0^1] 2+2[0^1] =3", {3, 0}},
-        {"the first part holds the rows it is given", {100, 0, 10}, table({10, 10}, 6, 10), {2, false, false}, false,
+        {"once the table has turned a page the next part goes on below the last block where it may", {100, 45, 10},
+         lowTable, {std::nullopt, std::nullopt, true}, "0+2[0^1] 2+2[0^1] =3", {3, 0}},
+        {"at the top of its first page it goes on below only once it has turned a page", {100, 0, 10},
+         table({10, 10}, 5, 10), {1, std::nullopt, true}, "0+1[01] ^1+4[0^1] =3", {3, 1}},
+        {"a first block that fills its page sends the blocks after it to the next, the next part beginning a new page",
+         {100, 50, 10}, lowTable, {}, "0+2[0^1] ^2+2[0^1] =4", {4, 0}},
+        {"the first part holds the rows it is given", {100, 0, 10}, table({10, 10}, 6, 10), {2},
          "0+2[01] ^2+4[0^1] =3", {3, 0}},
         {"the first block ending the page sends the blocks after it to the next", {100, 0, 10}, table({10, 10}, 6, 10),
-         {2, true, false}, false, "0+2[0^1] ^2+4[0^1] =4", {4, 0}},
+         {2, 1, false}, "0+2[0^1] ^2+4[0^1] =4", {4, 0}},
+        {"two of its three blocks on the first page, the third beginning the next", {100, 0, 10},
+         table({10, 10, 10}, 6, 10), {2, 2, false}, "0+2[01^2] ^2+4[0^1^2] =5", {5, 0}},
         {"the first block ending the page with the parts going on below", {100, 0, 10}, table({10, 10}, 6, 10),
-         {2, true, true}, false, "0+2[0^1] 2+4[0^1] =3", {3, 0}},
-        {"a block is as high as the rows of its own columns", {100, 0, 10}, ownRows, {}, false, "0+2[01] =1", {1, 0}},
-        {"a block that shows no text of the part's rows is left out", {100, 0, 10}, emptyBlock, {}, false, "0+2[02] =1",
+         {2, 1, true}, "0+2[0^1] 2+4[0^1] =3", {3, 0}},
+        {"a block is as high as the rows of its own columns", {100, 0, 10}, ownRows, {}, "0+2[01] =1", {1, 0}},
+        {"a block that shows no text of the part's rows is left out", {100, 0, 10}, emptyBlock, {}, "0+2[02] =1",
          {1, 0}},
-        {"the first part's rows are counted below the titles it shows", {100, 0, 10}, markedLater, {}, false,
+        {"the first part's rows are counted below the titles it shows", {100, 0, 10}, markedLater, {},
          "0+9[0^1] =2", {2, 0}},
     };
     for (const Case& c : cases) {
-        const TablePlan plan = layOutTable(c.room, c.table, c.first, c.partsGoOnBelow);
+        const TablePlan plan = layOutTable(c.room, c.table, c.first);
         EXPECT_EQ(described(plan), c.plan) << c.name;
         EXPECT_EQ(plan.pages, c.pages) << c.name;
     }
@@ -148,9 +153,9 @@ TEST(TablePages, TheFirstPartTakesTheChoiceOfTheFewestPages)
         {"the first block ending the page, the parts after beginning new pages", {100, 80, 10},
          table({10, 5, 15, 15}, 11, 5), {}, "0+1[0^123] ^1+10[0^1^2^3] =6"},
         {"the whole table on the next page where that takes fewer, the caption apart", {100, 20, 10},
-         table({5, 10, 15, 15}, {5, 10, 10, 15, 10, 10, 10, 5}), {1, true, false}, "^0+8[0^1^2^3] =5"},
+         table({5, 10, 15, 15}, {5, 10, 10, 15, 10, 10, 10, 5}), {1, true}, "^0+8[0^1^2^3] =5"},
         {"not on the next page where it may not", {100, 20, 10}, table({5, 10, 15, 15}, {5, 10, 10, 15, 10, 10, 10, 5}),
-         {1, false, false}, "0+6[0^1^2^3] ^6+2[012^3] =6"},
+         {1, false}, "0+6[0^1^2^3] ^6+2[012^3] =6"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(described(planTable(c.room, c.table, c.rules)), c.plan) << c.name;
@@ -160,16 +165,16 @@ TEST(TablePages, TheFirstPartHoldsTheLeastRowsWhereThatManyFit)
 {
     // Two rows would take a page fewer; four fit, and three are asked for.
     const BlockedTable crosstab = table({5, 10, 15, 15}, {5, 10, 10, 15, 10, 10, 10, 5});
-    EXPECT_EQ(described(planTable({100, 40, 10}, crosstab, {1, false, false})), "0+2[01^23] ^2+6[0^1^2^3] =6");
-    EXPECT_EQ(described(planTable({100, 40, 10}, crosstab, {3, false, false})), "0+4[0^1^2^3] ^4+4[01^2^3] =7");
+    EXPECT_EQ(described(planTable({100, 40, 10}, crosstab, {1, false})), "0+2[01^23] ^2+6[0^1^2^3] =6");
+    EXPECT_EQ(described(planTable({100, 40, 10}, crosstab, {3, false})), "0+4[0^1^2^3] ^4+4[01^2^3] =7");
     // Two rows fit at the page's foot where three are asked for: below a
     // caption that begins the page, the table begins the next; elsewhere
     // (where the layout placed it all the same) it holds what fits.
     const BlockedTable frequency = table({5}, 13, 5);
-    EXPECT_EQ(described(planTable({100, 85, 10}, frequency, {3, true, false})), "^0+13[0] =2");
-    EXPECT_EQ(described(planTable({100, 85, 10}, frequency, {3, false, false})), "0+2[0] ^2+11[0] =2");
+    EXPECT_EQ(described(planTable({100, 85, 10}, frequency, {3, true})), "^0+13[0] =2");
+    EXPECT_EQ(described(planTable({100, 85, 10}, frequency, {3, false})), "0+2[0] ^2+11[0] =2");
     // A table of two rows is asked for no more.
-    EXPECT_EQ(described(planTable({100, 85, 10}, table({5}, 2, 5), {3, true, false})), "0+2[0] =1");
+    EXPECT_EQ(described(planTable({100, 85, 10}, table({5}, 2, 5), {3, true})), "0+2[0] =1");
 }
 
 // Random tables in column blocks (up to four, titles of one to three lines,
@@ -195,11 +200,11 @@ std::vector<BlockedTable> randomTables(int count)
 // page more than from the page's top.
 std::string fewerOrMoreThanAPageMore(const BlockedTable& t, std::size_t least, float step)
 {
-    const qint32 fromTheTop = planTable({100, 0, 10}, t, {least, false, false}).pages.pages;
+    const qint32 fromTheTop = planTable({100, 0, 10}, t, {least, false}).pages.pages;
     std::string wrong;
     qint32 most = 0;
     for (float start = step; start < 100; start += step) {
-        const qint32 pages = planTable({100, start, 10}, t, {least, true, false}).pages.pages;
+        const qint32 pages = planTable({100, start, 10}, t, {least, true}).pages.pages;
         if (pages < most || pages > fromTheTop + 1)
             wrong += std::to_string(static_cast<int>(start)) + ":" + std::to_string(pages) + " ";
         most = std::max(most, pages);
@@ -216,6 +221,70 @@ TEST(TablePages, ATableThatBeginsLowerNeverTakesFewerPages)
         for (const std::size_t least : {1u, 3u})
             EXPECT_EQ(fewerOrMoreThanAPageMore(t, least, 2), "") << "least " << least << ", " << t.titles.size()
                                                                  << " blocks, " << t.rows.size() << " rows";
+}
+
+// A random table of the seed ‹seed›: up to six column blocks of title rows
+// of one to four lines (the first part's first block a line less where the
+// continuation mark makes the later ones a line taller), up to 30 rows of
+// one to four lines, each block drawing a row as tall as its own columns
+// make it or showing nothing of it, and now and then a row taller than a
+// page of 100 mm below its titles.
+BlockedTable randomTable(quint32 seed)
+{
+    std::mt19937 random(seed);
+    const auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    BlockedTable t;
+    for (int b = between(1, 6); b > 0; --b)
+        t.titles.push_back(5.0f * static_cast<float>(between(1, 4)));
+    if (between(0, 3) == 0) {
+        t.firstTitles = t.titles;
+        t.firstTitles.front() = std::max(5.0f, t.titles.front() - 5.0f);
+    }
+    for (int r = between(1, 30); r > 0; --r)
+        t.rows.push_back(between(0, 40) == 0 ? static_cast<float>(between(80, 120)) : 5.0f * static_cast<float>(between(1, 4)));
+    if (t.titles.size() > 1 && between(0, 1) == 0)
+        for (std::size_t b = 0; b < t.titles.size(); ++b) {
+            std::vector<DrawnRow>& rows = t.blockRows.emplace_back();
+            for (const float row : t.rows)
+                rows.push_back(b == 0 || between(0, 4) > 0 ? DrawnRow{row, true}
+                                                           : DrawnRow{5.0f * static_cast<float>(between(1, 4)), between(0, 1) == 0});
+        }
+    return t;
+}
+
+// The pages of ‹t› beginning at each millimetre of a page 100 mm high (at
+// 0 at its top, lower below a caption or other content, which it may leave
+// for the next page), "start:pages" each; "fewer at START" where a start
+// takes fewer pages than a higher one.
+std::string pagesDownThePage(const BlockedTable& t, std::size_t least, bool& fewer)
+{
+    std::string pages;
+    qint32 most = 0;
+    fewer = false;
+    for (int start = 0; start < 100; ++start) {
+        const qint32 taken =
+            planTable({100, static_cast<float>(start), 10}, t, {least, start > 0}).pages.pages;
+        pages += std::to_string(start) + ":" + std::to_string(taken) + " ";
+        if (taken < most) {
+            pages += "(fewer) ";
+            fewer = true;
+        }
+        most = std::max(most, taken);
+    }
+    return pages;
+}
+
+TEST(TablePages, ATableThatBeginsLowerNeverTakesFewerPagesInRandomPlans)
+{
+    for (quint32 seed = 1; seed <= 1500; ++seed) {
+        const BlockedTable t = randomTable(seed);
+        for (const std::size_t least : {1u, 3u}) {
+            bool fewer = false;
+            const std::string pages = pagesDownThePage(t, least, fewer);
+            EXPECT_FALSE(fewer) << "seed " << seed << ", least " << least << ", " << t.titles.size() << " blocks, "
+                                << t.rows.size() << " rows: " << pages;
+        }
+    }
 }
 
 } // namespace

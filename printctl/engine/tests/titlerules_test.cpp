@@ -130,7 +130,7 @@ TEST(TitleRules, AGrowingTitleNeverTakesFewerPagesAndLeavesItsBlocksMoreThanARow
         for (qint32 lines = 1; lines <= 60; ++lines) {
             const TitleFacts f = crosstab(lines, widens ? std::optional<qint32>((lines + 3) / 4) : std::nullopt);
             const BlockedTable printed = chosen(f, chooseTitles(f));
-            const qint32 pages = planTable(f.room, printed, f.rules).pages.pages;
+            const qint32 pages = planTable(f.room, printed, {f.leastRows, false}).pages.pages;
             table << lines << ":" << pages << " ";
             EXPECT_GE(pages, before) << (widens ? "widening: " : "") << table.str();
             EXPECT_LE(pages, 3) << (widens ? "widening: " : "") << table.str();

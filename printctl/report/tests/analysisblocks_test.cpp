@@ -7,6 +7,7 @@
 #include "reporttestsupport.h"
 
 #include "decodinglimit.h"
+#include "document/itemtags.h"
 #include "document/textlayout.h"
 #include "document/textmeasurer.h"
 #include "graphstring.h"
@@ -317,9 +318,9 @@ ReportParameters newSheet(const CaptionPaper& paper, bool largest)
 
 // The pages of the stored table ‹table› on the sheet newSheet made, in the
 // report's language ‹dialogLanguage›.
-PageArray pagesOfStoredTable(const ReportParameters& p, const QString& table, qint32 dialogLanguage)
+PageArray pagesOfStoredTable(const ReportParameters& p, const QString& table, qint32 dialogLanguage, qint32 left = 0)
 {
-    AnalysisTableOptions o = analysisTableOptions(p, 0);
+    AnalysisTableOptions o = analysisTableOptions(p, left);
     o.dialogLanguage = dialogLanguage;
     AddTable(table, o);
     PaginationContext context;
@@ -539,6 +540,81 @@ TEST_F(AnalysisTableTest, ALongerCaptionNeverTakesFewerPagesForAnyKindPaperOrMar
     EXPECT_EQ(shortened, QStringList());
     EXPECT_EQ(series, 224);
     EXPECT_TRUE(m_boxes.boxes().isEmpty());
+}
+
+// A comparison of a frequency over twenty studies as the analysis window
+// stores it: the value, its label, where it is missing, and each study's
+// counts in a column titled by the study, variable, year and module.
+QString comparisonOverTwentyStudies(const QString& title)
+{
+    const QStringList labels{QStringLiteral("Stimme voll und ganz zu"), QStringLiteral("Stimme eher zu"),
+                             QStringLiteral("Teils/teils"), QStringLiteral("Stimme eher nicht zu"),
+                             QStringLiteral("Stimme \u00FCberhaupt nicht zu"), QStringLiteral("Wei\u00DF nicht"),
+                             QStringLiteral("Keine Angabe"), QStringLiteral("SYSMIS")};
+    QStringList values{QStringLiteral("Wert")}, texts{QStringLiteral("Auspr\u00E4gung")}, missing{QStringLiteral("Missing")};
+    for (qsizetype row = 0; row < labels.size(); ++row) {
+        values << (row + 1 < labels.size() ? QString::number(row + 1) : QString());
+        texts << labels[row] + QStringLiteral(" (S2014, fam_1, 2014, Kernfragen)");
+        missing << (row >= 5 ? QStringLiteral("X") : QString());
+    }
+    std::vector<QStringList> columns{values, texts, missing};
+    std::vector<int> widths{900, 2800, 900};
+    for (int study = 0; study < 20; ++study) {
+        const int year = 2014 + 2 * study;
+        QStringList counts{QStringLiteral("S%1, fam_1, %1, Kernfragen").arg(year)};
+        for (qsizetype row = 0; row < labels.size(); ++row)
+            counts << QString::number(100 + 37 * row + study);
+        columns.push_back(counts);
+        widths.push_back(900);
+    }
+    return storedTable(title, "Freq", columns, widths);
+}
+
+// The tester's node report: a comparison over twenty studies in a node's
+// report (indented beside the variable's name) on A4 landscape at margins
+// of 65, 65, 84 and 84 mm in German, under a caption growing by 20
+// characters from none to 400: a longer caption never takes fewer pages,
+// and the column titles stand as they do under the shortest.
+TEST_F(AnalysisTableTest, AComparisonOverTwentyStudiesInANodeReportTakesNoFewerPagesUnderALongerCaption)
+{
+    QString table;
+    qint32 before = 0;
+    bool fewer = false;
+    std::optional<QStringList> titlesUnderTheShortest;
+    for (int length = 0; length <= 400; length += 20) {
+        NewPrintJob();
+        clsPrint& d = PrintDocument();
+        d.setOrientation(2);
+        d.setPageSize(9);
+        d.setTopMargin(65);
+        d.setBottomMargin(65);
+        d.setLeftMargin(84);
+        d.setRightMargin(84);
+        ReportParameters p;
+        p.paperSize = 9;
+        p.orientation = 1;
+        p.kind = ReportKind::SingleNode;
+        const PageArray pages = pagesOfStoredTable(
+            p, comparisonOverTwentyStudies(wordsOfLength(captionWords().front().words, length)), 0, 35);
+        ASSERT_TRUE(pages.succeeded);
+        table += QStringLiteral("%1:%2 ").arg(length).arg(pages.count());
+        fewer = fewer || pages.count() < before;
+        before = std::max(before, pages.count());
+        EXPECT_EQ(itemsOutsideTextArea(d, pages), QStringList()) << "caption " << length;
+        EXPECT_EQ(shortenedTitles(d, pages), QStringList()) << "caption " << length;
+        // The column titles as the first block's first part shows them.
+        QStringList titles;
+        for (qint32 page = 1; page <= pages.count() && titles.isEmpty(); ++page)
+            for (const PageItem& item : pages.page(page))
+                if (const auto* placed = std::get_if<clsTableAttributes>(&item);
+                    placed && placed->Tag != itemtag::Caption && titles.isEmpty())
+                    for (qint32 c = 1; c <= placed->TextArray.columns(); ++c)
+                        titles << placed->TextArray.at(c, 1);
+        if (!titlesUnderTheShortest)
+            titlesUnderTheShortest = titles;
+        EXPECT_EQ(titles, *titlesUnderTheShortest) << "caption " << length;
+    }
+    EXPECT_FALSE(fewer) << table.toStdString();
 }
 
 TEST_F(AnalysisTableTest, ATableWithoutLayoutGetsColumnsByItsFirstRow)
