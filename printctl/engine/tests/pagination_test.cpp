@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <functional>
 #include <new>
+#include <random>
 #include <gtest/gtest.h>
 
 using namespace vty::printctl;
@@ -2798,5 +2799,75 @@ TEST_P(HeadedTables, CaptionsTitlesAndHeadingsStandWithWhatTheyHead)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pagination, HeadedTables, testing::ValuesIn(kHeadedCases));
+
+// A random stored table of the seed ‹seed› in column blocks (two to eight
+// further columns titled by one to six words, five to 30 rows whose labels
+// take one to three lines, a page asked for one or three rows, the
+// continuation mark or not) below ‹above›: a label of that height, or a
+// caption of that many lines kept with the table; its pages.
+qint32 randomStoredTablePages(quint32 seed, int above, bool caption)
+{
+    std::mt19937 random(seed);
+    const auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    Sheet setup;
+    clsPrint& d = *setup.doc;
+    d.setTopMargin(84);
+    d.setBottomMargin(84); // a text area 112 mm high
+    if (caption) {
+        clsTableAttributes& c = addTable(d, {lines(QStringLiteral("c"), above), QStringLiteral("v1")}, {190});
+        c.SupportsLineBreaks = true;
+        c.KeepWithFollowing = true;
+        c.Tag = itemtag::Caption;
+    } else if (above > 0) {
+        d.Labels.Add(QStringLiteral("above"), 0, 0, 50, static_cast<float>(above), false);
+    }
+    const int further = between(2, 8);
+    QString titles = QStringLiteral("Wert|Label");
+    for (int c = 0; c < further; ++c)
+        titles += QLatin1Char('|') + ordinaryWords(between(1, 6) * 7);
+    QStringList rows{titles};
+    for (int r = between(5, 30); r > 0; --r) {
+        QString row = QString::number(r) + QLatin1Char('|') + ordinaryWords(between(1, 3) * 14);
+        for (int c = 0; c < further; ++c)
+            row += QStringLiteral("|%1,%2").arg(between(1, 99)).arg(between(0, 9));
+        rows << row;
+    }
+    clsTableAttributes& t = d.Tables.Add(cellsOfRows(rows));
+    t.FirstRowIsTitle = true;
+    t.SupportsColumnBreaks = true;
+    t.AddCont = between(0, 1) == 1;
+    t.MinRowsOnPage = between(0, 1) == 1 ? 3 : 1;
+    t.TitleHeight = 5;
+    t.BodyHeight = 5;
+    t.Columns.Add(15);
+    t.Columns.Add(40);
+    for (int c = 0; c < further; ++c)
+        t.Columns.Add(static_cast<float>(between(15, 30)));
+    t.Columns.Add(0);
+    const PageArray pages = setup.paginate();
+    EXPECT_TRUE(pages.succeeded) << "seed " << seed;
+    EXPECT_EQ(itemsOutsideTextArea(d, pages), QStringList()) << "seed " << seed << ", above " << above;
+    return pages.count();
+}
+
+// Random stored tables below a label growing by 3 mm down the page, and
+// below a caption growing by a line: a table that begins lower, below
+// other content or below a longer caption, never takes fewer pages.
+TEST(ColumnBlocks, ARandomStoredTableThatBeginsLowerNeverTakesFewerPages)
+{
+    for (quint32 seed = 1; seed <= 40; ++seed)
+        for (const bool caption : {false, true}) {
+            std::string series;
+            qint32 most = 0;
+            bool fewer = false;
+            for (int above = caption ? 1 : 0; above <= (caption ? 20 : 108); above += caption ? 1 : 3) {
+                const qint32 pages = randomStoredTablePages(seed, above, caption);
+                series += std::to_string(above) + ":" + std::to_string(pages) + " ";
+                fewer = fewer || pages < most;
+                most = std::max(most, pages);
+            }
+            EXPECT_FALSE(fewer) << "seed " << seed << (caption ? ", caption lines" : ", label mm") << ": " << series;
+        }
+}
 
 } // namespace
