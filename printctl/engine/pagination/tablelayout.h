@@ -120,7 +120,8 @@ private:
     bool pagesArePlannable() const;
     // The plan of its pages from the table top: its first part holds at
     // least the least rows the table asks for where that many fit, and
-    // below a caption that begins the page the table may begin the next.
+    // where nothing it keeps with ends the page but a caption that begins
+    // it, the table may begin the next.
     TablePlan planPages() const;
     FirstPartRules firstPartRules() const;
     // The rows a page is asked to hold of the table, one at least.

@@ -95,13 +95,18 @@ TEST(TitleRules, EachRuleSaysHowTheTitlesStand)
         {"a title that leaves no row room is shortened the same way", crosstab(40), {S::Compact, 12}},
         {"a title too tall even widened is shortened in its widened columns", crosstab(40, 25), {S::Widened, 12}},
         {"widened titles that still cost pages are shortened in their columns", crosstab(30, 20), {S::Widened, 12}},
-        // Met low on its page the table begins the next in any setting,
-        // where compact titles leave its rows room.
-        {"a table met low on its page is counted from the next", crosstab(12, std::nullopt, 85), {S::Compact}},
-        // Met 60 mm down, the titles of two lines shortened to one would
-        // leave its first part a row more there.
+        // The titles are set as where the table begins a page, wherever it
+        // begins: met low on its page, it would begin the next in any
+        // setting; met 60 mm down, titles shortened to a line would leave
+        // its first part a row more there.
+        {"a table met low on its page sets its titles as one that begins a page", crosstab(12, std::nullopt, 85),
+         {S::Compact}},
         {"titles whole at a page's top stand whole wherever the table begins", crosstab(1, std::nullopt, 60),
          {S::AsTheyAre}},
+        {"titles widened at a page's top stand widened wherever the table begins", crosstab(19, 4, 40),
+         {S::Widened}},
+        {"titles shortened at a page's top keep their lines wherever the table begins", crosstab(20, std::nullopt, 70),
+         {S::Compact, 12}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(chooseTitles(c.facts), c.choice) << c.name;
