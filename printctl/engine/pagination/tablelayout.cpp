@@ -324,7 +324,7 @@ TableLayout::Decision TableLayout::decide(bool force)
     for (int attempt = 1;; ++attempt) {
         // Where it may begin the next page, the plan of a table whose pages
         // are planned says whether it begins here or there.
-        if (m_pagesPlanned && !partsPlaced() && mayBeginTheNextPage())
+        if (m_pagesPlanned && !partsPlaced() && nextPageStart())
             return d;
         d.force = force || attempt > kAttemptLimit;
         const Findings found = find(d.force);
@@ -406,19 +406,33 @@ bool TableLayout::pagesArePlannable() const
 
 std::size_t TableLayout::leastRows() const { return static_cast<std::size_t>(std::max<qint32>(t.MinRowsOnPage, 1)); }
 
-FirstPartRules TableLayout::firstPartRules() const { return {leastRows(), mayBeginTheNextPage()}; }
+FirstPartRules TableLayout::firstPartRules() const
+{
+    const std::optional<float> start = nextPageStart();
+    return {leastRows(), start.has_value(), start.value_or(0)};
+}
 
-bool TableLayout::mayBeginTheNextPage() const
+std::optional<float> TableLayout::nextPageStart() const
 {
     // What stands before the table stays where nothing of it goes along
     // with the table: a caption that begins the page then stands alone on
     // it. (Where what stands there leaves no mark, the next page is this
-    // one from its top.)
+    // one from its top.) A caption below other items goes along, with what
+    // goes along with it.
     if (!(s.currentY > s.topMargin) || s.out.pages.empty())
-        return false;
+        return std::nullopt;
     if (keptCaptionBeginsThePage())
-        return true;
-    return !(s.keepWithFollowing && keptEndOf(s.page())) && !trailingHeadingsOf(s.page());
+        return 0.0f;
+    if (keptCaptionGoesAlong())
+        return keptCaptionHeight();
+    if ((s.keepWithFollowing && keptEndOf(s.page())) || trailingHeadingsOf(s.page()))
+        return std::nullopt;
+    return 0.0f;
+}
+
+bool TableLayout::keptCaptionGoesAlong() const
+{
+    return !keptTablesAtTheTop() && keptCaptionHeight() > 0;
 }
 
 TablePlan TableLayout::planPages() const
@@ -466,8 +480,18 @@ void TableLayout::run()
     if (m_pagesPlanned) {
         // Where its first part may begin is decided as for any table; from
         // there its plan places it.
-        if (!decide(false).plan.finished)
-            placePlanned(planPages());
+        if (decide(false).plan.finished)
+            return;
+        TablePlan plan = planPages();
+        if (plan.parts.front().newPage && keptCaptionGoesAlong()) {
+            // The caption it keeps with goes along to the next page, where
+            // the table is planned anew below it.
+            dropBeforeKeepWith();
+            if (decide(false).plan.finished)
+                return;
+            plan = planPages();
+        }
+        placePlanned(plan);
         return;
     }
     int idleParts = 0;

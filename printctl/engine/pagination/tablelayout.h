@@ -126,10 +126,14 @@ private:
     FirstPartRules firstPartRules() const;
     // The rows a page is asked to hold of the table, one at least.
     std::size_t leastRows() const;
-    // The table may begin the next page, what stands before it staying
-    // (tablepages.h): it begins below the page's top, and nothing it keeps
-    // with ends the page but a caption that begins it.
-    bool mayBeginTheNextPage() const;
+    // Where the table would begin on the next page (tablepages.h), where
+    // it may begin there: below the page's top, what stands before it
+    // staying where nothing it keeps with ends the page but a caption that
+    // begins it (0), or below the caption it keeps with that goes along
+    // from below other items; none where other kept items end the page.
+    std::optional<float> nextPageStart() const;
+    // The caption this table keeps with ends the page below other items.
+    bool keptCaptionGoesAlong() const;
     // The caption this table keeps with begins the page.
     bool keptCaptionBeginsThePage() const;
     void read();

@@ -156,13 +156,13 @@ TablePlan planTable(const PageRoom& room, const BlockedTable& table, const First
     const std::size_t rows = table.rows.size();
     if (rows == 0)
         return layOutTable(room, table);
-    // The whole table from the next page's top, what stands before it
-    // staying on this one.
+    // The whole table from the next page's top, below what goes along with
+    // it, what stands before that staying on this one.
     std::optional<TablePlan> nextPage;
     if (rules.mayBeginNextPage && room.start > 0) {
         PageRoom top = room;
-        top.start = 0;
-        nextPage = planTable(top, table, {rules.leastRows, false});
+        top.start = rules.nextPageStart;
+        nextPage = planTable(top, table, {rules.leastRows, top.start > 0, 0});
         nextPage->parts.front().newPage = true;
         ++nextPage->pages.pages;
     }

@@ -108,8 +108,10 @@ struct FirstPartRules {
     std::size_t leastRows = 1;
     // The table may begin the next page where it begins below its page's
     // top: what stands before it stays (a caption that begins its page then
-    // stands alone on it).
+    // stands alone on it), or what it keeps with goes along.
     bool mayBeginNextPage = false;
+    // Where it begins there: below what goes along with it.
+    float nextPageStart = 0;
 };
 
 // The plan the table layout places: of the first part's choices, the one
@@ -117,7 +119,8 @@ struct FirstPartRules {
 // all rows that fit down to the least it holds, each count with as many of
 // its blocks on the first page as fit there or fewer, and the parts after
 // going on below their blocks or not; or, where it may, the whole table
-// beginning the next page, planned as a table that begins a page. Where
+// beginning the next page, planned as a table met there (below what goes
+// along with it, which it may leave in turn where that begins the page). Where
 // fewer rows than the least fit and the table may begin the next page, it
 // does. So a table that begins lower on its page takes no fewer pages: what
 // a lower start lays out, the first part's rows and blocks on the first page

@@ -2805,7 +2805,7 @@ INSTANTIATE_TEST_SUITE_P(Pagination, HeadedTables, testing::ValuesIn(kHeadedCase
 // take one to three lines, a page asked for one or three rows, the
 // continuation mark or not) below ‹above›: a label of that height, or a
 // caption of that many lines kept with the table; its pages.
-qint32 randomStoredTablePages(quint32 seed, int above, bool caption)
+qint32 randomStoredTablePages(quint32 seed, int above, bool caption, int labelAbove = 0)
 {
     std::mt19937 random(seed);
     const auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
@@ -2813,6 +2813,8 @@ qint32 randomStoredTablePages(quint32 seed, int above, bool caption)
     clsPrint& d = *setup.doc;
     d.setTopMargin(84);
     d.setBottomMargin(84); // a text area 112 mm high
+    if (labelAbove > 0)
+        d.Labels.Add(QStringLiteral("above"), 0, 0, 50, static_cast<float>(labelAbove), false);
     if (caption) {
         clsTableAttributes& c = addTable(d, {lines(QStringLiteral("c"), above), QStringLiteral("v1")}, {190});
         c.SupportsLineBreaks = true;
@@ -2868,6 +2870,18 @@ TEST(ColumnBlocks, ARandomStoredTableThatBeginsLowerNeverTakesFewerPages)
             }
             EXPECT_FALSE(fewer) << "seed " << seed << (caption ? ", caption lines" : ", label mm") << ": " << series;
         }
+    for (quint32 seed = 1; seed <= 40; ++seed) {
+        std::string series;
+        qint32 most = 0;
+        bool fewer = false;
+        for (int above = 3; above <= 100; above += 3) {
+            const qint32 pages = randomStoredTablePages(seed, 2, true, above);
+            series += std::to_string(above) + ":" + std::to_string(pages) + " ";
+            fewer = fewer || pages < most;
+            most = std::max(most, pages);
+        }
+        EXPECT_FALSE(fewer) << "seed " << seed << ", label mm above a caption: " << series;
+    }
 }
 
 } // namespace

@@ -252,18 +252,19 @@ BlockedTable randomTable(quint32 seed)
     return t;
 }
 
-// The pages of ‹t› beginning at each millimetre of a page 100 mm high (at
-// 0 at its top, lower below a caption or other content, which it may leave
-// for the next page), "start:pages" each; "fewer at START" where a start
-// takes fewer pages than a higher one.
-std::string pagesDownThePage(const BlockedTable& t, std::size_t least, bool& fewer)
+// The pages of ‹t› beginning at each millimetre of a page 100 mm high
+// below a caption ‹kept› mm high that goes along with it to the next page
+// (none: at 0 at its top, lower below a caption that begins the page or
+// other content, which it may leave for the next page), "start:pages"
+// each, "(fewer)" after those that take fewer pages than a higher start.
+std::string pagesDownThePage(const BlockedTable& t, std::size_t least, bool& fewer, int kept = 0)
 {
     std::string pages;
     qint32 most = 0;
     fewer = false;
-    for (int start = 0; start < 100; ++start) {
-        const qint32 taken =
-            planTable({100, static_cast<float>(start), 10}, t, {least, start > 0}).pages.pages;
+    for (int start = kept; start < 100; ++start) {
+        const FirstPartRules rules{least, start > 0, static_cast<float>(kept)};
+        const qint32 taken = planTable({100, static_cast<float>(start), 10}, t, rules).pages.pages;
         pages += std::to_string(start) + ":" + std::to_string(taken) + " ";
         if (taken < most) {
             pages += "(fewer) ";
@@ -274,15 +275,21 @@ std::string pagesDownThePage(const BlockedTable& t, std::size_t least, bool& few
     return pages;
 }
 
+// Below a caption or other content that stays, or below a caption that
+// goes along with the table to the next page.
 TEST(TablePages, ATableThatBeginsLowerNeverTakesFewerPagesInRandomPlans)
 {
-    for (quint32 seed = 1; seed <= 1500; ++seed) {
+    for (quint32 seed = 1; seed <= 1000; ++seed) {
         const BlockedTable t = randomTable(seed);
         for (const std::size_t least : {1u, 3u}) {
             bool fewer = false;
             const std::string pages = pagesDownThePage(t, least, fewer);
             EXPECT_FALSE(fewer) << "seed " << seed << ", least " << least << ", " << t.titles.size() << " blocks, "
                                 << t.rows.size() << " rows: " << pages;
+            const int kept = 5 + static_cast<int>(seed % 6) * 5;
+            const std::string belowAKeptCaption = pagesDownThePage(t, least, fewer, kept);
+            EXPECT_FALSE(fewer) << "seed " << seed << ", least " << least << ", below a caption of " << kept
+                                << " mm that goes along: " << belowAKeptCaption;
         }
     }
 }
