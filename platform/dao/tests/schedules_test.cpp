@@ -247,6 +247,10 @@ TEST(Schedules, TheLayerDoesNoWorseAroundTheFurtherEventsOnceMended)
         "wal: P.open Rc P.close",
         // The rename as the close checkpoints another program's commit.
         "wal: P.open O1.commitexit P.close(R@checkpoint)",
+        // The program killed with its own commit in the log, before its
+        // checkpoint, and a copy renamed over within the clock's tick: the
+        // copy is read through the log, a transaction of it in part.
+        "wal: P.open P.commit P.commit(kill@commit.logged) R=",
         // A copy of fewer pages, its writer's commit in the gone file's log
         // and a link made to it: the log taken for the gone file's.
         "wal: P.open R- O1.commitdie S.link P.close",
