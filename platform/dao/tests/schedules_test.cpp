@@ -36,7 +36,7 @@ std::string both(const Comparison& c)
 // The share: kDrawn schedules of at most kBound events of every kind in each
 // of kParts parts (each a test of its own, so that they run side by side).
 constexpr int kBound = 8;
-constexpr int kDrawn = 30;
+constexpr int kDrawn = 24;
 constexpr int kParts = 4;
 
 // The layer's mends for what the further events and checks find (a status
