@@ -108,16 +108,35 @@ INSTANTIATE_TEST_SUITE_P(Part, ScheduleShare, testing::Range(0, kParts));
 // a writer that dies.
 namespace {
 
+// A named schedule, and what each side loses in it.
+struct Case {
+    const char* schedule;
+    unsigned layerLoses;
+    unsigned plainLoses;
+};
+
+// Each case runs with both sides losing what it says, by the checks asked.
+void expectLosses(const std::vector<Case>& cases, const Places& places, unsigned checks)
+{
+    for (const Case& c : cases) {
+        const auto schedule = parse(c.schedule);
+        ASSERT_TRUE(schedule) << c.schedule;
+        EXPECT_EQ(describe(*schedule), c.schedule);
+        const Comparison comparison = compare(*schedule, places);
+        EXPECT_EQ(comparison.plain.flaws & checks, c.plainLoses)
+            << c.schedule << ": plain SQLite " << describeFlaws(comparison.plain.flaws) << "\n"
+            << both(comparison);
+        EXPECT_EQ(comparison.layer.flaws & checks, c.layerLoses)
+            << c.schedule << ": the layer " << describeFlaws(comparison.layer.flaws) << "\n"
+            << both(comparison);
+    }
+}
+
 // What the layer keeps where plain SQLite loses, around a rename, with the
-// program opening the database as `places` say.
+// program opening the database as `places` say (by the first checks).
 void expectTheNamedCases(const Places& places)
 {
-    struct Case {
-        const char* schedule;
-        unsigned layerLoses;
-        unsigned plainLoses;
-    };
-    const Case cases[] = {
+    const std::vector<Case> cases = {
         // The program's commit, then a copy renamed over: SQLite's close
         // leaves the commit in the log beside the name, and the copy is
         // read through it.
@@ -153,17 +172,7 @@ void expectTheNamedCases(const Places& places)
         {"truncate: P.open O1.beginwrite P.commit R P.close O1.kill", 0, 0},
         {"persist: P.open O1.beginwrite R P.commit O1.kill P.kill", 0, 0},
     };
-    for (const Case& c : cases) {
-        const auto schedule = parse(c.schedule);
-        ASSERT_TRUE(schedule) << c.schedule;
-        const Comparison comparison = compare(*schedule, places);
-        EXPECT_EQ(comparison.plain.flaws & kFirstFlaws, c.plainLoses)
-            << c.schedule << ": plain SQLite " << describeFlaws(comparison.plain.flaws) << "\n"
-            << both(comparison);
-        EXPECT_EQ(comparison.layer.flaws & kFirstFlaws, c.layerLoses)
-            << c.schedule << ": the layer " << describeFlaws(comparison.layer.flaws) << "\n"
-            << both(comparison);
-    }
+    expectLosses(cases, places, kFirstFlaws);
 }
 
 } // namespace
@@ -188,12 +197,7 @@ TEST(Schedules, TheLayerKeepsWhatPlainSqliteLosesWhereTheProgramOpensTheNameThro
 // loses, by every check.
 TEST(Schedules, TheLayerKeepsWhatPlainSqliteLosesAroundTheFurtherEvents)
 {
-    struct Case {
-        const char* schedule;
-        unsigned layerLoses;
-        unsigned plainLoses;
-    };
-    const Case cases[] = {
+    const std::vector<Case> cases = {
         // A second program of the system commits and closes after the
         // rename; plain SQLite leaves its commit in the log beside the name.
         {"wal: P.open Q.open Q.commit R Q.close P.close", 0, DamagedB | LostA},
@@ -219,17 +223,7 @@ TEST(Schedules, TheLayerKeepsWhatPlainSqliteLosesAroundTheFurtherEvents)
         {"persist: P.open O1.beginwrite P.read O1.end R O2.beginwrite O2.kill P.close", 0, 0},
         {"truncate: P.open O1.beginwrite P.read O1.end R O2.beginwrite O2.kill P.close", 0, 0},
     };
-    const Places places = placesIn(QStringLiteral("further"));
-    for (const Case& c : cases) {
-        const auto schedule = parse(c.schedule);
-        ASSERT_TRUE(schedule) << c.schedule;
-        EXPECT_EQ(describe(*schedule), c.schedule);
-        const Comparison comparison = compare(*schedule, places);
-        EXPECT_EQ(comparison.plain.flaws, c.plainLoses) << c.schedule << ": plain SQLite " << describeFlaws(comparison.plain.flaws) << "\n"
-                                                        << both(comparison);
-        EXPECT_EQ(comparison.layer.flaws, c.layerLoses) << c.schedule << ": the layer " << describeFlaws(comparison.layer.flaws) << "\n"
-                                                        << both(comparison);
-    }
+    expectLosses(cases, placesIn(QStringLiteral("further")), ~0u);
 }
 
 // Where the layer does worse than plain SQLite now, until its mends are in
