@@ -3,12 +3,16 @@
 # program renames a copy over, each run with the program as the database
 # layer and as plain SQLite in its place (platform/dao/tests/schedules/):
 # builds vty-schedules in build/ (or the build folder VANTRY_BUILD names)
-# and runs it. Arguments go to it (default: the whole bound of 6 events in
-# every journal mode, three schedules at a time, the schedules where the
-# layer did worse listed); it prints the counts, and fails where the layer
-# did worse than plain SQLite anywhere.
-#   scripts/schedules.sh --bound 5 --modes wal --list lost
+# and runs it. Arguments go to it (default: every schedule of at most 5
+# events with an event of the further kinds, in every journal mode, three
+# schedules at a time, the schedules where the layer did worse listed); it
+# prints the counts, and fails where the layer did worse than plain SQLite
+# anywhere.
+#   scripts/schedules.sh --bound 6 --events first --jobs 3
+#   scripts/schedules.sh --bound 5 --stride 6 --jobs 3 --list lost
+#   scripts/schedules.sh --sample 500 --bound 8 --seed 42 --jobs 3
 #   scripts/schedules.sh --schedule "wal: P.open O1.commitexit R P.read P.close"
+#   scripts/schedules.sh --schedule "wal: P.open P.commit(R@commit.logged) P.close"
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${VANTRY_BUILD:-$root/build}"
@@ -17,6 +21,6 @@ folder=$(mktemp -d "${TMPDIR:-/tmp}/vty-schedules.XXXXXX")
 trap 'rm -rf "$folder"' EXIT
 args=("$@")
 if ((${#args[@]} == 0)); then
-  args=(--bound 6 --jobs 3)
+  args=(--bound 5 --jobs 3)
 fi
 "$build/platform/dao/vty-schedules" --folder "$folder" "${args[@]}"

@@ -9,6 +9,7 @@
 #include "jetdialect.h"
 #include "jetsql.h"
 #include "handover.h"
+#include "handoverseam.h"
 #include "librarydescriptors.h"
 #include "safeopen.h"
 #include "sqlitedescriptors.h"
@@ -241,6 +242,7 @@ int Connection::onLogCommit(void* context, sqlite3*, const char* schema, int)
     // the next use (Handover).
     if (std::strcmp(schema, "main") == 0) {
         auto* connection = static_cast<Connection*>(context);
+        passNamedPoint("commit.logged");
         connection->m_logAfterOwnCommit = connection->checkpointLog(true) ? nullptr : kept(logBesideTheName(connection->m_path));
     }
     return SQLITE_OK;
@@ -253,8 +255,10 @@ bool Connection::checkpointLog(bool truncate)
     const QScopedValueRollback noWait(m_waitsForLocks, false);
     int frames = 0;
     int checkpointed = 0;
+    passNamedPoint("checkpoint");
     const int rc = sqlite3_wal_checkpoint_v2(m_db, "main", truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE,
                                              &frames, &checkpointed);
+    passNamedPoint("checkpoint.done");
     forgetLockWaitEnd();
     return rc == SQLITE_OK && checkpointed >= frames;
 }
@@ -302,7 +306,11 @@ int Connection::onCommit(void* context)
     // usable as a temporary view or copy) writes nothing into the file: it
     // goes on, and so do the reads of the file that is open.
     const auto* connection = static_cast<const Connection*>(context);
-    return sqlite3_txn_state(connection->m_db, "main") == SQLITE_TXN_WRITE && connection->pathLeadsElsewhere() ? 1 : 0;
+    passNamedPoint("commit.hook");
+    const int refused = sqlite3_txn_state(connection->m_db, "main") == SQLITE_TXN_WRITE && connection->pathLeadsElsewhere() ? 1 : 0;
+    if (!refused)
+        passNamedPoint("commit.approved");
+    return refused;
 }
 
 void Connection::forgetRolledBackObjects()
@@ -339,6 +347,7 @@ void Connection::close()
 {
     if (!m_db)
         return;
+    passNamedPoint("close");
     m_levels.close();
     sqlite3_close_v2(m_db);
     m_db = nullptr;

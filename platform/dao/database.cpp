@@ -163,6 +163,7 @@ void Database::openAnewIfReplaced()
     m_awaitsNewFile = true;
     if (detail::beforeOpeningInPlace())
         detail::beforeOpeningInPlace()();
+    detail::passNamedPoint("handover.opening");
     m_connection = detail::Connection::open(m_opening.path, m_opening.exclusive, m_opening.readOnly, m_workspace->m_settings);
     // The file opened is the one judged; another one put there after the
     // judgement is judged now, on the connection opened. One not taken is
@@ -199,6 +200,12 @@ void Database::tellOnce(Replacement what, const QString& path)
 std::function<void()>& detail::beforeOpeningInPlace()
 {
     static std::function<void()> step;
+    return step;
+}
+
+std::function<void(const char*)>& detail::atNamedPoint()
+{
+    static std::function<void(const char*)> step;
     return step;
 }
 

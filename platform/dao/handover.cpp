@@ -4,6 +4,7 @@
 #include "connection.h"
 #include "fileidentity.h"
 #include "fileversion.h"
+#include "handoverseam.h"
 #include "librarydescriptors.h"
 
 #include <QFile>
@@ -246,6 +247,7 @@ Handover::Now Handover::settleTheGoneFile(Connection& connection, bool closing)
         const bool goneFilesOwn =
             (m_journalKnown && sameJournal(*journal, *m_journalKnown)) || journalBeforeTheFileAtTheName(*journal, name);
         if (!writerAtTheName && (!closing || goneFilesOwn)) {
+            passNamedPoint("handover.journal");
             if (!connection.readWithoutWaiting() || hotLookingJournal(name))
                 return Now::OldFileInUse;
         }
@@ -268,6 +270,7 @@ Handover::Now Handover::settleTheGoneFile(Connection& connection, bool closing)
         if (anotherProgramHoldsTheFileAtTheName(name))
             return Now::OldFileInUse;
         moveAside(name, log);
+        passNamedPoint("handover.movedaside");
         m_logKnown.reset();
     }
     return Now::Free;

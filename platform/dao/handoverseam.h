@@ -9,4 +9,25 @@ namespace vty::dao::detail {
 
 std::function<void()>& beforeOpeningInPlace();
 
+// What runs at each named point the layer passes inside a commit, a
+// checkpoint and the hand-over (kNamedPoints), where a test renames a file
+// over the name or kills the program. Empty: nothing.
+std::function<void(const char* point)>& atNamedPoint();
+inline constexpr const char* kNamedPoints[] = {
+    "commit.hook",        // the commit hook, before it looks at the file
+    "commit.approved",    // the commit hook has let the commit go on
+    "commit.logged",      // a commit is in the log, before its checkpoint
+    "checkpoint",         // before a checkpoint of the log
+    "checkpoint.done",    // after it
+    "handover.journal",   // before a hot journal is rolled back into the gone file
+    "handover.movedaside", // the gone file's log is moved aside, not yet checkpointed
+    "handover.opening",   // before the file at the name is opened
+    "close",              // before the connection closes
+};
+inline void passNamedPoint(const char* point)
+{
+    if (const std::function<void(const char*)>& step = atNamedPoint())
+        step(point);
+}
+
 } // namespace vty::dao::detail

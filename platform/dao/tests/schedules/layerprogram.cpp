@@ -7,7 +7,14 @@
 // (peer.cpp), with the commands the program has: open, read, commit,
 // close. What the handler is told is said as "told N" (Replacement) before
 // the answer of the command that told it.
+//
+// "open PATH MODE" with MODE TRUNCATE or PERSIST has every connection that
+// writes keep its rollback journal in that mode ("keep": SQLite's own).
+// A command after "at POINT " stops at the first named point of the layer
+// it passes (handoverseam.h), says "at POINT" and goes on once it reads a
+// line: what the schedule does there is done meanwhile.
 #include "dao.h"
+#include "handoverseam.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -64,6 +71,31 @@ bool takesInPlace(Database& inPlace)
 
 std::shared_ptr<Database> g_db;
 
+std::string g_journalMode; // empty: SQLite's own
+
+// Every connection of the program that writes keeps its journal in the
+// mode asked.
+int keepJournalMode(sqlite3* db, const char**, const void*)
+{
+    if (!g_journalMode.empty() && sqlite3_db_readonly(db, "main") == 0)
+        sqlite3_exec(db, ("PRAGMA journal_mode=" + g_journalMode).c_str(), nullptr, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
+// The next named point the program passes stops it until the schedule has
+// done what it does there.
+void stopAt(const std::string& point)
+{
+    vty::dao::detail::atNamedPoint() = [point](const char* passed) {
+        if (point != passed)
+            return;
+        say("at " + point);
+        std::string go;
+        std::getline(std::cin, go);
+        vty::dao::detail::atNamedPoint() = {}; // the last use of this step: its point with it
+    };
+}
+
 std::string letters()
 {
     auto rows = g_db->openRecordset(QStringLiteral("SELECT who FROM marks"), dbOpenSnapshot);
@@ -80,15 +112,30 @@ void run(const std::string& line)
     std::istringstream words(line);
     std::string command;
     words >> command;
-    if (command == "open") {
+    if (command == "at") {
+        std::string point;
+        words >> point;
+        stopAt(point);
+        std::string rest;
+        std::getline(words, rest);
+        run(rest);
+        vty::dao::detail::atNamedPoint() = {};
+    } else if (command == "open") {
         std::string path;
-        words >> path;
+        std::string mode;
+        words >> path >> mode;
+        if (mode == "TRUNCATE" || mode == "PERSIST") {
+            g_journalMode = mode;
+            sqlite3_auto_extension(reinterpret_cast<void (*)()>(keepJournalMode));
+        }
         DBEngine::instance().setReplacedFileHandler([](const QString&, Replacement what) {
             say("told " + std::to_string(static_cast<int>(what)));
         });
         g_db = DBEngine::instance().openDatabase(QString::fromStdString(path));
         g_db->takeInPlaceOnly(takesInPlace);
         say("ok");
+    } else if (!g_db && (command == "read" || command == "commit" || command == "close")) {
+        say("error 0 no database open"); // its open failed
     } else if (command == "read") {
         say("read " + letters());
     } else if (command == "commit") {
@@ -100,9 +147,9 @@ void run(const std::string& line)
             const WaitingWrite userWaits;
             workspace.beginTrans();
             const std::string read = letters();
-            g_db->execute(QStringLiteral("INSERT INTO commits(prog, seq, file) VALUES(?, ?, ?)"),
-                          {QString::fromStdString(program), seq, QString::fromStdString(read)});
             const int third = seq % 3;
+            g_db->execute(QStringLiteral("INSERT INTO commits(prog, seq, file, lo, hi) VALUES(?, ?, ?, ?, ?)"),
+                          {QString::fromStdString(program), seq, QString::fromStdString(read), third * 8, third * 8 + 8});
             g_db->execute(QStringLiteral("UPDATE marks SET n = n + 1 WHERE id > ? AND id <= ?"), {third * 8, third * 8 + 8});
             workspace.commitTrans();
             say("commit " + read);

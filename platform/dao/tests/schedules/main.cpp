@@ -4,15 +4,24 @@
 // layer did worse and where better. scripts/schedules.sh runs it.
 //
 //   vty-schedules [--bound N] [--modes wal,delete,truncate,persist]
+//                 [--events first|every] [--sample N [--seed S]] [--stride N]
 //                 [--jobs J] [--folder DIR] [--list worse|lost|both|all]
 //                 [--schedule "wal: P.open R P.read P.close"] [--count]
 //                 [--through-a-link]
 //
-// --list names the schedules of that kind with what each side lost
-// ("worse" by default); --schedule runs one schedule and prints both runs'
-// events and answers; --count only counts the schedules up to the bound;
-// --through-a-link has the program open the database through a symbolic
-// link in another folder (the other programs use the name itself).
+// --events first runs the schedules of the events the explorer began with
+// (the program, O1, O2, R, R+), every (the default) those with at least
+// one event of the further kinds (schedules.h); --sample draws N
+// schedules of every kind of at most the bound's events at random instead
+// (the seed printed; --seed draws the same again); --stride N runs every
+// N-th schedule only, of the schedules in an order that mixes their modes
+// and kinds (the same each time); --list names the
+// schedules of that kind with what each side lost ("worse" by default);
+// --schedule runs one schedule and prints both runs' events and answers;
+// --count only counts the schedules up to the bound; --through-a-link has
+// the program open the database through a symbolic link in another folder
+// (the other programs use the name itself). The counts are given twice:
+// by the first checks alone, and by every check.
 #include "schedules.h"
 
 #include <QCoreApplication>
@@ -22,6 +31,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <random>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -63,6 +73,10 @@ int main(int argc, char** argv)
     std::string one;
     bool count = false;
     bool throughALink = false;
+    Events events = Events::Every;
+    int sample = 0;
+    std::size_t stride = 1;
+    std::uint64_t seed = std::random_device{}();
     QString folder = QDir::tempPath() + QStringLiteral("/vty-schedules");
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -79,6 +93,14 @@ int main(int argc, char** argv)
             one = value();
         else if (arg == "--count")
             count = true;
+        else if (arg == "--events")
+            events = value() == "first" ? Events::First : Events::Every;
+        else if (arg == "--sample")
+            sample = std::stoi(value());
+        else if (arg == "--stride")
+            stride = static_cast<std::size_t>(std::max(1, std::stoi(value())));
+        else if (arg == "--seed")
+            seed = std::stoull(value());
         else if (arg == "--through-a-link")
             throughALink = true;
         else if (arg == "--folder")
@@ -104,7 +126,22 @@ int main(int argc, char** argv)
         printRun(c.plain);
         return 0;
     }
-    const std::vector<Schedule> schedules = every(bound, modes);
+    std::vector<Schedule> schedules;
+    if (sample > 0) {
+        std::cout << "seed " << seed << '\n';
+        std::mt19937_64 random(seed);
+        for (int i = 0; i < sample; ++i)
+            schedules.push_back(drawn(random, bound));
+    } else {
+        schedules = every(bound, modes, events);
+        // In an order that mixes the modes and kinds, so that the results
+        // each job writes as it goes count alike when looked at early.
+        std::shuffle(schedules.begin(), schedules.end(), std::mt19937_64(1));
+        std::vector<Schedule> strided;
+        for (std::size_t i = 0; i < schedules.size(); i += stride)
+            strided.push_back(schedules[i]);
+        schedules = std::move(strided);
+    }
     if (count) {
         std::cout << schedules.size() << " schedules up to " << bound << " events\n";
         return 0;
@@ -130,6 +167,8 @@ int main(int argc, char** argv)
     for (const pid_t pid : workers)
         ::waitpid(pid, nullptr, 0);
     Tally tally;
+    Tally firstChecks;
+    firstChecks.flaws = kFirstFlaws;
     std::vector<std::string> listed;
     for (int job = 0; job < jobs; ++job) {
         std::ifstream in((folder + QStringLiteral("/job%1.results").arg(job)).toStdString());
@@ -141,6 +180,7 @@ int main(int argc, char** argv)
             c.layer.flaws = layer;
             c.plain.flaws = plain;
             tally.add(c);
+            firstChecks.add(c);
             const bool worse = (c.worse() & ~static_cast<unsigned>(Stuck)) != 0 || (layer & Stuck);
             const bool show = list == "all" || (list == "worse" && worse) || (list == "lost" && (layer || plain))
                 || (list == "both" && layer && plain);
@@ -151,11 +191,13 @@ int main(int argc, char** argv)
     std::sort(listed.begin(), listed.end());
     for (const std::string& line : listed)
         std::cout << line << '\n';
-    std::cout << "bound " << bound << ": " << tally.schedules << " schedules (of " << schedules.size() << "), each run twice\n"
-              << "  the layer lost or mixed something in " << tally.layerLost << '\n'
-              << "  plain SQLite in " << tally.plainLost << '\n'
-              << "  both in " << tally.bothLost << '\n'
-              << "  the layer did worse in " << tally.layerWorse << '\n'
-              << "  the layer did better in " << tally.layerBetter << '\n';
+    std::cout << "bound " << bound << ": " << tally.schedules << " schedules (of " << schedules.size() << "), each run twice\n";
+    for (const auto& [t, checks] : {std::pair{&firstChecks, "by the first checks"}, std::pair{&tally, "by every check"}})
+        std::cout << " " << checks << ":\n"
+                  << "  the layer lost or mixed something in " << t->layerLost << '\n'
+                  << "  plain SQLite in " << t->plainLost << '\n'
+                  << "  both in " << t->bothLost << '\n'
+                  << "  the layer did worse in " << t->layerWorse << '\n'
+                  << "  the layer did better in " << t->layerBetter << '\n';
     return tally.layerWorse == 0 ? 0 : 1;
 }

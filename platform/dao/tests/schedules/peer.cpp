@@ -14,10 +14,11 @@
 //                                                       -> read LETTERS
 //   commit PROG SEQ       a transaction that reads the marks, records the
 //                         commit and changes a third of the marks' pages
+//                         (each commit's row says which marks it changed)
 //                                                     -> commit LETTERS
 //   beginread             a read transaction, left open -> read LETTERS
-//   beginwrite PROG SEQ   a write transaction that changes every mark's
-//                         page, left open; with a rollback journal it
+//   beginwrite PROG SEQ   a write transaction that records itself and
+//                         changes every mark's page, left open; with a rollback journal it
 //                         spills them out of its small cache into the file
 //                         (with a write-ahead log, its pages stay in its
 //                         cache: the log is as empty as it was)
@@ -26,7 +27,9 @@
 //                                         -> commit LETTERS, or ok
 //   close                 closes and ends                          -> ok
 //   check PATH            opens PATH as the next program would and says
-//                         what it holds -> check INTEGRITY|LETTERS|COMMITS
+//                         what it holds, and how many marks' counters are
+//                         not the number of commits recorded that changed
+//                         them      -> check INTEGRITY|LETTERS|COMMITS|TORN
 // A failure answers "error CODE MESSAGE" (a transaction it left open is
 // rolled back). While a lock another program holds is waited for, the
 // program says "wait" before each sleep: it is waiting, not working.
@@ -45,6 +48,7 @@ namespace {
 
 sqlite3* g_db = nullptr;
 bool g_writing = false;
+constexpr int kEveryMark = 1000000;
 bool g_wal = false; // the file is kept with a write-ahead log
 std::string g_heldLetters;
 
@@ -95,14 +99,22 @@ std::string letters()
     return std::string(seen.begin(), seen.end());
 }
 
-// The commit of a program: which marks' pages it changes.
+// The commit of a program: the row that records it, with the marks it
+// changes (those of ids above `lo` up to `hi`), and their change.
+std::string recordedChange(const std::string& program, int seq, const std::string& read, int lo, int hi)
+{
+    std::ostringstream sql;
+    sql << "INSERT INTO commits(prog, seq, file, lo, hi) VALUES('" << program << "', " << seq << ", '" << read << "', " << lo << ", "
+        << hi << "); "
+        << "UPDATE marks SET n = n + 1 WHERE id > " << lo << " AND id <= " << hi;
+    return sql.str();
+}
+
+// A commit changes a third of the marks' pages.
 std::string commitRow(const std::string& program, int seq, const std::string& read)
 {
     const int third = seq % 3;
-    std::ostringstream sql;
-    sql << "INSERT INTO commits(prog, seq, file) VALUES('" << program << "', " << seq << ", '" << read << "'); "
-        << "UPDATE marks SET n = n + 1 WHERE id > " << third * 8 << " AND id <= " << third * 8 + 8;
-    return sql.str();
+    return recordedChange(program, seq, read, third * 8, third * 8 + 8);
 }
 
 void rollbackWhatIsOpen()
@@ -139,8 +151,11 @@ std::string check(const std::string& path)
     std::string seen = column("SELECT DISTINCT substr(who, 1, 1) FROM marks ORDER BY 1");
     seen.erase(std::remove(seen.begin(), seen.end(), ' '), seen.end());
     const std::string commits = column("SELECT prog || ':' || seq FROM commits ORDER BY 1");
+    // The marks whose counter is not the number of commits that changed
+    // them: a transaction that reached the file in part.
+    const std::string torn = column("SELECT count(*) FROM marks m WHERE n != (SELECT count(*) FROM commits c WHERE m.id > c.lo AND m.id <= c.hi)");
     sqlite3_close(db);
-    return "check " + integrity + "|" + seen + "|" + commits;
+    return "check " + integrity + "|" + seen + "|" + commits + "|" + torn;
 }
 
 void run(const std::string& line)
@@ -182,8 +197,7 @@ void run(const std::string& line)
             exec("PRAGMA cache_size=2");
         exec("BEGIN IMMEDIATE");
         g_heldLetters = letters();
-        exec("UPDATE marks SET n = n + 1");
-        exec(commitRow(program, seq, g_heldLetters));
+        exec(recordedChange(program, seq, g_heldLetters, 0, kEveryMark));
         g_writing = true;
         say("held " + g_heldLetters);
     } else if (command == "end" || command == "close") {

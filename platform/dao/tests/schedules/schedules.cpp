@@ -59,24 +59,34 @@ const char* journalPragma(Mode mode)
 
 std::string actorName(char who)
 {
-    if (who == 'P' || who == 'R')
+    if (who == 'P' || who == 'R' || who == 'S' || who == 'Q')
         return std::string(1, who);
     return std::string("O") + who;
 }
 
-// An event as the description names it: "P.open", "O1.end", "R", "R+".
+// The renames by their words in a description.
+const std::pair<const char*, const char*> kRenames[] = {
+    {"", "R"}, {"more", "R+"}, {"fewer", "R-"}, {"companion", "Rc"}, {"othermode", "Rm"}, {"sametick", "R="},
+};
+
+// An event as the description names it: "P.open", "O1.end", "R", "R+",
+// "S.chmod", "P.commit(R@commit.logged)".
 std::string eventName(const Event& event)
 {
-    if (event.who == 'R')
-        return event.what == "more" ? "R+" : "R";
-    return actorName(event.who) + "." + event.what;
+    if (event.who == 'R') {
+        for (const auto& [what, word] : kRenames)
+            if (event.what == what)
+                return word;
+        return "R?";
+    }
+    return actorName(event.who) + "." + event.what + (event.inside.empty() ? "" : "(" + event.inside + ")");
 }
 
 } // namespace
 
 std::string describe(const Schedule& schedule)
 {
-    std::string text = std::string(modeName(schedule.mode)) + ":";
+    std::string text = std::string(modeName(schedule.mode)) + (schedule.programInMode ? "+p" : "") + ":";
     for (const Event& event : schedule.events)
         text += " " + eventName(event);
     return text;
@@ -89,26 +99,39 @@ std::optional<Schedule> parse(const std::string& description)
     words >> mode;
     Schedule schedule{Mode::WriteAheadLog, {}};
     bool known = false;
-    for (const Mode m : kModes)
+    for (const Mode m : kModes) {
         if (mode == std::string(modeName(m)) + ":") {
             schedule.mode = m;
             known = true;
+        } else if (m != Mode::WriteAheadLog && m != Mode::Delete && mode == std::string(modeName(m)) + "+p:") {
+            schedule.mode = m;
+            schedule.programInMode = true;
+            known = true;
         }
+    }
     if (!known)
         return std::nullopt;
     std::string word;
     while (words >> word) {
-        if (word == "R" || word == "R+") {
-            schedule.events.push_back({'R', word == "R+" ? "more" : ""});
+        const auto rename = std::find_if(std::begin(kRenames), std::end(kRenames), [&](const auto& r) { return word == r.second; });
+        if (rename != std::end(kRenames)) {
+            schedule.events.push_back({'R', rename->first});
             continue;
         }
         const auto dot = word.find('.');
         if (dot == std::string::npos)
             return std::nullopt;
         const std::string who = word.substr(0, dot);
-        const std::string what = word.substr(dot + 1);
-        if (who == "P")
-            schedule.events.push_back({'P', what});
+        std::string what = word.substr(dot + 1);
+        std::string inside;
+        if (const auto open = what.find('('); open != std::string::npos) {
+            if (what.back() != ')' || who != "P")
+                return std::nullopt;
+            inside = what.substr(open + 1, what.size() - open - 2);
+            what = what.substr(0, open);
+        }
+        if (who == "P" || who == "Q" || who == "S")
+            schedule.events.push_back({who[0], what, inside});
         else if (who == "O1" || who == "O2")
             schedule.events.push_back({who[1], what});
         else
@@ -120,8 +143,17 @@ std::optional<Schedule> parse(const std::string& description)
 std::string describeFlaws(unsigned flaws)
 {
     static const std::pair<Flaw, const char*> names[] = {
-        {MixedRead, "mixed read"}, {DamagedA, "first file damaged"}, {DamagedB, "copy damaged"},
-        {LostA, "commit to the first file lost"}, {LostB, "commit to the copy lost"}, {Stuck, "stuck"},
+        {MixedRead, "mixed read"},
+        {DamagedA, "first file damaged"},
+        {DamagedB, "copy damaged"},
+        {LostA, "commit to the first file lost"},
+        {LostB, "commit to the copy lost"},
+        {Stuck, "stuck"},
+        {Torn, "torn transaction"},
+        {DeadWritersRows, "dead writer's rows"},
+        {FailedLanded, "failed commit landed"},
+        {LostGone, "commit to the gone file lost"},
+        {NeverReadsTheName, "never reads the file at the name"},
     };
     std::string text;
     for (const auto& [flaw, name] : names)
@@ -134,10 +166,70 @@ std::string describeFlaws(unsigned flaws)
 
 namespace {
 
-// The kinds of other program, by their events.
-const std::vector<std::vector<std::string>> kOtherKinds = {
-    {"beginread", "end"}, {"beginwrite", "end"}, {"beginwrite", "kill"}, {"commitexit"}, {"commitdie"},
+// The kinds of other program, by their events: who and what.
+struct OtherKind {
+    char who; // '1' a program of SQLite alone (O1, or O2 as the second), 'Q' a second program of the system
+    std::vector<std::string> events;
 };
+const std::vector<OtherKind> kOtherKinds = {
+    {'1', {"beginread", "end"}}, {'1', {"beginwrite", "end"}}, {'1', {"beginwrite", "kill"}}, {'1', {"commitexit"}}, {'1', {"commitdie"}},
+};
+const std::vector<OtherKind> kSecondPrograms = {
+    {'Q', {"open", "close"}}, {'Q', {"open", "kill"}}, {'Q', {"open", "commit", "close"}},
+};
+
+// The renames of a schedule: none, one of a kind, or two.
+std::vector<std::vector<std::string>> renamesOf(Mode mode, Events events)
+{
+    std::vector<std::vector<std::string>> renames{{}, {""}};
+    if (mode == Mode::WriteAheadLog)
+        renames.push_back({"more"});
+    if (events == Events::Every)
+        for (const char* kind : {"fewer", "companion", "othermode", "sametick"})
+            renames.push_back({kind});
+    if (events == Events::Every)
+        renames.push_back({"", ""});
+    return renames;
+}
+
+// The named points a command of the program passes, where a rename or a
+// kill may come inside it.
+std::vector<std::string> pointsOf(const std::string& command, Mode mode)
+{
+    const bool log = mode == Mode::WriteAheadLog;
+    if (command == "commit")
+        return log ? std::vector<std::string>{"commit.hook", "commit.approved", "commit.logged", "checkpoint.done"}
+                   : std::vector<std::string>{"commit.hook", "commit.approved"};
+    if (command == "read")
+        return log ? std::vector<std::string>{"checkpoint", "handover.movedaside", "handover.opening"}
+                   : std::vector<std::string>{"handover.journal", "handover.opening"};
+    if (command == "close")
+        return log ? std::vector<std::string>{"checkpoint", "handover.movedaside", "close"} : std::vector<std::string>{"handover.journal", "close"};
+    return {};
+}
+
+bool isCommand(const Event& event) { return event.who == 'P' && (event.what == "read" || event.what == "commit" || event.what == "close"); }
+
+// The same order with a plain rename just before a command of the program
+// brought inside it, at each point it passes; and the same with its kill
+// right after its command.
+void addInside(const Schedule& schedule, std::vector<Schedule>& out)
+{
+    const std::vector<Event>& events = schedule.events;
+    for (std::size_t i = 0; i + 1 < events.size(); ++i) {
+        const bool renameBefore = events[i].who == 'R' && events[i].what.empty() && isCommand(events[i + 1]);
+        const bool killAfter = isCommand(events[i]) && events[i + 1].who == 'P' && events[i + 1].what == "kill";
+        if (!renameBefore && !killAfter)
+            continue;
+        const std::size_t command = renameBefore ? i + 1 : i;
+        for (const std::string& point : pointsOf(events[command].what, schedule.mode)) {
+            Schedule inside = schedule;
+            inside.events[command].inside = (renameBefore ? "R@" : "kill@") + point;
+            inside.events.erase(inside.events.begin() + static_cast<std::ptrdiff_t>(renameBefore ? i : i + 1));
+            out.push_back(std::move(inside));
+        }
+    }
+}
 
 // Every order of the actors' events (each actor's own in its order) that
 // starts with the program's open; `firstBefore`: O1 begins before O2.
@@ -165,66 +257,160 @@ void interleave(std::vector<std::deque<Event>>& queues, std::vector<Event>& done
         out.push_back(done);
 }
 
+std::deque<Event> queueOf(char who, const std::vector<std::string>& whats)
+{
+    std::deque<Event> queue;
+    for (const std::string& what : whats)
+        queue.push_back({who, what});
+    return queue;
+}
+
+// What one schedule is made of before its events are ordered.
+struct Parts {
+    Mode mode;
+    bool programInMode;
+    std::vector<OtherKind> others; // at most two
+    std::vector<std::string> renames;
+    std::string status; // empty: none
+    std::vector<std::string> program; // the program's actions after its open, its end last
+
+    std::size_t size() const
+    {
+        std::size_t n = 1 + program.size() + renames.size() + (status.empty() ? 0 : 1);
+        for (const OtherKind& k : others)
+            n += k.events.size();
+        return n;
+    }
+    std::vector<std::deque<Event>> queues() const
+    {
+        std::vector<std::deque<Event>> queues{queueOf('P', program)};
+        for (std::size_t i = 0; i < others.size(); ++i)
+            queues.push_back(queueOf(others[i].who == 'Q' ? 'Q' : static_cast<char>('1' + i), others[i].events));
+        if (!renames.empty())
+            queues.push_back(queueOf('R', renames));
+        if (!status.empty())
+            queues.push_back({{'S', status}});
+        return queues;
+    }
+    bool firstBefore() const
+    {
+        return others.size() == 2 && others[0].who == '1' && others[1].who == '1' && others[0].events == others[1].events;
+    }
+};
+
 } // namespace
 
-std::vector<Schedule> every(int bound, const std::vector<Mode>& modes)
+bool hasFurtherEvents(const Schedule& schedule)
+{
+    int renames = 0;
+    for (const Event& e : schedule.events) {
+        renames += e.who == 'R';
+        if (e.who == 'S' || e.who == 'Q' || !e.inside.empty() || (e.who == 'R' && !e.what.empty() && e.what != "more"))
+            return true;
+    }
+    return schedule.programInMode || renames > 1;
+}
+
+std::vector<Schedule> every(int bound, const std::vector<Mode>& modes, Events events)
 {
     std::vector<Schedule> schedules;
+    const auto addAll = [&](const Parts& parts) {
+        if (parts.size() > static_cast<std::size_t>(bound))
+            return;
+        std::vector<std::deque<Event>> queues = parts.queues();
+        std::vector<Event> done{{'P', "open"}};
+        std::vector<std::vector<Event>> orders;
+        interleave(queues, done, parts.firstBefore(), orders);
+        for (std::vector<Event>& order : orders) {
+            Schedule schedule{parts.mode, std::move(order), parts.programInMode};
+            std::vector<Schedule> made{schedule};
+            if (events == Events::Every)
+                addInside(schedule, made);
+            for (Schedule& s : made)
+                if (events == Events::First || hasFurtherEvents(s))
+                    schedules.push_back(std::move(s));
+        }
+    };
+    std::vector<OtherKind> kinds = kOtherKinds;
+    if (events == Events::Every)
+        kinds.insert(kinds.end(), kSecondPrograms.begin(), kSecondPrograms.end());
+    const std::vector<std::string> statuses =
+        events == Events::Every ? std::vector<std::string>{"", "chmod", "link"} : std::vector<std::string>{""};
     for (const Mode mode : modes) {
-        for (int others = 0; others <= 2; ++others) {
-            std::vector<std::pair<std::size_t, std::size_t>> kinds; // (O1, O2), O1 <= O2
-            for (std::size_t a = 0; a < (others >= 1 ? kOtherKinds.size() : 1); ++a)
-                for (std::size_t b = a; b < (others == 2 ? kOtherKinds.size() : a + 1); ++b)
-                    kinds.emplace_back(a, b);
-            for (const auto& [first, second] : kinds) {
-                std::size_t otherEvents = 0;
-                if (others >= 1)
-                    otherEvents += kOtherKinds[first].size();
-                if (others == 2)
-                    otherEvents += kOtherKinds[second].size();
-                // No rename, a copy of as many pages, and in write-ahead-log
-                // mode one of more pages (read through the gone file's
-                // shared memory, it would be read at the gone file's size).
-                for (int rename = 0; rename <= (mode == Mode::WriteAheadLog ? 2 : 1); ++rename) {
-                    for (int actions = 0;; ++actions) {
-                        const std::size_t total = 2 + static_cast<std::size_t>(actions) + otherEvents + (rename ? 1u : 0u);
-                        if (total > static_cast<std::size_t>(bound))
-                            break;
-                        for (int choice = 0; choice < (1 << actions); ++choice) {
-                            for (const char* end : {"close", "kill"}) {
-                                std::vector<std::deque<Event>> queues;
-                                std::deque<Event> program;
-                                for (int a = 0; a < actions; ++a)
-                                    program.push_back({'P', (choice >> a) & 1 ? "commit" : "read"});
-                                program.push_back({'P', end});
-                                queues.push_back(program);
-                                if (others >= 1) {
-                                    std::deque<Event> one;
-                                    for (const std::string& what : kOtherKinds[first])
-                                        one.push_back({'1', what});
-                                    queues.push_back(one);
-                                }
-                                if (others == 2) {
-                                    std::deque<Event> two;
-                                    for (const std::string& what : kOtherKinds[second])
-                                        two.push_back({'2', what});
-                                    queues.push_back(two);
-                                }
-                                if (rename)
-                                    queues.push_back({{'R', rename == 2 ? "more" : ""}});
-                                std::vector<Event> done{{'P', "open"}};
-                                std::vector<std::vector<Event>> orders;
-                                interleave(queues, done, others == 2 && first == second, orders);
-                                for (std::vector<Event>& order : orders)
-                                    schedules.push_back({mode, std::move(order)});
-                            }
-                        }
-                    }
-                }
+        for (const bool inMode : {false, true}) {
+            if (inMode && (events == Events::First || mode == Mode::WriteAheadLog || mode == Mode::Delete))
+                continue;
+            // The other programs: none, one, or two (O1 <= O2 by kind; at
+            // most one second program of the system).
+            std::vector<std::vector<OtherKind>> others{{}};
+            for (std::size_t a = 0; a < kinds.size(); ++a) {
+                others.push_back({kinds[a]});
+                for (std::size_t b = a; b < kinds.size(); ++b)
+                    if (kinds[b].who == '1' || kinds[a].who == '1')
+                        others.push_back({kinds[a], kinds[b]});
             }
+            for (const std::vector<OtherKind>& other : others)
+                for (const std::vector<std::string>& renames : renamesOf(mode, events))
+                    for (const std::string& status : statuses)
+                        for (int actions = 0; actions + 2 <= bound; ++actions)
+                            for (int choice = 0; choice < (1 << actions); ++choice)
+                                for (const char* end : {"close", "kill"}) {
+                                    Parts parts{mode, inMode, other, renames, status, {}};
+                                    for (int a = 0; a < actions; ++a)
+                                        parts.program.push_back((choice >> a) & 1 ? "commit" : "read");
+                                    parts.program.push_back(end);
+                                    if (parts.size() <= static_cast<std::size_t>(bound))
+                                        addAll(parts);
+                                }
         }
     }
     return schedules;
+}
+
+Schedule drawn(std::mt19937_64& random, int bound)
+{
+    const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(std::uniform_int_distribution<std::size_t>(0, n - 1)(random)); };
+    for (;;) {
+        Parts parts{kModes[pick(std::size(kModes))], false, {}, {}, {}, {}};
+        parts.programInMode = (parts.mode == Mode::Truncate || parts.mode == Mode::Persist) && pick(2) == 0;
+        std::vector<OtherKind> kinds = kOtherKinds;
+        kinds.insert(kinds.end(), kSecondPrograms.begin(), kSecondPrograms.end());
+        const std::size_t count = pick(3);
+        for (std::size_t i = 0; i < count; ++i)
+            parts.others.push_back(kinds[pick(kinds.size())]);
+        if (count == 2 && parts.others[0].who == 'Q' && parts.others[1].who == 'Q')
+            continue;
+        if (count == 2 && parts.others[0].who == 'Q')
+            std::swap(parts.others[0], parts.others[1]);
+        const std::vector<std::vector<std::string>> renames = renamesOf(parts.mode, Events::Every);
+        parts.renames = renames[1 + pick(renames.size() - 1)]; // a rename at least
+        const char* statuses[] = {"", "", "chmod", "link"};
+        parts.status = statuses[pick(std::size(statuses))];
+        parts.program.push_back(pick(2) ? "close" : "kill");
+        if (parts.size() > static_cast<std::size_t>(bound))
+            continue;
+        for (std::size_t actions = pick(static_cast<std::size_t>(bound) - parts.size() + 1); actions > 0; --actions)
+            parts.program.insert(parts.program.begin(), pick(2) ? "commit" : "read");
+        // The events in an order drawn among the actors' own.
+        std::vector<std::deque<Event>> queues = parts.queues();
+        Schedule schedule{parts.mode, {{'P', "open"}}, parts.programInMode};
+        for (;;) {
+            std::vector<std::size_t> ready;
+            for (std::size_t i = 0; i < queues.size(); ++i)
+                if (!queues[i].empty())
+                    ready.push_back(i);
+            if (ready.empty())
+                break;
+            std::deque<Event>& queue = queues[ready[pick(ready.size())]];
+            schedule.events.push_back(queue.front());
+            queue.pop_front();
+        }
+        std::vector<Schedule> inside;
+        addInside(schedule, inside);
+        if (!inside.empty() && pick(2) == 0)
+            return inside[pick(inside.size())];
+        return schedule;
+    }
 }
 
 // ---------------------------------------------------------------- files
@@ -233,7 +419,9 @@ namespace {
 
 constexpr int kMarksOfA = 24;
 constexpr int kMarksOfALargerCopy = 32;
+constexpr int kMarksOfASmallerCopy = 16;
 constexpr int kMarkBytes = 3000; // one mark to a page
+constexpr int kEveryMark = 1000000;
 
 void execOrThrow(sqlite3* db, const std::string& sql)
 {
@@ -245,28 +433,64 @@ void execOrThrow(sqlite3* db, const std::string& sql)
     }
 }
 
-// A file marked with `letter` on every page of its marks.
-void makeTemplate(const QString& path, char letter, int marks, Mode mode)
+// What a file's companion holds, where a copy comes with one.
+enum class Companion {
+    None,
+    Log,     // a log holding a commit of the copy's own (W:1), not yet checkpointed
+    Journal, // the hot journal of a writer of the copy (W:1) that died after spilling pages into it
+};
+
+// A file marked with `letter` on every page of its marks, kept with a log
+// or a rollback journal; with a companion made beside it as `companion`.
+void makeTemplate(const QString& path, char letter, int marks, bool log, Companion companion = Companion::None)
 {
     QFile::remove(path);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         throw std::runtime_error("cannot make " + path.toStdString());
     execOrThrow(db, "PRAGMA page_size=4096");
-    if (mode == Mode::WriteAheadLog)
+    if (log)
         execOrThrow(db, "PRAGMA journal_mode=WAL");
     execOrThrow(db, "BEGIN; CREATE TABLE marks(id INTEGER PRIMARY KEY, who TEXT, n INTEGER); "
-                    "CREATE TABLE commits(prog TEXT, seq INTEGER, file TEXT, PRIMARY KEY(prog, seq));");
+                    "CREATE TABLE commits(prog TEXT, seq INTEGER, file TEXT, lo INTEGER, hi INTEGER, PRIMARY KEY(prog, seq));");
     for (int id = 1; id <= marks; ++id)
         execOrThrow(db, "INSERT INTO marks VALUES(" + std::to_string(id) + ", '" + std::string(kMarkBytes, letter) + "', 0)");
     execOrThrow(db, "COMMIT");
+    if (companion != Companion::None) {
+        // The file and its companion as they are now, copied aside while the
+        // connection holds them, are the template.
+        const QString source = path + QStringLiteral(".source");
+        sqlite3_close(db);
+        QFile::remove(source);
+        QFile::rename(path, source);
+        if (sqlite3_open_v2(QFile::encodeName(source).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            throw std::runtime_error("cannot open " + source.toStdString());
+        const std::string change = "INSERT INTO commits VALUES('W', 1, '" + std::string(1, letter) + "', 0, " + std::to_string(kEveryMark)
+            + "); UPDATE marks SET n = n + 1";
+        QString suffix;
+        if (companion == Companion::Log) {
+            execOrThrow(db, "PRAGMA wal_autocheckpoint=0");
+            execOrThrow(db, "BEGIN IMMEDIATE; " + change + "; COMMIT");
+            suffix = QStringLiteral("-wal");
+        } else {
+            execOrThrow(db, "PRAGMA cache_size=2");
+            execOrThrow(db, "BEGIN IMMEDIATE; " + change);
+            suffix = QStringLiteral("-journal");
+        }
+        QFile::copy(source, path);
+        QFile::remove(path + suffix);
+        QFile::copy(source + suffix, path + suffix);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
     sqlite3_close(db); // the last connection: the log is checkpointed and removed
 }
 
+// The templates of a mode: the first file, and each copy renamed over it.
 struct Templates {
     QString a;
-    QString b;
-    QString larger; // a copy of more pages
+    std::map<std::string, QString> copies; // by the rename's kind
+    QString second;                        // the second copy renamed over, marked "C"
+    QString companion;                     // beside the copy that comes with one: its suffix
 };
 
 const Templates& templatesFor(Mode mode, const QString& folder)
@@ -276,10 +500,21 @@ const Templates& templatesFor(Mode mode, const QString& folder)
     if (t.a.isEmpty()) {
         const QString dir = folder + QStringLiteral("/templates-") + QString::fromLatin1(modeName(mode));
         QDir().mkpath(dir);
-        makeTemplate(dir + QStringLiteral("/a.db"), 'A', kMarksOfA, mode);
-        makeTemplate(dir + QStringLiteral("/b.db"), 'B', kMarksOfA, mode);
-        makeTemplate(dir + QStringLiteral("/larger.db"), 'B', kMarksOfALargerCopy, mode);
-        t = {dir + QStringLiteral("/a.db"), dir + QStringLiteral("/b.db"), dir + QStringLiteral("/larger.db")};
+        const bool log = mode == Mode::WriteAheadLog;
+        const auto make = [&](const char* name, char letter, int marks, bool withLog, Companion companion = Companion::None) {
+            const QString path = dir + QStringLiteral("/") + QString::fromLatin1(name) + QStringLiteral(".db");
+            makeTemplate(path, letter, marks, withLog, companion);
+            return path;
+        };
+        t.a = make("a", 'A', kMarksOfA, log);
+        t.copies[""] = make("b", 'B', kMarksOfA, log);
+        t.copies["sametick"] = t.copies[""];
+        t.copies["more"] = make("larger", 'B', kMarksOfALargerCopy, log);
+        t.copies["fewer"] = make("smaller", 'B', kMarksOfASmallerCopy, log);
+        t.copies["othermode"] = make("othermode", 'B', kMarksOfA, !log);
+        t.copies["companion"] = make("companion", 'B', kMarksOfA, log, log ? Companion::Log : Companion::Journal);
+        t.companion = log ? QStringLiteral("-wal") : QStringLiteral("-journal");
+        t.second = make("c", 'C', kMarksOfA, log);
     }
     return t;
 }
@@ -293,6 +528,8 @@ struct Command {
     std::string text;
     std::string program; // a commit's program and number; empty for other commands
     int seq = 0;
+    std::string inside = {}; // what is done inside it ("R@POINT", "kill@POINT")
+    int renamesBefore = -1;  // where a rename came inside it: the renames before
 };
 
 struct Process {
@@ -304,6 +541,7 @@ struct Process {
     std::deque<Command> outstanding;
     bool blocked = false;
     bool killAfterAnswers = false;
+    std::string lastAnswer;
     bool alive() const { return pid > 0; }
 };
 
@@ -312,17 +550,19 @@ struct Acknowledged {
     std::string program;
     int seq;
     char file;
-    bool afterRename;
+    int renames; // how many renames had come before
 };
+
+std::string keyOf(const std::string& program, int seq) { return program + ":" + std::to_string(seq); }
 
 class Run {
 public:
-    Run(const Schedule& schedule, Program program, const Places& places, const QString& folder)
-        : m_schedule(schedule), m_program(program), m_setup(places), m_folder(folder)
+    // `probing`: the run goes up to the program's end, and there only asks
+    // whether the program reads the file at the name within a few uses.
+    Run(const Schedule& schedule, Program program, const Places& places, const QString& folder, bool probing = false)
+        : m_schedule(schedule), m_program(program), m_setup(places), m_folder(folder), m_probing(probing)
     {
         m_name = (folder + QStringLiteral("/data.db")).toStdString();
-        m_copy = (folder + QStringLiteral("/copy.db")).toStdString();
-        m_gone = (folder + QStringLiteral("/gone.db")).toStdString();
     }
     ~Run()
     {
@@ -345,11 +585,40 @@ public:
                 return stuck();
             }
         }
-        const bool larger = std::any_of(m_schedule.events.begin(), m_schedule.events.end(),
-                                        [](const Event& e) { return e.who == 'R' && e.what == "more"; });
-        QFile::copy(larger ? t.larger : t.b, QString::fromStdString(m_copy));
-        m_deadline = Clock::now() + kStepLimit;
+        // The copies renamed over, each with what comes beside it.
+        int renames = 0;
         for (const Event& event : m_schedule.events) {
+            if (event.who != 'R' && event.inside.rfind("R@", 0) != 0)
+                continue;
+            const std::string kind = event.who == 'R' ? event.what : "";
+            const std::string copy = (m_folder + QStringLiteral("/copy%1.db").arg(++renames)).toStdString();
+            QFile::copy(renames == 1 ? t.copies.at(kind) : t.second, QString::fromStdString(copy));
+            if (kind == "companion") {
+                QFile::copy(t.copies.at(kind) + t.companion, QString::fromStdString(copy) + t.companion);
+                m_companions.push_back(t.companion.toStdString());
+                // The copy's own commit in its log, or its writer that died.
+                if (m_schedule.mode == Mode::WriteAheadLog)
+                    m_acknowledged.push_back({"W", 1, 'B', 1});
+                else
+                    m_dead.push_back(keyOf("W", 1));
+            } else {
+                m_companions.emplace_back();
+            }
+            m_copies.push_back(copy);
+        }
+        m_deadline = Clock::now() + kStepLimit;
+        for (std::size_t i = 0; i < m_schedule.events.size(); ++i) {
+            const Event& event = m_schedule.events[i];
+            if (event.who == 'P' && (event.what == "close" || event.what == "kill")) {
+                const Process& program = processOf('P');
+                const std::string read = program.lastAnswer.substr(program.lastAnswer.find(' ') + 1);
+                m_outcome.readsTheNameAtItsEnd = program.alive() && read == std::string(1, letterAtTheName());
+                if (m_probing) {
+                    if (!readsTheNameOnceAlone(i))
+                        m_outcome.flaws |= NeverReadsTheName;
+                    return m_outcome;
+                }
+            }
             note(">> " + eventName(event));
             if (!step(event) || !settle())
                 return stuck();
@@ -427,38 +696,98 @@ private:
 
     std::string otherMode() const { return journalPragma(m_schedule.mode); }
 
+    // The copy renamed over the name, the gone file kept by a second name,
+    // for the check afterwards.
+    bool rename(const std::string& kind)
+    {
+        // Not within the tick of the file system's clock of what came
+        // before it (but where the schedule says so): a rename and a commit
+        // within one tick cannot be told apart by their times.
+        if (kind != "sametick")
+            waitForTheClockToPass();
+        const std::size_t k = static_cast<std::size_t>(m_renames);
+        if (k >= m_copies.size())
+            return false;
+        const std::string gone = (m_folder + QStringLiteral("/gone%1.db").arg(k + 1)).toStdString();
+        const std::string& companion = m_companions[k];
+        if (::link(m_name.c_str(), gone.c_str()) != 0
+            || (!companion.empty() && ::rename((m_copies[k] + companion).c_str(), (m_name + companion).c_str()) != 0)
+            || ::rename(m_copies[k].c_str(), m_name.c_str()) != 0) {
+            note("the rename failed");
+            return false;
+        }
+        m_gones.push_back(gone);
+        ++m_renames;
+        return true;
+    }
+
+    // A change of the status of the file at the name, its contents as they are.
+    bool changeStatus(const std::string& what)
+    {
+        waitForTheClockToPass(); // a change of its own, not one with what came before
+        if (what == "chmod") {
+            struct stat status {};
+            return ::stat(m_name.c_str(), &status) == 0 && ::chmod(m_name.c_str(), (status.st_mode & 07777) ^ S_IWGRP) == 0;
+        }
+        const QString folder = m_folder + QStringLiteral("/links");
+        QDir().mkpath(folder);
+        const std::string link = (folder + QStringLiteral("/link%1.db").arg(++m_links)).toStdString();
+        return ::link(m_name.c_str(), link.c_str()) == 0;
+    }
+
+    // The letter of the file at the name now.
+    char letterAtTheName() const { return static_cast<char>('A' + m_renames); }
+
+    // What the program does inside a command, once it is at the point (or,
+    // where it passes none, once the command has answered).
+    void doInside(Process& process, const std::string& inside)
+    {
+        note("inside " + actorName(process.who) + ": " + inside);
+        if (inside.rfind("kill@", 0) == 0) {
+            end(process, true);
+            return;
+        }
+        if (!rename(""))
+            m_outcome.flaws |= Stuck;
+    }
+
+    // The journal mode the program writes in.
+    std::string programMode() const { return m_schedule.programInMode ? otherMode() : "keep"; }
+
     bool step(const Event& event)
     {
-        if (event.who == 'R') {
-            // Not within the tick of the file system's clock of what came
-            // before it: a rename and a commit within one tick cannot be told
-            // apart by their times.
-            waitForTheClockToPass();
-            // The gone file is kept by a second name, for the check afterwards.
-            if (::link(m_name.c_str(), m_gone.c_str()) != 0 || ::rename(m_copy.c_str(), m_name.c_str()) != 0) {
-                note("the rename failed");
+        if (event.who == 'R')
+            return rename(event.what);
+        if (event.who == 'S') {
+            if (!changeStatus(event.what)) {
+                note("the status change failed");
                 return false;
             }
-            m_renamed = true;
             return true;
         }
         Process& process = processOf(event.who);
         if (event.what == "kill") {
-            end(process, true);
+            killWriter(process);
             return true;
         }
         std::vector<Command> commands;
-        if (event.who == 'P') {
+        if (event.who == 'P' || event.who == 'Q') {
+            const std::string program = actorName(event.who);
             if (event.what == "open") {
                 if (!spawn(process, m_program == Program::Layer ? m_setup.layerProgram : m_setup.peerProgram))
                     return false;
-                commands.push_back({"open " + m_programName + (m_program == Program::Layer ? "" : " keep")});
+                commands.push_back({"open " + (event.who == 'P' ? m_programName : m_name) + " " + programMode()});
                 commands.push_back({"read"});
             } else if (event.what == "commit") {
-                ++m_programCommits;
-                commands.push_back({"commit P " + std::to_string(m_programCommits), "P", m_programCommits});
+                const int seq = ++m_commits[event.who];
+                commands.push_back({"commit " + program + " " + std::to_string(seq), program, seq});
             } else {
                 commands.push_back({event.what});
+            }
+            if (!event.inside.empty()) {
+                commands.back().inside = event.inside;
+                if (m_program == Program::Layer)
+                    commands.back().text = "at " + event.inside.substr(event.inside.find('@') + 1) + " " + commands.back().text;
             }
         } else {
             const std::string program = actorName(event.who);
@@ -487,6 +816,39 @@ private:
         if (process.blocked)
             return true; // it goes on once its wait has ended
         return progress(process);
+    }
+
+    // A program killed: a write it held open is a dead writer's.
+    void killWriter(Process& process)
+    {
+        if (process.alive() && m_heldWrites[process.who])
+            m_dead.push_back(keyOf(actorName(process.who), 1));
+        end(process, true);
+    }
+
+    // Before the program's end, where every other program has ended and
+    // nothing else comes: the program reads the file at the name within a
+    // few uses (the first reads may hand the gone file over).
+    bool readsTheNameOnceAlone(std::size_t index)
+    {
+        Process& program = processOf('P');
+        if (!program.alive() || program.blocked || !program.outstanding.empty())
+            return true;
+        for (const auto& [who, process] : m_processes)
+            if (who != 'P' && process.alive())
+                return true;
+        for (std::size_t i = index + 1; i < m_schedule.events.size(); ++i)
+            if (m_schedule.events[i].who != 'P')
+                return true;
+        for (int use = 0; use < 3; ++use) {
+            note(">> probe P.read");
+            send(program, {"read"});
+            if (!progress(program) || program.blocked || !program.alive())
+                return false;
+            if (program.lastAnswer == std::string("read ") + letterAtTheName())
+                return true;
+        }
+        return false;
     }
 
     // Returns once the file system's clock has moved on past every change of
@@ -614,23 +976,44 @@ private:
         note(actorName(process.who) + ": " + line);
         if (line.rfind("told ", 0) == 0)
             return;
+        if (line.rfind("at ", 0) == 0) {
+            // The program is at the point of its command where the schedule
+            // does something: done, and it goes on.
+            if (!process.outstanding.empty() && !process.outstanding.front().inside.empty()) {
+                const std::string inside = process.outstanding.front().inside;
+                process.outstanding.front().inside.clear();
+                process.outstanding.front().renamesBefore = m_renames;
+                doInside(process, inside);
+            }
+            if (process.alive() && ::write(process.in, "go\n", 3) != 3)
+                note(actorName(process.who) + " does not listen");
+            return;
+        }
         if (process.outstanding.empty())
             return;
         const Command command = process.outstanding.front();
         process.outstanding.pop_front();
+        process.lastAnswer = line;
         const auto space = line.find(' ');
         const std::string kind = line.substr(0, space);
         const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
         if (kind == "read" || kind == "held" || kind == "commit") {
-            if (rest.size() != 1 || (rest != "A" && rest != "B"))
+            if (rest.size() != 1 || rest[0] < 'A' || rest[0] > 'C')
                 m_outcome.flaws |= MixedRead;
             if (kind == "commit" && !command.program.empty() && rest.size() == 1)
-                m_acknowledged.push_back({command.program, command.seq, rest[0], m_renamed});
+                m_acknowledged.push_back({command.program, command.seq, rest[0], command.renamesBefore >= 0 ? command.renamesBefore : m_renames});
         } else if (kind == "error") {
             if (damaged(std::atoi(rest.c_str())))
                 m_outcome.flaws |= MixedRead;
+            if (!command.program.empty())
+                m_failed.push_back(keyOf(command.program, command.seq));
         }
-        if (command.text == "close" || command.text == "end")
+        if (!command.inside.empty()) {
+            doInside(process, command.inside);
+            if (!process.alive())
+                return;
+        }
+        if (command.text == "close" || command.text == "end" || command.text.ends_with(" close"))
             end(process, false);
         else if (process.outstanding.empty() && process.killAfterAnswers)
             end(process, true);
@@ -656,6 +1039,7 @@ private:
         ::close(process.out);
         process.pid = -1;
         process.outstanding.clear();
+        process.buffer.clear();
         process.blocked = false;
     }
 
@@ -666,6 +1050,7 @@ private:
             std::string integrity;
             std::string letters;
             std::vector<std::string> commits;
+            std::string torn;
         };
         const auto look = [&](const std::string& path) {
             Process checker;
@@ -681,39 +1066,67 @@ private:
             }
             end(checker, true);
             note("check " + path + ": " + answer);
-            const auto bar = answer.find('|');
-            const auto bar2 = answer.find('|', bar + 1);
-            if (answer.rfind("check ", 0) != 0 || bar == std::string::npos || bar2 == std::string::npos)
+            std::vector<std::string> fields;
+            std::istringstream parts(answer.rfind("check ", 0) == 0 ? answer.substr(6) : std::string());
+            for (std::string field; std::getline(parts, field, '|');)
+                fields.push_back(field);
+            if (fields.size() != 4)
                 return found;
-            found.integrity = answer.substr(6, bar - 6);
-            found.letters = answer.substr(bar + 1, bar2 - bar - 1);
-            std::istringstream commits(answer.substr(bar2 + 1));
+            found.integrity = fields[0];
+            found.letters = fields[1];
+            std::istringstream commits(fields[2]);
             for (std::string c; commits >> c;)
                 found.commits.push_back(c);
+            found.torn = fields[3];
             return found;
         };
-        const auto judge = [&](const Found& found, char letter, unsigned damagedFlaw, unsigned lostFlaw) {
+        const auto holds = [](const Found& found, const std::string& key) {
+            return std::find(found.commits.begin(), found.commits.end(), key) != found.commits.end();
+        };
+        // The first file (k 0) and each copy renamed over it, the last at
+        // the name.
+        const auto judge = [&](const Found& found, int k) {
+            const char letter = static_cast<char>('A' + k);
+            const bool atTheName = k == m_renames;
+            const unsigned damagedFlaw = k == 0 ? DamagedA : DamagedB;
+            const unsigned lostFlaw = k == 0 ? LostA : LostB;
             if (found.integrity != "ok" || found.letters != std::string(1, letter))
                 m_outcome.flaws |= damagedFlaw;
-            for (const Acknowledged& a : m_acknowledged) {
-                const bool required = a.file == letter && (letter == 'B' || !a.afterRename);
-                const std::string key = a.program + ":" + std::to_string(a.seq);
-                if (required && std::find(found.commits.begin(), found.commits.end(), key) == found.commits.end()) {
-                    m_outcome.flaws |= lostFlaw;
-                    note("lost " + key + " from " + std::string(1, letter));
-                }
+            if (found.torn != "0") {
+                m_outcome.flaws |= Torn;
+                note("torn in " + std::string(1, letter));
             }
+            for (const Acknowledged& a : m_acknowledged) {
+                if (a.file != letter)
+                    continue;
+                const std::string key = keyOf(a.program, a.seq);
+                if (holds(found, key))
+                    continue;
+                // Made while the name led to the file, or into the file at
+                // the name; or into a gone file after the rename.
+                const bool whileAtTheName = atTheName || a.renames <= k;
+                m_outcome.flaws |= whileAtTheName ? lostFlaw : LostGone;
+                note("lost " + key + " from " + std::string(1, letter));
+            }
+            for (const std::string& key : m_dead)
+                if (holds(found, key)) {
+                    m_outcome.flaws |= DeadWritersRows;
+                    note("dead writer's " + key + " in " + std::string(1, letter));
+                }
+            for (const std::string& key : m_failed)
+                if (holds(found, key)) {
+                    m_outcome.flaws |= FailedLanded;
+                    note("failed " + key + " in " + std::string(1, letter));
+                }
         };
         m_deadline = Clock::now() + kStepLimit;
-        if (m_renamed) {
-            // The gone file alone, as it is: a copy of it with nothing beside.
-            const std::string alone = m_gone + ".alone";
-            QFile::copy(QString::fromStdString(m_gone), QString::fromStdString(alone));
-            judge(look(alone), 'A', DamagedA, LostA);
-            judge(look(m_name), 'B', DamagedB, LostB);
-        } else {
-            judge(look(m_name), 'A', DamagedA, LostA);
+        // A gone file alone, as it is: a copy of it with nothing beside.
+        for (int k = 0; k < m_renames; ++k) {
+            const std::string alone = m_gones[static_cast<std::size_t>(k)] + ".alone";
+            QFile::copy(QString::fromStdString(m_gones[static_cast<std::size_t>(k)]), QString::fromStdString(alone));
+            judge(look(alone), k);
         }
+        judge(look(m_name), m_renames);
         note("flaws: " + describeFlaws(m_outcome.flaws));
     }
 
@@ -723,16 +1136,32 @@ private:
     QString m_folder;
     std::string m_name;
     std::string m_programName; // the name the program opens: m_name, or a link to it
-    std::string m_copy;
-    std::string m_gone;
+    std::vector<std::string> m_copies;     // the copies renamed over the name, in turn
+    std::vector<std::string> m_companions; // the suffix of what comes beside each ("": nothing)
+    std::vector<std::string> m_gones;      // each gone file, by a second name
     std::map<char, Process> m_processes;
     std::map<char, bool> m_heldWrites;
+    std::map<char, int> m_commits; // the program's and Q's commits so far
     std::vector<Acknowledged> m_acknowledged;
-    int m_programCommits = 0;
-    bool m_renamed = false;
+    std::vector<std::string> m_dead;   // rows of writers that died before their commit
+    std::vector<std::string> m_failed; // commits a program was told failed
+    int m_renames = 0;
+    int m_links = 0;
     Clock::time_point m_deadline;
+    bool m_probing;
     Outcome m_outcome;
 };
+
+// Whether the program's end is the schedule's last event, after a rename:
+// where every other program has ended by then, the program should read the
+// file at the name.
+bool endsAloneAfterARename(const Schedule& schedule)
+{
+    const auto renamed = std::any_of(schedule.events.begin(), schedule.events.end(),
+                                     [](const Event& e) { return e.who == 'R' || e.inside.rfind("R@", 0) == 0; });
+    const Event& last = schedule.events.back();
+    return renamed && last.who == 'P' && (last.what == "close" || last.what == "kill");
+}
 
 } // namespace
 
@@ -747,15 +1176,27 @@ Outcome run(const Schedule& schedule, Program program, const Places& places)
 
 Comparison compare(const Schedule& schedule, const Places& places)
 {
-    return {run(schedule, Program::Layer, places), run(schedule, Program::Plain, places)};
+    Comparison c{run(schedule, Program::Layer, places), run(schedule, Program::Plain, places)};
+    // The program of the system, once every other program has ended, reads
+    // the file at the name: asked in a run of its own up to the program's
+    // end (the reads would change what the files are checked for). Plain
+    // SQLite reads on in the gone file: it is not asked.
+    if (endsAloneAfterARename(schedule) && !c.layer.readsTheNameAtItsEnd && !(c.layer.flaws & Stuck)) {
+        Run probing(schedule, Program::Layer, places, places.folder + QStringLiteral("/probe"), true);
+        const Outcome probed = probing.go();
+        c.layer.flaws |= probed.flaws & (NeverReadsTheName | Stuck);
+        c.layer.log.push_back("probe:");
+        c.layer.log.insert(c.layer.log.end(), probed.log.begin(), probed.log.end());
+    }
+    return c;
 }
 
 void Tally::add(const Comparison& comparison)
 {
     ++schedules;
-    const unsigned data = ~0u & ~static_cast<unsigned>(Stuck);
-    const bool layer = comparison.layer.flaws != 0;
-    const bool plain = comparison.plain.flaws != 0;
+    const unsigned data = flaws & ~static_cast<unsigned>(Stuck);
+    const bool layer = (comparison.layer.flaws & flaws) != 0;
+    const bool plain = (comparison.plain.flaws & flaws) != 0;
     layerLost += layer;
     plainLost += plain;
     bothLost += layer && plain;

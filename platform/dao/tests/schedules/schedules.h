@@ -13,25 +13,50 @@
 //   into the file, so that its journal is hot once it dies), the same
 //   killed before it ends (beginwrite … kill), a commit and a normal exit
 //   (commitexit), a commit and a kill right after it (commitdie);
-// - R: a copy of as many pages renamed over the name, or R+ one of more
-//   pages (in write-ahead-log mode, where the shared memory beside the
-//   name says the file's size), at least a tick of the file system's clock
-//   after what came before it (the gone file kept aside by a hard link, so
-//   that it can be looked at afterwards),
+// - a second program of the system Q, as the program is (the layer, or
+//   plain SQLite in its place): open (and a first read), commit, close,
+//   kill;
+// - R: a copy of as many pages renamed over the name, at least a tick of
+//   the file system's clock after what came before it (the gone file kept
+//   aside by a hard link, so that it can be looked at afterwards); R+ one
+//   of more pages (in write-ahead-log mode, where the shared memory beside
+//   the name says the file's size); R- one of fewer pages; Rc one that
+//   comes with a companion of its own, renamed beside the name before it (a
+//   log holding a commit of its own, or the hot journal of a writer of it
+//   that died after it spilled pages into it); Rm one kept in the other
+//   journal mode (a log where the file has a rollback journal, and the
+//   other way round); R= one renamed within the clock's tick of what came
+//   before it; a second R renames another copy over the first;
+// - S: a change of the status of the file at the name (S.chmod its
+//   permissions, S.link a hard link made to it in another folder);
+// - a rename or a kill of the program inside the program's command, at a
+//   named point the layer passes (handoverseam.h): "P.commit(R@commit.logged)"
+//   renames the copy over when the layer's commit is in the log, before its
+//   checkpoint; "P.read(kill@handover.movedaside)" kills the program once
+//   it has moved the gone file's log aside. Plain SQLite passes no point:
+//   the rename or the kill comes right after its command;
 // in a file kept with a write-ahead log, or with a rollback journal that
-// the other programs keep in DELETE, TRUNCATE or PERSIST mode. Each
+// the other programs keep in DELETE, TRUNCATE or PERSIST mode (the program
+// in DELETE mode, or in the others' mode too: "truncate+p:"). Each
 // program is a process of its own, driven a command at a time, so that it
 // can be killed at any step; a program waiting for another's lock says so,
 // and the next event goes on while it waits.
 //
 // Each file's marks say which file it is on many pages ("A" the first,
-// "B" the copy). Afterwards every file is checked: its
-// integrity, that its marks are its own, and that no commit a program was
-// told was made into a file while the name led to it is missing from it.
+// "B" the copy, "C" a second copy), each commit records itself and the
+// marks it changed. Afterwards every file is checked: its integrity, that
+// its marks are its own, that no commit a program was told was made into a
+// file while the name led to it is missing from it, and (the further
+// checks) that no transaction reached a file in part, that no row of a
+// writer that died before its commit and no commit a program was told
+// failed is in any file, that a commit a program was told was made into a
+// gone file after the rename is in it, and that the program, once every
+// other program has ended, reads the file at the name within a few uses.
 // Every read of every program is checked to see one file only.
 #include <QString>
 
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -40,19 +65,24 @@ namespace vty::test::schedules {
 enum class Mode { WriteAheadLog, Delete, Truncate, Persist };
 inline constexpr Mode kModes[] = {Mode::WriteAheadLog, Mode::Delete, Mode::Truncate, Mode::Persist};
 
-// One event: who ('P' the program, '1' and '2' the other programs, 'R' the
-// rename) and what ("open", "read", "commit", "close", "kill", "beginread",
+// One event: who ('P' the program, '1' and '2' the other programs, 'Q' the
+// second program of the system, 'R' the rename, 'S' a status change) and
+// what ("open", "read", "commit", "close", "kill", "beginread",
 // "beginwrite", "end", "commitexit", "commitdie"; for the rename "", or
-// "more" for a copy of more pages).
+// "more", "fewer", "companion", "othermode", "sametick"; for a status
+// change "chmod", "link"); for a command of the program, what is done
+// inside it ("R@POINT", "kill@POINT"; empty: nothing).
 struct Event {
     char who;
     std::string what;
+    std::string inside = {};
     bool operator==(const Event&) const = default;
 };
 
 struct Schedule {
     Mode mode;
     std::vector<Event> events;
+    bool programInMode = false; // the program keeps its journal in the others' rollback mode
     bool operator==(const Schedule&) const = default;
 };
 
@@ -61,10 +91,23 @@ std::string describe(const Schedule& schedule);
 // The schedule a description names; nothing for one that names none.
 std::optional<Schedule> parse(const std::string& description);
 
+// The events schedules are made of: those the explorer began with (the
+// program, the other programs O1 and O2, R and R+), or every kind above.
+enum class Events { First, Every };
+
 // Every schedule of at most `bound` events in each of the modes, in one
 // order: the program opens first; two other programs of one kind begin in
-// their order. A rename at most once.
-std::vector<Schedule> every(int bound, const std::vector<Mode>& modes);
+// their order. With the first events a rename at most once; with every
+// kind, each schedule with one event of a kind the first did not have at
+// least (renames, status changes, Q, a rename or kill inside a command,
+// the program in the others' mode).
+std::vector<Schedule> every(int bound, const std::vector<Mode>& modes, Events events = Events::First);
+
+// A schedule of every kind drawn at random, of at most `bound` events,
+// with a rename.
+Schedule drawn(std::mt19937_64& random, int bound);
+// Whether a schedule has an event of a kind the explorer did not begin with.
+bool hasFurtherEvents(const Schedule& schedule);
 
 // What went wrong in a run, as bits.
 enum Flaw : unsigned {
@@ -74,7 +117,14 @@ enum Flaw : unsigned {
     LostA = 8,      // a commit made into the first file while the name led to it is missing from it
     LostB = 16,     // a commit made into the copy is missing from it
     Stuck = 32,     // a step did not end, or a program ended unasked: the run says nothing
+    // The further checks.
+    Torn = 64,            // a file's marks' counters are not what the commits it records made them
+    DeadWritersRows = 128, // a row of a writer that died before its commit is in a file
+    FailedLanded = 256,   // a commit a program was told failed is in a file
+    LostGone = 512,       // a commit made into a gone file after the rename is missing from it
+    NeverReadsTheName = 1024, // the layer's program did not read the file at the name once the others had ended
 };
+inline constexpr unsigned kFirstFlaws = MixedRead | DamagedA | DamagedB | LostA | LostB | Stuck;
 std::string describeFlaws(unsigned flaws);
 
 enum class Program { Layer, Plain };
@@ -82,6 +132,7 @@ enum class Program { Layer, Plain };
 struct Outcome {
     unsigned flaws = 0;
     std::vector<std::string> log; // every event and every answer, and the checks
+    bool readsTheNameAtItsEnd = false; // the program's last answer before its end read the file at the name
 };
 
 // Where the programs and the files are.
@@ -109,8 +160,10 @@ struct Comparison {
 };
 Comparison compare(const Schedule& schedule, const Places& places);
 
-// Counts over many schedules.
+// Counts over many schedules, of the flaws asked (the first checks', or
+// every check's).
 struct Tally {
+    unsigned flaws = ~0u;
     int schedules = 0;
     int layerLost = 0;  // schedules where the layer lost or mixed anything
     int plainLost = 0;
