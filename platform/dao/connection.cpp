@@ -237,12 +237,8 @@ int Connection::onLogCommit(void* context, sqlite3*, const char* schema, int)
 {
     // Called after each commit into a log (SQLite's own checkpoint after
     // so many pages is replaced by it); the linked files are read only.
-    // What another connection's read keeps in the log is checkpointed at
-    // the next use (Handover).
-    if (std::strcmp(schema, "main") == 0) {
-        auto* connection = static_cast<Connection*>(context);
-        connection->m_logAfterOwnCommit = connection->checkpointLog(true) ? nullptr : kept(logBesideTheName(connection->m_path));
-    }
+    if (std::strcmp(schema, "main") == 0)
+        settleTheOwnCommit(*static_cast<Connection*>(context));
     return SQLITE_OK;
 }
 

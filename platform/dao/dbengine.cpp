@@ -86,13 +86,27 @@ void Workspace::followFileNames()
             db->openAnewIfReplaced();
 }
 
-void Workspace::followReplacedFiles()
+bool Workspace::followReplacedFiles() noexcept
 {
-    const detail::LayerCall call;
-    for (const auto& weak : m_databases)
-        if (const auto db = weak.lock())
-            db->m_told.reset();
-    followFileNames();
+    bool followed = true;
+    try {
+        const detail::LayerCall call;
+        for (const auto& weak : m_databases)
+            if (const auto db = weak.lock())
+                db->m_told.reset();
+        const std::vector<std::weak_ptr<Database>> databases = m_databases;
+        for (const auto& weak : databases)
+            if (const auto db = weak.lock()) {
+                try {
+                    db->openAnewIfReplaced();
+                } catch (const DaoError&) {
+                    followed = false; // its next use says why
+                }
+            }
+    } catch (...) {
+        followed = false;
+    }
+    return followed;
 }
 
 void Workspace::beginTrans()
