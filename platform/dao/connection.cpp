@@ -283,7 +283,7 @@ int Connection::onBusy(void* context, int attempt)
     // SQLite alone waits: should that writer die, the read that follows
     // rolls its journal back into the gone file, before anything opens the
     // file at the name through it.
-    if (connection->pathLeadsElsewhere() && !connection->goneFilesWriterJournalsBesideTheName())
+    if (connection->pathLeadsElsewhere() && !aGoneFilesWriterJournalsBesideTheName(*connection))
         return endWaitForReplacedFile(connection->m_path, connection->waitIsARead());
     return waitForLock(connection->m_db, connection->m_settings.get(), attempt);
 }
@@ -313,12 +313,6 @@ void Connection::forgetRolledBackObjects()
 }
 
 bool Connection::pathLeadsElsewhere() const { return !namesFile(m_path, m_identity); }
-
-bool Connection::goneFilesWriterJournalsBesideTheName() const
-{
-    return m_identity && files::fileIdentity(files::companionPath(sqliteName(m_path), files::Companion::Journal))
-        && files::lockedByAnotherProcess(*m_identity, files::LockAsked::Write).value_or(false);
-}
 
 bool Connection::readOnly() const
 {

@@ -95,9 +95,6 @@ public:
     // connection opened (one renamed over it, or none): the connection
     // reads the file it opened, and only a new one reads what the path names.
     bool pathLeadsElsewhere() const;
-    // Whether another program writes the file the connection opened, its
-    // rollback journal beside the name (which may lead elsewhere now).
-    bool goneFilesWriterJournalsBesideTheName() const;
     bool readOnly() const;
     void requireOpen(const char* sourceName) const; // 3420 when closed
     void close();

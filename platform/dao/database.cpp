@@ -137,18 +137,16 @@ void Database::openAnewIfReplaced(Use use)
             tellOnce(what, path);
         if (beside == Now::NotReadable) {
             const QString file = QDir::toNativeSeparators(path);
-            const bool writes = use == Use::Write || WaitingWrite::isOpen();
+            if (use == Use::Write || WaitingWrite::isOpen())
+                raise(err::FileReplaced, errorText(err::FileReplaced, file), source::Database, file);
             raise(err::FileReplaced,
                   ui::byLanguage(ui::messageLanguage(),
                                  QStringLiteral("Another program has replaced or removed the file '%1' while it was open, and what lies "
-                                                "beside its name may hold the pages of another file. %2"),
+                                                "beside its name may hold the pages of another file. It was not read."),
                                  QStringLiteral("Ein anderes Programm hat die Datei '%1' ersetzt oder entfernt, während sie geöffnet "
-                                                "war, und was neben ihrem Namen liegt, kann Seiten einer anderen Datei enthalten. %2"))
-                      .arg(file,
-                           writes ? ui::byLanguage(ui::messageLanguage(), QStringLiteral("Nothing was written into it."),
-                                                   QStringLiteral("Es wurde nichts in sie geschrieben."))
-                                  : ui::byLanguage(ui::messageLanguage(), QStringLiteral("It was not read."),
-                                                   QStringLiteral("Sie wurde nicht gelesen."))),
+                                                "war, und was neben ihrem Namen liegt, kann Seiten einer anderen Datei enthalten. Sie "
+                                                "wurde nicht gelesen."))
+                      .arg(file),
                   source::Database, file);
         }
         return;

@@ -88,24 +88,17 @@ void Workspace::followFileNames()
 
 bool Workspace::followReplacedFiles() noexcept
 {
+    const detail::LayerCall call;
     bool followed = true;
-    try {
-        const detail::LayerCall call;
-        for (const auto& weak : m_databases)
-            if (const auto db = weak.lock())
-                db->m_told.reset();
-        const std::vector<std::weak_ptr<Database>> databases = m_databases;
-        for (const auto& weak : databases)
-            if (const auto db = weak.lock()) {
-                try {
-                    db->openAnewIfReplaced();
-                } catch (const DaoError&) {
-                    followed = false; // its next use says why
-                }
+    for (const auto& weak : std::vector(m_databases)) // an open's file conversion may run events that open more
+        if (const auto db = weak.lock()) {
+            db->m_told.reset();
+            try {
+                db->openAnewIfReplaced();
+            } catch (...) {
+                followed = false; // its next use says why
             }
-    } catch (...) {
-        followed = false;
-    }
+        }
     return followed;
 }
 

@@ -22,14 +22,14 @@ namespace {
 // A write-ahead log's header: its magic, format, page size, checkpoint
 // sequence, salts and checksum. A log begun anew has new salts.
 constexpr qint64 kLogHeaderBytes = 32;
-// A rollback journal's header up to its nonce: magic, record count and the
-// nonce a writer draws for each journal it begins (its header written
-// before any page, the magic once the pages are synced). A journal of
-// PERSIST mode that has ended has its header zeroed.
+// A rollback journal's header up to the nonce its writer draws for each
+// journal it begins: magic, record count, nonce. The header is written
+// before any page (the magic zero until the pages are synced); a journal
+// of PERSIST mode that has ended has it zeroed.
 constexpr qsizetype kJournalNonce = 12;
-constexpr qint64 kJournalHeaderBytes = kJournalNonce + 4;
 
 QByteArray nameOf(const Connection& connection) { return sqliteName(connection.path()); }
+QByteArray journalName(const QByteArray& name) { return files::companionPath(name, files::Companion::Journal); }
 
 // The log beside the name as a writer leaves it (the status-change time is
 // left out: the system changes it for other reasons too).
@@ -46,54 +46,39 @@ std::optional<files::FileVersion> logBeside(const QByteArray& name)
 
 bool holdsNoFrame(const std::optional<files::FileVersion>& log) { return !log || log->size == 0; }
 
-// The logs known to hold only frames of a file the process holds, each
-// with that file: as that file's commits left them while the name led to
-// it (a use's look that could not empty the log, or the connection's own
-// commit whose checkpoint another read kept from finishing). Nothing else
-// tells whose frames a log holds. A log is known by its identity, size,
-// modification time and header, whose salts are drawn anew for each log:
-// a frame written since makes it another.
+// What the process knows of what lies beside a name, whichever connection
+// learnt it. A log known to hold only frames of a file the process holds,
+// with that file: as that file's commits left it while the name led to it
+// (a use that could not empty it, or the connection's own commit whose
+// checkpoint another read kept from finishing); nothing else tells whose
+// frames a log holds, and a frame written since makes it another log (its
+// size, time, or salts). And the hot journals known as begun after a
+// rename, left for the next opener of the file at the name.
 struct KnownLog {
     files::FileIdentity file;
     files::FileVersion log;
 };
-std::mutex g_knownMutex; // of the known logs and journals
+std::mutex g_knownMutex;
 std::vector<KnownLog> g_knownLogs;
+std::vector<files::FileVersion> g_newFilesJournals;
 
 void noteLog(const std::shared_ptr<const files::FileIdentity>& file, const std::optional<files::FileVersion>& log)
 {
-    if (!file)
-        return;
     const std::lock_guard lock(g_knownMutex);
-    std::erase_if(g_knownLogs, [&](const KnownLog& known) { return known.file == *file; });
-    if (!holdsNoFrame(log))
+    std::erase_if(g_knownLogs, [&](const KnownLog& known) { return file && known.file == *file; });
+    if (file && !holdsNoFrame(log))
         g_knownLogs.push_back({*file, *log});
 }
 
-// Whether every frame in the log is known as one of these files'.
-bool knownAsTheFramesOf(const std::optional<files::FileVersion>& log, const std::vector<files::FileIdentity>& files)
-{
-    if (holdsNoFrame(log))
-        return true;
-    const std::lock_guard lock(g_knownMutex);
-    return std::any_of(g_knownLogs.begin(), g_knownLogs.end(), [&](const KnownLog& known) {
-        return known.log == *log && std::find(files.begin(), files.end(), known.file) != files.end();
-    });
-}
-
-// The hot journals known as those of files put under a name since a rename
-// (begun after it): left for the next opener of the file there to roll
-// back, also where that is another connection of the process.
-std::vector<files::FileVersion> g_newFilesJournals;
-
-void noteTheNewFilesJournal(const files::FileVersion& journal)
+bool everyFrameKnownAsOneOf(const std::optional<files::FileVersion>& log, const std::vector<files::FileIdentity>& files)
 {
     const std::lock_guard lock(g_knownMutex);
-    if (std::find(g_newFilesJournals.begin(), g_newFilesJournals.end(), journal) == g_newFilesJournals.end())
-        g_newFilesJournals.push_back(journal);
+    return holdsNoFrame(log) || std::any_of(g_knownLogs.begin(), g_knownLogs.end(), [&](const KnownLog& known) {
+               return known.log == *log && std::find(files.begin(), files.end(), known.file) != files.end();
+           });
 }
 
-bool knownAsTheNewFilesJournal(const files::FileVersion& journal)
+bool knownAsANewFilesJournal(const files::FileVersion& journal)
 {
     const std::lock_guard lock(g_knownMutex);
     return std::find(g_newFilesJournals.begin(), g_newFilesJournals.end(), journal) != g_newFilesJournals.end();
@@ -102,34 +87,30 @@ bool knownAsTheNewFilesJournal(const files::FileVersion& journal)
 // The journal at the journal's name, with its header up to the nonce.
 std::optional<files::FileVersion> journalAt(const QByteArray& name)
 {
-    return files::fileVersion(QFile::decodeName(files::companionPath(name, files::Companion::Journal)), kJournalHeaderBytes);
+    return files::fileVersion(QFile::decodeName(journalName(name)), kJournalNonce + 4);
 }
 
 QByteArray nonceOf(const files::FileVersion& journal) { return journal.head.mid(kJournalNonce, 4); }
 
 // The journal beside the name where SQLite takes it as hot: there, and its
-// first byte not zero (a journal of PERSIST mode after its commit has its
-// header zeroed; one of TRUNCATE mode is empty).
+// first byte not zero (one of TRUNCATE mode that has ended is empty).
 std::optional<files::FileVersion> hotLookingJournal(const QByteArray& name)
 {
     std::optional<files::FileVersion> journal = journalAt(name);
-    if (!journal || journal->head.isEmpty() || journal->head.at(0) == 0)
-        return std::nullopt;
-    return journal;
+    return journal && !journal->head.isEmpty() && journal->head.at(0) != 0 ? journal : std::nullopt;
 }
 
-// Whether two looks at a journal saw the one journal: its identity, and
-// the nonce its writer drew for it.
+// Whether two looks at a journal saw the one journal: its identity and nonce.
 bool sameJournal(const files::FileVersion& a, const files::FileVersion& b)
 {
     return a.identity == b.identity && nonceOf(a) == nonceOf(b);
 }
 
-template <class T>
-std::unique_ptr<T> keptCopy(const std::optional<T>& now)
+bool writtenByAnotherProgram(const files::FileIdentity& file, bool unknown = true)
 {
-    return now ? std::make_unique<T>(*now) : nullptr;
+    return files::lockedByAnotherProcess(file, files::LockAsked::Write).value_or(unknown);
 }
+
 
 bool heldByTheProcess(const files::FileIdentity& file, const std::vector<files::NamedFile>& held)
 {
@@ -143,42 +124,20 @@ bool heldByTheProcess(const files::FileIdentity& file, const std::vector<files::
 std::optional<files::FileIdentity> goneFilesMemoryBeside(const QByteArray& name)
 {
     const std::optional<files::FileIdentity> memory = files::fileIdentity(files::companionPath(name, files::Companion::SharedMemory));
-    if (!memory)
-        return std::nullopt;
-    const std::vector<files::NamedFile> held = files::libraryFiles();
+    const std::vector<files::NamedFile> held = memory ? files::libraryFiles() : std::vector<files::NamedFile>{};
     const std::optional<files::FileIdentity> now = files::fileIdentity(name);
-    if (!heldByTheProcess(*memory, held) || (now && heldByTheProcess(*now, held)))
-        return std::nullopt;
-    return memory;
+    return memory && heldByTheProcess(*memory, held) && !(now && heldByTheProcess(*now, held)) ? memory : std::nullopt;
 }
 
-// Whether another program may have the file at the name open (a
+// Whether another program holds the file at the name: has it open (a
 // connection in write-ahead-log mode holds a lock on it as long as it has
-// it open): false where no regular file is there, true where it cannot be
-// asked (a file this user may not read).
-bool anotherProgramHoldsTheFileAtTheName(const QByteArray& name)
+// it open), or writes it. False where no regular file is there, true where
+// it cannot be asked (a file this user may not read).
+bool heldAtTheName(const QByteArray& name, files::LockAsked asked)
 {
     struct stat status {};
     return ::stat(name.constData(), &status) == 0 && S_ISREG(status.st_mode)
-        && files::lockedByAnotherProcess(name, files::LockAsked::Any).value_or(true);
-}
-
-// Takes the log and its shared memory from beside the name, each only as
-// the very file judged: the connections that have them open keep them,
-// and whatever is opened there next begins a log of its own. The log goes
-// first, and the memory only once no log is left there: a program that
-// opens the name in between maps the old memory, whose index names frames
-// that no log holds now, and fails with "disk I/O error" until the memory
-// is gone too; with the memory removed first it would map a new one and
-// read the gone file's frames through the log.
-void moveAside(const QByteArray& name, const std::optional<files::FileVersion>& log, const files::FileIdentity& memory)
-{
-    const QByteArray logName = files::companionPath(name, files::Companion::Log);
-    const QByteArray memoryName = files::companionPath(name, files::Companion::SharedMemory);
-    if (log && files::fileIdentity(logName) == log->identity)
-        ::unlink(logName.constData());
-    if (!files::fileIdentity(logName) && files::fileIdentity(memoryName) == memory)
-        ::unlink(memoryName.constData());
+        && files::lockedByAnotherProcess(name, asked).value_or(true);
 }
 
 // What became of the log and shared memory beside the name, where they may
@@ -189,39 +148,37 @@ enum class GoneLog {
     ReadThere,     // another program holds the file at the name, and reads it through them
 };
 
-// The one home of the rule: the log and its memory are moved aside where
-// they are a gone file's, every frame in the log is known as the frame of
-// one of `gone` and no other program holds the file at the name.
+// The one home of the rule for a gone file's log and shared memory: moved
+// aside where every frame in the log is known as one of `gone`'s and no
+// other program holds the file at the name; the connections that have them
+// open keep them, and whatever is opened there next begins a log of its
+// own. Each goes only as the very file judged, the log first and the
+// memory only once no log lies there: a program that opens the name in
+// between maps the old memory over no log and ends with "disk I/O error"
+// until the memory is gone too; with the memory removed first it would
+// read the gone file's frames through the log.
 GoneLog takeTheGoneFilesLog(const QByteArray& name, const std::vector<files::FileIdentity>& gone)
 {
     const std::optional<files::FileIdentity> memory = goneFilesMemoryBeside(name);
     if (!memory)
         return GoneLog::Taken;
     const std::optional<files::FileVersion> log = logBeside(name);
-    if (!knownAsTheFramesOf(log, gone))
+    if (!everyFrameKnownAsOneOf(log, gone))
         return GoneLog::MayBeAnothers;
-    if (anotherProgramHoldsTheFileAtTheName(name))
+    if (heldAtTheName(name, files::LockAsked::Any))
         return GoneLog::ReadThere;
-    moveAside(name, log, *memory);
+    const QByteArray logName = files::companionPath(name, files::Companion::Log);
+    const QByteArray memoryName = files::companionPath(name, files::Companion::SharedMemory);
+    if (log && files::fileIdentity(logName) == log->identity)
+        ::unlink(logName.constData());
+    if (!files::fileIdentity(logName) && files::fileIdentity(memoryName) == memory)
+        ::unlink(memoryName.constData());
     return GoneLog::Taken;
 }
 
-std::vector<files::FileIdentity> fileOf(const Connection& connection)
-{
-    return connection.identity() ? std::vector{*connection.identity()} : std::vector<files::FileIdentity>{};
-}
+std::vector<files::FileIdentity> fileOf(const Connection& c) { return c.identity() ? std::vector{*c.identity()} : std::vector<files::FileIdentity>{}; }
 
 } // namespace
-
-// What lay at the journal's name at a look past the rename that no journal
-// of the gone file could follow: none, or a journal by its identity and
-// nonce. SQLite opens no journal for a file no longer at its name, so a
-// writer of the gone file begins none after the rename; one that held the
-// gone file's write lock may have begun one before it whose header it had
-// not yet written, so such a look counts only where the nonce is there.
-struct Handover::JournalLook {
-    std::optional<files::FileVersion> journal;
-};
 
 Handover::Handover() = default;
 Handover::~Handover()
@@ -273,9 +230,7 @@ void Handover::close(Connection& connection)
             // writer left hot is rolled back into it (SQLite does so at a
             // read) rather than into whatever is put there next.
             connection.checkpointLog(true);
-            const QByteArray name = nameOf(connection);
-            if (hotLookingJournal(name) && connection.identity()
-                && !files::lockedByAnotherProcess(*connection.identity(), files::LockAsked::Write).value_or(true))
+            if (hotLookingJournal(nameOf(connection)) && connection.identity() && !writtenByAnotherProgram(*connection.identity()))
                 connection.readWithoutWaiting();
         } else if (settleTheGoneFile(connection, true) == Now::Free) {
             connection.checkpointLog(false);
@@ -300,39 +255,29 @@ void Handover::keepBesideTheName(Connection& connection)
     if (!holdsNoFrame(log) && !connection.readOnly() && connection.transactionState() == 0 && connection.checkpointLog(true))
         log = logBeside(name);
     noteLog(connection.identity(), log);
-    m_journalKnown = keptCopy(hotLookingJournal(name));
+    const std::optional<files::FileVersion> journal = hotLookingJournal(name);
+    m_journalKnown = journal ? std::make_shared<const files::FileVersion>(*journal) : nullptr;
     m_journalPastTheRename.reset();
 }
 
 bool Handover::begunPastTheRename(const files::FileVersion& journal, const Connection& connection) const
 {
     // It differs from what lay there at a look past the rename.
-    if (m_journalPastTheRename && !(m_journalPastTheRename->journal && sameJournal(journal, *m_journalPastTheRename->journal)))
+    if (m_journalPastTheRename && !(*m_journalPastTheRename && sameJournal(journal, **m_journalPastTheRename)))
         return true;
     // It was made after the gone file's last status change: the rename
     // made one (it took a link of the file), and any later one only moves
     // it on. Where the file system keeps no birth time, nothing tells.
-    const QByteArray path = files::companionPath(nameOf(connection), files::Companion::Journal);
+    const QByteArray path = journalName(nameOf(connection));
     const std::optional<qint64> born = files::birthTimeNs(path);
     const std::optional<files::FileVersion> gone = connection.identity() ? files::libraryFileVersion(*connection.identity()) : std::nullopt;
     return born && gone && *born > gone->changedNs && files::fileIdentity(path) == journal.identity;
 }
 
-void Handover::noteTheJournalPastTheRename(const QByteArray& name, bool goneFileWritten)
-{
-    const std::optional<files::FileVersion> there = journalAt(name);
-    if (!there && files::fileIdentity(files::companionPath(name, files::Companion::Journal)))
-        return; // there, but not read
-    const bool nonceWritten = there && nonceOf(*there).size() == 4 && nonceOf(*there) != QByteArray(4, '\0');
-    if (!goneFileWritten || nonceWritten)
-        m_journalPastTheRename = std::make_unique<const JournalLook>(JournalLook{there});
-}
-
 Handover::Now Handover::settleTheGoneFile(Connection& connection, bool closing)
 {
     const QByteArray name = nameOf(connection);
-    const bool goneFileWritten =
-        !connection.identity() || files::lockedByAnotherProcess(*connection.identity(), files::LockAsked::Write).value_or(true);
+    const bool goneFileWritten = !connection.identity() || writtenByAnotherProgram(*connection.identity());
     // A journal that SQLite takes as hot, whose it is where that is known:
     // the gone file's own writer's (seen while the name led to that file),
     // or one begun after the rename, which only a writer of a file put
@@ -340,36 +285,41 @@ Handover::Now Handover::settleTheGoneFile(Connection& connection, bool closing)
     const std::optional<files::FileVersion> journal = hotLookingJournal(name);
     const bool goneFilesOwn = journal && m_journalKnown && sameJournal(*journal, *m_journalKnown);
     const bool anotherFilesOwn = journal && !goneFilesOwn && begunPastTheRename(*journal, connection);
-    if (anotherFilesOwn)
-        noteTheNewFilesJournal(*journal);
-    noteTheJournalPastTheRename(name, goneFileWritten);
+    if (anotherFilesOwn) {
+        const std::lock_guard lock(g_knownMutex);
+        g_newFilesJournals.push_back(*journal);
+    }
+    // This look is past the rename: no writer of the gone file can begin a
+    // journal after it where none holds that file's write lock, and one
+    // that does may have begun one whose header it has not yet written.
+    const std::optional<files::FileVersion> there = journalAt(name);
+    if ((there || !files::fileIdentity(journalName(name)))
+        && (!goneFileWritten || (there && nonceOf(*there).size() == 4 && nonceOf(*there) != QByteArray(4, '\0'))))
+        m_journalPastTheRename = there ? std::make_shared<const files::FileVersion>(*there) : nullptr;
     // A journal beside the name while another program writes the gone file
     // is that program's, or may be: another program opening the file at the
     // name would roll it back into that file, or write its own journal over
     // it. The gone file is read on (SQLite reads it without the journal
     // while its writer holds it).
-    if (files::fileIdentity(files::companionPath(name, files::Companion::Journal)) && goneFileWritten)
+    if (files::fileIdentity(journalName(name)) && goneFileWritten)
         return Now::OldFileInUse;
-    // A hot journal that no writer holds, and that is not known as another
-    // file's: SQLite would roll it back into the gone file at this
-    // connection's next read, and that is done now, before another file is
-    // opened there; at the close (SQLite's close reads nothing) only for a
-    // journal known as the gone file's own. One a writer of the file at the
-    // name holds is left to it, and one known as another file's to the
-    // next opener of the file at the name, who rolls it back there.
-    if (journal && !anotherFilesOwn && (!closing || goneFilesOwn)
-        && !(files::fileIdentity(name) && files::lockedByAnotherProcess(name, files::LockAsked::Write).value_or(true))) {
-        if (!connection.readWithoutWaiting() || hotLookingJournal(name))
-            return Now::OldFileInUse;
-    }
+    // A hot journal that no writer holds, not known as another file's:
+    // SQLite would roll it back into the gone file at this connection's
+    // next read, and that is done now, before another file is opened there;
+    // at the close (SQLite's close reads nothing) only for one known as the
+    // gone file's own. One a writer of the file at the name holds is left to
+    // it, and one known as another file's to the next opener of that file.
+    if (journal && !anotherFilesOwn && (!closing || goneFilesOwn) && !heldAtTheName(name, files::LockAsked::Write)
+        && (!connection.readWithoutWaiting() || hotLookingJournal(name)))
+        return Now::OldFileInUse;
     m_journalKnown.reset();
     switch (takeTheGoneFilesLog(name, fileOf(connection))) {
     case GoneLog::Taken:
         return Now::Free;
     case GoneLog::MayBeAnothers:
-        // Every frame in it may be another file's (a program that opened
-        // the file at the name and was killed since): that file is read
-        // through it, and nothing is read here.
+        // A program that opened the file at the name may have written it
+        // (and been killed since): that file is read through it, and
+        // nothing is read here.
         return closing ? Now::OldFileInUse : Now::NotReadable;
     case GoneLog::ReadThere:
         break;
@@ -379,14 +329,17 @@ Handover::Now Handover::settleTheGoneFile(Connection& connection, bool closing)
 
 void settleTheOwnCommit(Connection& connection)
 {
-    if (connection.checkpointLog(true)) {
-        noteLog(connection.identity(), std::nullopt);
-        return;
-    }
+    const bool emptied = connection.checkpointLog(true);
     const QByteArray name = nameOf(connection);
-    noteLog(connection.identity(), logBeside(name));
-    if (connection.pathLeadsElsewhere() && takeTheGoneFilesLog(name, fileOf(connection)) == GoneLog::Taken)
+    noteLog(connection.identity(), emptied ? std::nullopt : logBeside(name));
+    if (!emptied && connection.pathLeadsElsewhere() && takeTheGoneFilesLog(name, fileOf(connection)) == GoneLog::Taken)
         connection.checkpointLog(false);
+}
+
+bool aGoneFilesWriterJournalsBesideTheName(const Connection& connection)
+{
+    return connection.identity() && files::fileIdentity(journalName(nameOf(connection)))
+        && writtenByAnotherProgram(*connection.identity(), false);
 }
 
 QByteArray sqliteName(const QString& path) { return files::pathAfterLinks(QFile::encodeName(QFileInfo(path).absoluteFilePath())); }
@@ -409,16 +362,12 @@ bool besideTheNameIsClear(const QString& path)
     // journal SQLite takes as hot that no writer of the file at the name
     // holds, not known as begun after the rename: it is left to the
     // connection that holds the gone file (Handover).
-    const bool goneFileWritten = std::any_of(gone.begin(), gone.end(), [](const files::FileIdentity& file) {
-        return files::lockedByAnotherProcess(file, files::LockAsked::Write).value_or(true);
-    });
-    if (goneFileWritten && files::fileIdentity(files::companionPath(name, files::Companion::Journal)))
+    if (files::fileIdentity(journalName(name))
+        && std::any_of(gone.begin(), gone.end(), [](const files::FileIdentity& file) { return writtenByAnotherProgram(file); }))
         return false;
     if (const std::optional<files::FileVersion> journal = hotLookingJournal(name);
-        journal && !knownAsTheNewFilesJournal(*journal) && !(now && files::lockedByAnotherProcess(name, files::LockAsked::Write).value_or(true)))
+        journal && !knownAsANewFilesJournal(*journal) && !heldAtTheName(name, files::LockAsked::Write))
         return false;
-    // The log and shared memory a gone file left there go aside, where
-    // every frame in the log is known as a gone file's (as Handover takes them).
     return takeTheGoneFilesLog(name, gone) == GoneLog::Taken;
 }
 

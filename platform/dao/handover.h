@@ -1,29 +1,11 @@
 #pragma once
 // A database's file under its name, and the hand-over once another program
-// has renamed another file over it (or removed it). The one home of what
-// the layer adds to what SQLite does by name (README, "What SQLite does by
-// name, and what the layer adds"):
-//
-// SQLite keeps a database's write-ahead log, the log's shared memory and
-// its rollback journal under the database's name with a suffix, and ties
-// none of them to the file. So, while the name leads to the database's
-// file, the log beside it is kept empty (each use checkpoints what another
-// program's commit left in it), and what lies beside the name is noted as
-// the file's own: the log as the file's commits left it, a journal seen
-// while its writer wrote the file (by its identity and its nonce, drawn for
-// each journal). Once the name leads elsewhere, the file's own companions
-// are taken from beside the name before any new file is read there: a dead
-// writer's journal is rolled back into the gone file (as SQLite does at
-// that connection's next read), unless it is known as the new file's, and
-// the log and its shared memory, where every frame in the log is known as
-// the gone file's, are moved aside: removed from beside the name, while
-// the connection that holds the gone file keeps them open and checkpoints
-// their commits into that file. Until that is done the database reads on
-// in the gone file, or not at all where the log may hold another file's
-// pages. What the layer adds acts only on what it knows: no time of a
-// file's status is taken for the time it came to the name (a chmod, a
-// hard link or a touch moves it), and where nothing is known it does as
-// SQLite does.
+// has renamed another file over it (or removed it): the one home of what
+// the layer adds to what SQLite does by name, each addition with what it
+// acts on, why that is known, and what it does where it is not, in the
+// README ("What SQLite does by name, and what the layer adds"). Nothing of
+// it acts on a guess: no time of a file's status is taken for the time it
+// came to the name, and where nothing is known it does as SQLite does.
 #include <QByteArray>
 #include <QString>
 
@@ -74,16 +56,13 @@ private:
     // look past the rename saw there, or it was made after the gone file's
     // last status change.
     bool begunPastTheRename(const files::FileVersion& journal, const Connection& connection) const;
-    void noteTheJournalPastTheRename(const QByteArray& name, bool goneFileWritten);
 
     // A journal of the file's own writer, seen while the name led to the file.
-    std::unique_ptr<files::FileVersion> m_journalKnown;
-    // What lay at the journal's name at a look past the rename that no
-    // journal of the gone file could follow (none there, a journal by its
-    // identity and nonce): one that differs later was begun after the
-    // rename, by a writer of the file at the name.
-    struct JournalLook;
-    std::unique_ptr<const JournalLook> m_journalPastTheRename;
+    std::shared_ptr<const files::FileVersion> m_journalKnown;
+    // What lay at the journal's name (null: none) at a look past the rename
+    // that no journal of the gone file could follow: one that differs later
+    // was begun after the rename, by a writer of the file at the name.
+    std::optional<std::shared_ptr<const files::FileVersion>> m_journalPastTheRename;
     std::shared_ptr<Connection> m_gone;
 };
 
@@ -95,6 +74,11 @@ private:
 // are moved aside at once and checkpointed into the file, before another
 // program opening the name reads the commit into the file there.
 void settleTheOwnCommit(Connection& connection);
+
+// Whether another program writes the file the connection opened, its
+// rollback journal beside the name (which may lead elsewhere now): then
+// that journal may be that writer's.
+bool aGoneFilesWriterJournalsBesideTheName(const Connection& connection);
 
 // The name SQLite keeps a database's log, shared memory and journal beside:
 // `path` made absolute, its links followed (as SQLite follows them).

@@ -1009,6 +1009,33 @@ void commitInAProcessKilledAfterTheRename(const QString& path)
 
 } // namespace
 
+namespace {
+
+// The program's commit, which another program's read keeps in the log (its
+// checkpoint cannot finish), and the old file kept by a second name to be
+// read afterwards.
+struct OurCommitWaitsInTheLog {
+    std::shared_ptr<Database> db;
+    QString path;
+    QString old;
+    std::unique_ptr<SqlPeer> reader;
+};
+
+OurCommitWaitsInTheLog ourCommitWaitsInTheLog(const QString& folderName)
+{
+    OurCommitWaitsInTheLog held{codebookWith(folderName, Journal::WriteAheadLog), {}, {}, {}};
+    held.path = held.db->name();
+    held.old = held.path + QStringLiteral(".old");
+    held.reader = std::make_unique<SqlPeer>(held.path);
+    held.reader->sql(QStringLiteral("BEGIN; SELECT count(*) FROM tkey_Study"));
+    held.db->execute(QString::fromLatin1(kOurCommit));
+    EXPECT_GT(QFileInfo(vty::files::companionPath(held.path, vty::files::Companion::Log)).size(), 0) << "the commit waits in the log";
+    EXPECT_EQ(::link(QFile::encodeName(held.path).constData(), QFile::encodeName(held.old).constData()), 0);
+    return held;
+}
+
+} // namespace
+
 // The program's commits never outlive their commit in the write-ahead log:
 // each is checkpointed into the file right after it and the log emptied.
 // So another program that opens a copy renamed over the codebook before
@@ -1054,15 +1081,7 @@ TEST(ReplacedFile, NothingOfTheProgramsOwnCommitsStaysInTheLog)
          }},
         {"another program's read keeps the checkpoint from finishing",
          [](const QString& folderName) {
-             auto db = codebookWith(folderName, Journal::WriteAheadLog);
-             const QString path = db->name();
-             auto reader = std::make_unique<SqlPeer>(path);
-             reader->sql(QStringLiteral("BEGIN; SELECT count(*) FROM tkey_Study"));
-             db->execute(QString::fromLatin1(kOurCommit));
-             ASSERT_GT(QFileInfo(vty::files::companionPath(path, vty::files::Companion::Log)).size(), 0) << "the commit waits in the log";
-             // The old file, kept by a second name to be read afterwards.
-             const QString old = path + QStringLiteral(".old");
-             ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(old).constData()), 0);
+             auto [db, path, old, reader] = ourCommitWaitsInTheLog(folderName);
              ToldNames told;
              ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path, QString::fromLatin1(kCopyTitledAnew)));
              // The log goes from beside the name with the old file, also
@@ -1554,14 +1573,7 @@ TEST(ReplacedFile, ACheckpointOfAGoneFileStopsWhereAnotherProgramHoldsTheLogsWri
 // program's commit reaches the old file once that read has ended.
 TEST(ReplacedFile, AHandOverWhoseOpenFailedOpensAgainAtTheNextUse)
 {
-    auto db = codebookWith(QStringLiteral("openfailed"), Journal::WriteAheadLog);
-    const QString path = db->name();
-    auto reader = std::make_unique<SqlPeer>(path);
-    reader->sql(QStringLiteral("BEGIN; SELECT count(*) FROM tkey_Study"));
-    db->execute(QString::fromLatin1(kOurCommit));
-    ASSERT_GT(QFileInfo(vty::files::companionPath(path, vty::files::Companion::Log)).size(), 0) << "the commit waits in the log";
-    const QString old = path + QStringLiteral(".old");
-    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(old).constData()), 0);
+    auto [db, path, old, reader] = ourCommitWaitsInTheLog(QStringLiteral("openfailed"));
     ToldNames told;
     ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path, QString::fromLatin1(kCopyTitledAnew)));
     bool failed = false;
