@@ -140,13 +140,8 @@ void Database::openAnewIfReplaced(Use use)
             if (use == Use::Write || WaitingWrite::isOpen())
                 raise(err::FileReplaced, errorText(err::FileReplaced, file), source::Database, file);
             raise(err::FileReplaced,
-                  ui::byLanguage(ui::messageLanguage(),
-                                 QStringLiteral("Another program has replaced or removed the file '%1' while it was open, and what lies "
-                                                "beside its name may hold the pages of another file. It was not read."),
-                                 QStringLiteral("Ein anderes Programm hat die Datei '%1' ersetzt oder entfernt, während sie geöffnet "
-                                                "war, und was neben ihrem Namen liegt, kann Seiten einer anderen Datei enthalten. Sie "
-                                                "wurde nicht gelesen."))
-                      .arg(file),
+                  notReadText(file, QStringLiteral("what lies beside its name may hold the pages of another file"),
+                              QStringLiteral("was neben ihrem Namen liegt, kann Seiten einer anderen Datei enthalten")),
                   source::Database, file);
         }
         return;
