@@ -168,6 +168,31 @@ void inEachJournal(const QString& folderName, const std::function<void(Database&
 // Whether the file the name leads to is whole, as another program reads it.
 QString integrityOf(const QString& path) { return SqlPeer(path).sql(QStringLiteral("PRAGMA integrity_check")).join(u'|'); }
 
+// A use refused (3197) because another program replaced the file, and what
+// its error says of what the use did not do, in the language asked.
+struct Refused {
+    vty::ui::Language language;
+    bool write;
+    const char* said;
+    const char* notSaid;
+};
+
+// Runs `use` with messages in the language `refused` asks for, and expects
+// it refused saying so.
+void expectRefusedSaying(const Refused& refused, const std::function<void()>& use)
+{
+    vty::ui::setMessageLanguage([language = refused.language] { return language; });
+    const auto guard = qScopeGuard([] { vty::ui::setMessageLanguage({}); });
+    try {
+        use();
+        ADD_FAILURE() << "it went through";
+    } catch (const DaoError& e) {
+        EXPECT_EQ(e.number(), err::FileReplaced);
+        EXPECT_TRUE(e.description().contains(QString::fromUtf8(refused.said))) << e.description().toStdString();
+        EXPECT_FALSE(e.description().contains(QString::fromUtf8(refused.notSaid))) << e.description().toStdString();
+    }
+}
+
 constexpr auto kCopyRenamesAStudy = "UPDATE tkey_Study SET dt_StudyTitle = 'Neu' WHERE id_StudyNo = 'QK1919'";
 constexpr auto kWriteATitle = "UPDATE tkey_Study SET dt_StudyTitle = 'Geschrieben' WHERE id_StudyNo = 'QK2000'";
 
@@ -892,15 +917,6 @@ TEST(ReplacedFile, AnotherProgramsCommitInTheLogBesideTheNameIsKept)
          [](const QByteArray& copy) { return ::setxattr(copy.constData(), "user.backup", "1", 1, 0); }},
     };
     // Each use refused, saying what it did not do in the language of messages.
-    vty::ui::Language asked = vty::ui::Language::English;
-    vty::ui::setMessageLanguage([&asked] { return asked; });
-    const auto guard = qScopeGuard([] { vty::ui::setMessageLanguage({}); });
-    struct Refused {
-        vty::ui::Language language;
-        bool write;
-        const char* said;
-        const char* notSaid;
-    };
     const Refused refusals[] = {
         {vty::ui::Language::English, false, "It was not read.", "written"},
         {vty::ui::Language::English, true, "Nothing was written into it.", "not read"},
@@ -942,20 +958,14 @@ TEST(ReplacedFile, AnotherProgramsCommitInTheLogBesideTheNameIsKept)
         ASSERT_GT(QFileInfo(vty::files::companionPath(path, vty::files::Companion::Log)).size(), 0) << "their commit is in the log";
         for (const Refused& r : refusals) {
             SCOPED_TRACE(r.said);
-            asked = r.language;
-            try {
+            expectRefusedSaying(r, [&] {
                 if (r.write) {
                     const WaitingWrite edit;
                     DBEngine::instance().workspace().beginTrans();
                 } else {
                     studyTitles(*db);
                 }
-                ADD_FAILURE() << "it went through";
-            } catch (const DaoError& e) {
-                EXPECT_EQ(e.number(), err::FileReplaced);
-                EXPECT_TRUE(e.description().contains(QString::fromUtf8(r.said))) << e.description().toStdString();
-                EXPECT_FALSE(e.description().contains(QString::fromUtf8(r.notSaid))) << e.description().toStdString();
-            }
+            });
             // As an error handler follows the names after a refused write:
             // it throws nothing, and says that it could not.
             EXPECT_FALSE(DBEngine::instance().workspace().followReplacedFiles());
@@ -1125,6 +1135,23 @@ bool writtenNotBeforeTheFileAtTheName(const QString& companion, const QString& p
 
 } // namespace
 
+namespace {
+
+// A copy of the codebook, every study titled anew, made beside it to be
+// renamed over it; and the codebook kept by a second name, to be read
+// once the name leads elsewhere.
+std::pair<QString, QString> aCopyTitledAnewAndTheOldName(const QString& path)
+{
+    const QString copy = path + QStringLiteral(".copy");
+    EXPECT_TRUE(QFile::copy(path, copy));
+    SqlPeer(copy).sql(QString::fromLatin1(kCopyTitledAnew));
+    const QString old = path + QStringLiteral(".old");
+    EXPECT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(old).constData()), 0);
+    return {copy, old};
+}
+
+} // namespace
+
 // A copy renamed over the file in the same tick of the file system's clock
 // as the program's commit that a reader keeps in the log: the log's time
 // does not tell that it was written before the copy came there, but it is
@@ -1137,11 +1164,7 @@ TEST(ReplacedFile, TheLogAsTheProgramsOwnCommitLeftItIsTheOldFilesWhateverItsTim
     for (int attempt = 0; attempt < 100 && !entered; ++attempt) {
         auto db = codebookWith(QStringLiteral("sametick%1").arg(attempt), Journal::WriteAheadLog);
         const QString path = db->name();
-        const QString copy = path + QStringLiteral(".copy");
-        ASSERT_TRUE(QFile::copy(path, copy));
-        SqlPeer(copy).sql(QString::fromLatin1(kCopyTitledAnew));
-        const QString old = path + QStringLiteral(".old");
-        ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(old).constData()), 0);
+        const auto [copy, old] = aCopyTitledAnewAndTheOldName(path);
         auto reader = std::make_unique<SqlPeer>(path);
         reader->sql(QStringLiteral("BEGIN; SELECT count(*) FROM tkey_Study"));
         db->execute(QString::fromLatin1(kOurCommit));
@@ -1360,39 +1383,24 @@ TEST(ReplacedFile, AJournalBegunAfterTheRenameIsTheCopysInEveryMode)
 // was not read, or that nothing was written, in the language of messages.
 TEST(ReplacedFile, AWaitForTheGoneFilesWriterEndsRefusedSayingWhatWasNotDone)
 {
-    vty::ui::Language asked = vty::ui::Language::English;
-    vty::ui::setMessageLanguage([&asked] { return asked; });
-    const auto guard = qScopeGuard([] { vty::ui::setMessageLanguage({}); });
-    struct Case {
-        vty::ui::Language language;
-        bool write;
-        const char* said;
-        const char* notSaid;
-    };
     int n = 0;
-    for (const Case& c : {Case{vty::ui::Language::English, false, "It was not read.", "written"},
-                          Case{vty::ui::Language::German, false, "Sie wurde nicht gelesen.", "geschrieben"},
-                          Case{vty::ui::Language::English, true, "Nothing was written", "not read"}}) {
+    for (const Refused& c : {Refused{vty::ui::Language::English, false, "It was not read.", "written"},
+                             Refused{vty::ui::Language::German, false, "Sie wurde nicht gelesen.", "geschrieben"},
+                             Refused{vty::ui::Language::English, true, "Nothing was written", "not read"}}) {
         SCOPED_TRACE(c.said);
-        asked = c.language;
         WriterSpillsIntoTheOldFile other(QStringLiteral("waitrefused%1").arg(++n), WriterNames::TheFileByAnotherName, CopyPut::Later);
         LooksWhileWaiting waiting([&other](int call) {
             if (call == 1)
                 other.putTheCopy();
         });
-        try {
+        expectRefusedSaying(c, [&] {
             if (c.write) {
                 WaitingWrite edit;
                 other.db->execute(QString::fromLatin1(kWriteATitle));
             } else {
                 studyTitles(*other.db);
             }
-            ADD_FAILURE() << "it went through";
-        } catch (const DaoError& e) {
-            EXPECT_EQ(e.number(), err::FileReplaced);
-            EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.said))) << e.description().toStdString();
-            EXPECT_FALSE(e.description().contains(QString::fromUtf8(c.notSaid))) << e.description().toStdString();
-        }
+        });
         EXPECT_EQ(waiting.calls, 1) << "the wait ended at the look after the rename";
         other.writer->sql(QStringLiteral("ROLLBACK"));
         EXPECT_EQ(studyTitles(*other.db).toStdString(), kCopyRead) << "the next use opens the copy";
@@ -1610,11 +1618,7 @@ TEST(ReplacedFile, ARenameThatOvertakesTheProgramsOwnCommitIsFollowedAtItsEnd)
     atSqlitesNext(FileCall::Write) = {}; // in front of the connection opened next
     auto db = codebookWith(QStringLiteral("overtakencommit"), Journal::WriteAheadLog);
     const QString path = db->name();
-    const QString copy = path + QStringLiteral(".copy");
-    ASSERT_TRUE(QFile::copy(path, copy));
-    SqlPeer(copy).sql(QString::fromLatin1(kCopyTitledAnew));
-    const QString old = path + QStringLiteral(".old");
-    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(old).constData()), 0);
+    const auto [copy, old] = aCopyTitledAnewAndTheOldName(path);
     bool renamed = false;
     atSqlitesNext(FileCall::Write) = [&] {
         renamed = ::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) == 0;
