@@ -290,14 +290,14 @@ bool tellEndedWait(const vty::dao::ErrorInfo& error)
         return false;
     if (error.number == vty::dao::err::Cancelled)
         return true;
-    if (error.number == vty::dao::err::FileReplaced) {
-        // The layer says what is under the name now (and opens it, where it
-        // is a database), in the replaced-file notice.
-        vty::dao::DBEngine::instance().workspace(0).followReplacedFiles();
+    // The layer says what is under the name now (and opens it, where it is
+    // a database), in the replaced-file notice; where it could not, the
+    // refused write's own text says what was not done.
+    if (error.number == vty::dao::err::FileReplaced && vty::dao::DBEngine::instance().workspace(0).followReplacedFiles())
         return true;
-    }
     vty::ui::MousePointer::setDefault();
-    vty::ui::msgBox(fileBeingWrittenText(GetText, error.file), vty::ui::vbOKOnly, programTitle());
+    vty::ui::msgBox(error.number == vty::dao::err::FileReplaced ? error.description : fileBeingWrittenText(GetText, error.file),
+                    vty::ui::vbOKOnly, programTitle());
     return true;
 }
 

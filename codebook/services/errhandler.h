@@ -118,8 +118,10 @@ public:
 // because another program replaced the file under its name, or removed it
 // (3197, also the end of a wait): outside a transaction the database opens
 // the file the name leads to now, and the replaced-file notice says what
-// is there (replacedfilenotice.h). True when the error was one of them
-// (and is told).
+// is there (replacedfilenotice.h); where it cannot (what lies beside the
+// name may hold another file's pages), the error's own text says what was
+// not done. True when the error was one of them (and is told). It never
+// throws.
 bool tellEndedWait(const vty::dao::ErrorInfo& error);
 // The same for a caught failure.
 bool tellEndedWait(std::exception_ptr failure);

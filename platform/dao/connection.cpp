@@ -238,12 +238,9 @@ int Connection::onLogCommit(void* context, sqlite3*, const char* schema, int)
 {
     // Called after each commit into a log (SQLite's own checkpoint after
     // so many pages is replaced by it); the linked files are read only.
-    // What another connection's read keeps in the log is checkpointed at
-    // the next use (Handover).
     if (std::strcmp(schema, "main") == 0) {
-        auto* connection = static_cast<Connection*>(context);
         passNamedPoint("commit.logged");
-        connection->m_logAfterOwnCommit = connection->checkpointLog(true) ? nullptr : kept(logBesideTheName(connection->m_path));
+        settleTheOwnCommit(*static_cast<Connection*>(context));
     }
     return SQLITE_OK;
 }
@@ -291,7 +288,7 @@ int Connection::onBusy(void* context, int attempt)
     // SQLite alone waits: should that writer die, the read that follows
     // rolls its journal back into the gone file, before anything opens the
     // file at the name through it.
-    if (connection->pathLeadsElsewhere() && !connection->goneFilesWriterJournalsBesideTheName())
+    if (connection->pathLeadsElsewhere() && !aGoneFilesWriterJournalsBesideTheName(*connection))
         return endWaitForReplacedFile(connection->m_path, connection->waitIsARead());
     return waitForLock(connection->m_db, connection->m_settings.get(), attempt);
 }
@@ -325,12 +322,6 @@ void Connection::forgetRolledBackObjects()
 }
 
 bool Connection::pathLeadsElsewhere() const { return !namesFile(m_path, m_identity); }
-
-bool Connection::goneFilesWriterJournalsBesideTheName() const
-{
-    return m_identity && files::fileIdentity(files::companionPath(sqliteName(m_path), files::Companion::Journal))
-        && files::lockedByAnotherProcess(*m_identity, files::LockAsked::Write).value_or(false);
-}
 
 bool Connection::readOnly() const
 {

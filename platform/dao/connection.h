@@ -95,25 +95,19 @@ public:
     // connection opened (one renamed over it, or none): the connection
     // reads the file it opened, and only a new one reads what the path names.
     bool pathLeadsElsewhere() const;
-    // Whether another program writes the file the connection opened, its
-    // rollback journal beside the name (which may lead elsewhere now).
-    bool goneFilesWriterJournalsBesideTheName() const;
     bool readOnly() const;
     void requireOpen(const char* sourceName) const; // 3420 when closed
     void close();
     // Each commit of the connection into a database in write-ahead-log mode
     // is checkpointed into the file right after it, and the log emptied,
     // without waiting: nothing of the program's own stays in the log, which
-    // SQLite ties to the name, not to the file (handover.h).
+    // SQLite ties to the name, not to the file (handover.h,
+    // settleTheOwnCommit).
     // Checkpoints what the log holds into the file, whoever wrote it,
     // without waiting for another connection's read; `truncate`: and empties
     // the log. True when every frame is in the file (and the log is empty
     // where asked), or the database keeps no log.
     bool checkpointLog(bool truncate);
-    // The log as the connection's last commit left it where another
-    // connection's read kept its checkpoint from finishing: every frame in
-    // it is of the file this connection holds. Null where nothing was left.
-    const std::shared_ptr<const files::FileVersion>& logAfterOwnCommit() const { return m_logAfterOwnCommit; }
     // Reads the file once without waiting for another connection's lock:
     // SQLite rolls a hot journal beside the name back into the file this
     // connection holds. True when the read went through.
@@ -283,7 +277,6 @@ private:
     QSet<QString> m_ownObjects; // lower names of the connection's own queries and links
     bool m_waitsForLocks = true; // false: another connection's lock fails a statement at once
     bool m_alone = false; // opened by openAlone
-    std::shared_ptr<const files::FileVersion> m_logAfterOwnCommit; // the log as the program's last commit left it
     QHash<QString, QHash<QString, ColumnInfo>> m_fileColumnCache;
     QHash<QString, ColumnInfo> m_mainColumns;
     bool m_mainColumnsLoaded = false;

@@ -106,6 +106,16 @@ const QHash<int, ErrorTexts>& errorTexts()
 
 QString errorText(int number, const QString& arg) { return errorText(number, arg, ui::messageLanguage()); }
 
+QString notReadText(const QString& file, const QString& english, const QString& german)
+{
+    const ui::Language language = ui::messageLanguage();
+    return ui::byLanguage(language,
+                          QStringLiteral("Another program has replaced or removed the file '%1' while it was open, and %2. It was not read."),
+                          QStringLiteral("Ein anderes Programm hat die Datei '%1' ersetzt oder entfernt, während sie geöffnet war, und %2. "
+                                         "Sie wurde nicht gelesen."))
+        .arg(file, ui::byLanguage(language, english, german));
+}
+
 QString errorText(int number, const QString& arg, ui::Language language)
 {
     const auto it = errorTexts().constFind(number);

@@ -65,6 +65,10 @@ inline constexpr int EngineError = 3000;
 // name, an expression).
 QString errorText(int number, const QString& arg = {});
 QString errorText(int number, const QString& arg, ui::Language language);
+// The text of 3197 for a use that read nothing of the file `file`, which
+// another program replaced or removed, saying why (a clause in English and
+// in German) in the language of messages.
+QString notReadText(const QString& file, const QString& english, const QString& german);
 
 struct ErrorInfo {
     int number = 0;

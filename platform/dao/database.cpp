@@ -108,7 +108,7 @@ bool Database::takesOpened(const QString& path)
     return taken;
 }
 
-void Database::openAnewIfReplaced()
+void Database::openAnewIfReplaced(Use use)
 {
     if (m_opening.alone || m_opening.keepsItsFile)
         return;
@@ -129,32 +129,34 @@ void Database::openAnewIfReplaced()
     if (what == Replacement::Database && beside != Now::Free)
         what = Replacement::OldFileInUse;
     if (what != Replacement::Database) {
-        tellOnce(what, path);
-        // The gone file would be read through another file's pages.
+        // Where the gone file would be read through another file's pages,
+        // nothing is read, and the refused use says so (a write, that
+        // nothing was written); a database there is not told as the old
+        // file in use, which is not read on.
+        if (beside != Now::NotReadable || what != Replacement::OldFileInUse)
+            tellOnce(what, path);
         if (beside == Now::NotReadable) {
             const QString file = QDir::toNativeSeparators(path);
+            if (use == Use::Write || WaitingWrite::isOpen())
+                raise(err::FileReplaced, errorText(err::FileReplaced, file), source::Database, file);
             raise(err::FileReplaced,
-                  ui::byLanguage(ui::messageLanguage(),
-                                 QStringLiteral("Another program has replaced or removed the file '%1' while it was open, and what lies "
-                                                "beside its name may hold the pages of another file. It was not read."),
-                                 QStringLiteral("Ein anderes Programm hat die Datei '%1' ersetzt oder entfernt, während sie geöffnet "
-                                                "war, und was neben ihrem Namen liegt, kann Seiten einer anderen Datei enthalten. Sie "
-                                                "wurde nicht gelesen."))
-                      .arg(file),
+                  notReadText(file, QStringLiteral("what lies beside its name may hold the pages of another file"),
+                              QStringLiteral("was neben ihrem Namen liegt, kann Seiten einer anderen Datei enthalten")),
                   source::Database, file);
         }
         return;
     }
-    // A recordset still reads the gone file.
-    if (m_connection->isOpen() && m_connection.use_count() > 1)
-        return;
     // Another file put there since the one judged is judged at the next use.
     if (m_takesInPlace && m_judged && files::fileIdentity(path) != m_judged->file.identity)
         return;
-    // The gone file's connection leaves the workspace's transactions; it is
-    // kept until the commits its log holds are in its file. Should the open
-    // fail, the next use tries again.
-    if (m_connection->isOpen()) {
+    if (!m_awaitsNewFile && m_connection->isOpen()) {
+        // A recordset still reads the gone file.
+        if (m_connection.use_count() > 1)
+            return;
+        // The gone file's connection leaves the workspace's transactions; it
+        // is kept (by the hand-over, not counted as a reader) until the
+        // commits its log holds are in its file. Should the open fail, the
+        // next use opens again.
         std::erase_if(m_workspace->m_connections, [this](const std::weak_ptr<detail::Connection>& weak) {
             return weak.lock() == m_connection;
         });
@@ -250,7 +252,7 @@ void Database::execute(const QString& sql, int options)
 void Database::execute(const QString& sql, const QVariantList& parameters, int options)
 {
     const detail::LayerCall call;
-    openAnewIfReplaced();
+    openAnewIfReplaced(Use::Write);
     Q_UNUSED(options) // every statement is all-or-nothing; failures always raise
     m_connection->requireOpen(source::Database);
     const QString translated = translateJetSql(sql);

@@ -138,9 +138,12 @@ private:
     // that is open for reading (every write into it is refused, 3197), and
     // the handler is told once of each thing found there; so does a database
     // there while something of the gone file still lies beside the name
-    // (Replacement::OldFileInUse), and where the log there may hold another
-    // file's pages nothing is read (3197).
-    void openAnewIfReplaced();
+    // (Replacement::OldFileInUse). Where the log there may hold another
+    // file's pages nothing is read (3197, saying what `use` did not do).
+    // Once the gone file is handed over, each use opens the file at the
+    // name until that succeeds.
+    enum class Use { Read, Write };
+    void openAnewIfReplaced(Use use = Use::Read);
     // What was last told of the thing under the name: what it is, and which
     // file (none for nothing there).
     struct Told {

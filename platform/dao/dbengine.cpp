@@ -86,13 +86,20 @@ void Workspace::followFileNames()
             db->openAnewIfReplaced();
 }
 
-void Workspace::followReplacedFiles()
+bool Workspace::followReplacedFiles() noexcept
 {
     const detail::LayerCall call;
-    for (const auto& weak : m_databases)
-        if (const auto db = weak.lock())
+    bool followed = true;
+    for (const auto& weak : std::vector(m_databases)) // an open's file conversion may run events that open more
+        if (const auto db = weak.lock()) {
             db->m_told.reset();
-    followFileNames();
+            try {
+                db->openAnewIfReplaced();
+            } catch (...) {
+                followed = false; // its next use says why
+            }
+        }
+    return followed;
 }
 
 void Workspace::beginTrans()

@@ -40,8 +40,11 @@ public:
     // file): outside a transaction every database opens the file its name
     // leads to now, and the replaced-file handler is told what is there,
     // also where it was told before. Within a transaction nothing changes:
-    // its next use after the transaction ends does so.
-    void followReplacedFiles();
+    // its next use after the transaction ends does so. It is called from
+    // error handlers and never throws: false where a database could not
+    // follow its name (it reads nothing there, or its open failed), which
+    // the handler was not told; the refused write's own error says it.
+    bool followReplacedFiles() noexcept;
 
 private:
     friend class DBEngine;

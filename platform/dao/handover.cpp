@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -22,13 +23,14 @@ namespace {
 // A write-ahead log's header: its magic, format, page size, checkpoint
 // sequence, salts and checksum. A log begun anew has new salts.
 constexpr qint64 kLogHeaderBytes = 32;
-// A rollback journal's header up to the page size: magic, record count,
-// nonce, the database's size, sector and page size. The nonce is drawn at
-// random for each journal a writer begins.
-constexpr qint64 kJournalHeaderBytes = 28;
-constexpr qsizetype kJournalRecordCount = 8; // its 4 bytes change as the writer syncs
+// A rollback journal's header up to the nonce its writer draws for each
+// journal it begins: magic, record count, nonce. The header is written
+// before any page (the magic zero until the pages are synced); a journal
+// of PERSIST mode that has ended has it zeroed.
+constexpr qsizetype kJournalNonce = 12;
 
 QByteArray nameOf(const Connection& connection) { return sqliteName(connection.path()); }
+QByteArray journalName(const QByteArray& name) { return files::companionPath(name, files::Companion::Journal); }
 
 // The log beside the name as a writer leaves it (the status-change time is
 // left out: the system changes it for other reasons too).
@@ -43,105 +45,140 @@ std::optional<files::FileVersion> logBeside(const QByteArray& name)
     return log;
 }
 
-bool sameLog(const files::FileVersion& log, const std::shared_ptr<const files::FileVersion>& known) { return known && log == *known; }
-
 bool holdsNoFrame(const std::optional<files::FileVersion>& log) { return !log || log->size == 0; }
 
+// What the process knows of what lies beside a name, whichever connection
+// learnt it. A log known to hold only frames of a file the process holds,
+// with that file: as that file's commits left it while the name led to it
+// (a use that could not empty it, or the connection's own commit whose
+// checkpoint another read kept from finishing); nothing else tells whose
+// frames a log holds, and a frame written since makes it another log (its
+// size, time, or salts). And the hot journals known as begun after a
+// rename, left for the next opener of the file at the name.
+struct KnownLog {
+    files::FileIdentity file;
+    files::FileVersion log;
+};
+std::mutex g_knownMutex;
+std::vector<KnownLog> g_knownLogs;
+std::vector<files::FileVersion> g_newFilesJournals;
+
+void noteLog(const std::shared_ptr<const files::FileIdentity>& file, const std::optional<files::FileVersion>& log)
+{
+    const std::lock_guard lock(g_knownMutex);
+    std::erase_if(g_knownLogs, [&](const KnownLog& known) { return file && known.file == *file; });
+    if (file && !holdsNoFrame(log))
+        g_knownLogs.push_back({*file, *log});
+}
+
+bool everyFrameKnownAsOneOf(const std::optional<files::FileVersion>& log, const std::vector<files::FileIdentity>& files)
+{
+    const std::lock_guard lock(g_knownMutex);
+    return holdsNoFrame(log) || std::any_of(g_knownLogs.begin(), g_knownLogs.end(), [&](const KnownLog& known) {
+               return known.log == *log && std::find(files.begin(), files.end(), known.file) != files.end();
+           });
+}
+
+bool knownAsANewFilesJournal(const files::FileVersion& journal)
+{
+    const std::lock_guard lock(g_knownMutex);
+    return std::find(g_newFilesJournals.begin(), g_newFilesJournals.end(), journal) != g_newFilesJournals.end();
+}
+
+// The journal at the journal's name, with its header up to the nonce.
+std::optional<files::FileVersion> journalAt(const QByteArray& name)
+{
+    return files::fileVersion(QFile::decodeName(journalName(name)), kJournalNonce + 4);
+}
+
+QByteArray nonceOf(const files::FileVersion& journal) { return journal.head.mid(kJournalNonce, 4); }
+
 // The journal beside the name where SQLite takes it as hot: there, and its
-// first byte not zero (a journal of PERSIST mode after its commit has its
-// header zeroed; one of TRUNCATE mode is empty).
+// first byte not zero (one of TRUNCATE mode that has ended is empty).
 std::optional<files::FileVersion> hotLookingJournal(const QByteArray& name)
 {
-    const QByteArray path = files::companionPath(name, files::Companion::Journal);
-    const std::optional<files::FileVersion> there = files::fileVersion(path);
-    if (!there || there->size == 0)
-        return std::nullopt;
-    std::optional<files::FileVersion> journal = files::fileVersion(QFile::decodeName(path), kJournalHeaderBytes);
-    if (!journal || journal->head.isEmpty() || journal->head.at(0) == 0)
-        return std::nullopt;
-    return journal;
+    std::optional<files::FileVersion> journal = journalAt(name);
+    return journal && !journal->head.isEmpty() && journal->head.at(0) != 0 ? journal : std::nullopt;
 }
 
-// Whether two looks at a journal saw the one journal: its identity, and its
-// header but for the record count.
+// Whether two looks at a journal saw the one journal: its identity and nonce.
 bool sameJournal(const files::FileVersion& a, const files::FileVersion& b)
 {
-    const auto header = [](const QByteArray& head) {
-        QByteArray kept = head;
-        if (kept.size() > kJournalRecordCount + 4)
-            kept.replace(kJournalRecordCount, 4, QByteArray(4, '\0'));
-        return kept;
-    };
-    return a.identity == b.identity && header(a.head) == header(b.head);
+    return a.identity == b.identity && nonceOf(a) == nonceOf(b);
 }
 
-template <class T>
-std::unique_ptr<T> keptCopy(const std::optional<T>& now)
+bool writtenByAnotherProgram(const files::FileIdentity& file, bool unknown = true)
 {
-    return now ? std::make_unique<T>(*now) : nullptr;
+    return files::lockedByAnotherProcess(file, files::LockAsked::Write).value_or(unknown);
 }
+
 
 bool heldByTheProcess(const files::FileIdentity& file, const std::vector<files::NamedFile>& held)
 {
     return std::any_of(held.begin(), held.end(), [&](const files::NamedFile& f) { return f.identity == file; });
 }
 
-// Whether the shared memory beside the name is one this process holds for
+// The shared memory beside the name where it is one this process holds for
 // a file the name no longer leads to: the process has it open, and not the
 // file at the name (whose it would be otherwise). Its log is then the gone
 // file's too: SQLite makes and removes the two together.
-bool goneFilesMemoryBeside(const QByteArray& name)
+std::optional<files::FileIdentity> goneFilesMemoryBeside(const QByteArray& name)
 {
     const std::optional<files::FileIdentity> memory = files::fileIdentity(files::companionPath(name, files::Companion::SharedMemory));
-    if (!memory)
-        return false;
-    const std::vector<files::NamedFile> held = files::libraryFiles();
+    const std::vector<files::NamedFile> held = memory ? files::libraryFiles() : std::vector<files::NamedFile>{};
     const std::optional<files::FileIdentity> now = files::fileIdentity(name);
-    return heldByTheProcess(*memory, held) && !(now && heldByTheProcess(*now, held));
+    return memory && heldByTheProcess(*memory, held) && !(now && heldByTheProcess(*now, held)) ? memory : std::nullopt;
 }
 
-// Whether another program may have the file at the name open (a
+// Whether another program holds the file at the name: has it open (a
 // connection in write-ahead-log mode holds a lock on it as long as it has
-// it open): false where no regular file is there, true where it cannot be
-// asked (a file this user may not read).
-bool anotherProgramHoldsTheFileAtTheName(const QByteArray& name)
+// it open), or writes it. False where no regular file is there, true where
+// it cannot be asked (a file this user may not read).
+bool heldAtTheName(const QByteArray& name, files::LockAsked asked)
 {
     struct stat status {};
     return ::stat(name.constData(), &status) == 0 && S_ISREG(status.st_mode)
-        && files::lockedByAnotherProcess(name, files::LockAsked::Any).value_or(true);
+        && files::lockedByAnotherProcess(name, asked).value_or(true);
 }
 
-// Whether a companion was last written before the file at the name came
-// there: its modification time before that file's status change (a
-// rename, or a write into it). A log written then cannot hold that file's
-// commits (a file kept with a log is written only by checkpoints).
-bool writtenBeforeTheFileAtTheName(const files::FileVersion& companion, const QByteArray& name)
-{
-    const std::optional<files::FileVersion> file = files::fileVersion(name);
-    return !file || companion.modifiedNs < file->changedNs;
-}
+// What became of the log and shared memory beside the name, where they may
+// be those of files the process holds that the name no longer leads to.
+enum class GoneLog {
+    Taken,         // nothing of those files is there (any more)
+    MayBeAnothers, // the log may hold frames of another file: left there
+    ReadThere,     // another program holds the file at the name, and reads it through them
+};
 
-// The same for a journal, which may have been written before its writer
-// spilled pages into its file: only where the file at the name has not been
-// written since it came there (its status changed after its contents).
-bool journalBeforeTheFileAtTheName(const files::FileVersion& journal, const QByteArray& name)
+// The one home of the rule for a gone file's log and shared memory: moved
+// aside where every frame in the log is known as one of `gone`'s and no
+// other program holds the file at the name; the connections that have them
+// open keep them, and whatever is opened there next begins a log of its
+// own. Each goes only as the very file judged, the log first and the
+// memory only once no log lies there: a program that opens the name in
+// between maps the old memory over no log and ends with "disk I/O error"
+// until the memory is gone too; with the memory removed first it would
+// read the gone file's frames through the log.
+GoneLog takeTheGoneFilesLog(const QByteArray& name, const std::vector<files::FileIdentity>& gone)
 {
-    const std::optional<files::FileVersion> file = files::fileVersion(name);
-    return !file || (journal.modifiedNs < file->changedNs && file->modifiedNs < file->changedNs);
-}
-
-// Takes the log and its shared memory from beside the name: the
-// connections that have them open keep them, and whatever is opened there
-// next begins a log of its own. The log goes first: a program opening the
-// name in between finds the old memory over no frame, and reads nothing of
-// the gone file.
-void moveAside(const QByteArray& name, const std::optional<files::FileVersion>& log)
-{
+    const std::optional<files::FileIdentity> memory = goneFilesMemoryBeside(name);
+    if (!memory)
+        return GoneLog::Taken;
+    const std::optional<files::FileVersion> log = logBeside(name);
+    if (!everyFrameKnownAsOneOf(log, gone))
+        return GoneLog::MayBeAnothers;
+    if (heldAtTheName(name, files::LockAsked::Any))
+        return GoneLog::ReadThere;
     const QByteArray logName = files::companionPath(name, files::Companion::Log);
+    const QByteArray memoryName = files::companionPath(name, files::Companion::SharedMemory);
     if (log && files::fileIdentity(logName) == log->identity)
         ::unlink(logName.constData());
-    ::unlink(files::companionPath(name, files::Companion::SharedMemory).constData());
+    if (!files::fileIdentity(logName) && files::fileIdentity(memoryName) == memory)
+        ::unlink(memoryName.constData());
+    passNamedPoint("handover.movedaside");
+    return GoneLog::Taken;
 }
+
+std::vector<files::FileIdentity> fileOf(const Connection& c) { return c.identity() ? std::vector{*c.identity()} : std::vector<files::FileIdentity>{}; }
 
 } // namespace
 
@@ -179,9 +216,10 @@ Handover::Now Handover::look(Connection& connection)
 
 void Handover::handedOver(std::shared_ptr<Connection> gone)
 {
-    if (m_gone)
+    if (m_gone && m_gone != gone)
         m_gone->close();
     m_gone = std::move(gone);
+    m_journalPastTheRename.reset();
     finishGone();
 }
 
@@ -194,14 +232,13 @@ void Handover::close(Connection& connection)
             // writer left hot is rolled back into it (SQLite does so at a
             // read) rather than into whatever is put there next.
             connection.checkpointLog(true);
-            const QByteArray name = nameOf(connection);
-            if (hotLookingJournal(name) && connection.identity()
-                && !files::lockedByAnotherProcess(*connection.identity(), files::LockAsked::Write).value_or(true))
+            if (hotLookingJournal(nameOf(connection)) && connection.identity() && !writtenByAnotherProgram(*connection.identity()))
                 connection.readWithoutWaiting();
         } else if (settleTheGoneFile(connection, true) == Now::Free) {
             connection.checkpointLog(false);
         }
     }
+    noteLog(connection.identity(), std::nullopt);
     connection.close();
     if (m_gone) {
         m_gone->checkpointLog(false);
@@ -219,66 +256,97 @@ void Handover::keepBesideTheName(Connection& connection)
     // each use, it is in the file before any other file is put there.
     if (!holdsNoFrame(log) && !connection.readOnly() && connection.transactionState() == 0 && connection.checkpointLog(true))
         log = logBeside(name);
-    m_logKnown = holdsNoFrame(log) ? nullptr : keptCopy(log);
-    m_journalKnown = keptCopy(hotLookingJournal(name));
+    noteLog(connection.identity(), log);
+    const std::optional<files::FileVersion> journal = hotLookingJournal(name);
+    m_journalKnown = journal ? std::make_shared<const files::FileVersion>(*journal) : nullptr;
+    m_journalPastTheRename.reset();
+}
+
+bool Handover::begunPastTheRename(const files::FileVersion& journal, const Connection& connection) const
+{
+    // It differs from what lay there at a look past the rename.
+    if (m_journalPastTheRename && !(*m_journalPastTheRename && sameJournal(journal, **m_journalPastTheRename)))
+        return true;
+    // It was made after the gone file's last status change: the rename
+    // made one (it took a link of the file), and any later one only moves
+    // it on. Where the file system keeps no birth time, nothing tells.
+    const QByteArray path = journalName(nameOf(connection));
+    const std::optional<qint64> born = files::birthTimeNs(path);
+    const std::optional<files::FileVersion> gone = connection.identity() ? files::libraryFileVersion(*connection.identity()) : std::nullopt;
+    return born && gone && *born > gone->changedNs && files::fileIdentity(path) == journal.identity;
 }
 
 Handover::Now Handover::settleTheGoneFile(Connection& connection, bool closing)
 {
     const QByteArray name = nameOf(connection);
+    const bool goneFileWritten = !connection.identity() || writtenByAnotherProgram(*connection.identity());
+    // A journal that SQLite takes as hot, whose it is where that is known:
+    // the gone file's own writer's (seen while the name led to that file),
+    // or one begun after the rename, which only a writer of a file put
+    // under the name since can have begun.
+    const std::optional<files::FileVersion> journal = hotLookingJournal(name);
+    const bool goneFilesOwn = journal && m_journalKnown && sameJournal(*journal, *m_journalKnown);
+    const bool anotherFilesOwn = journal && !goneFilesOwn && begunPastTheRename(*journal, connection);
+    if (anotherFilesOwn) {
+        const std::lock_guard lock(g_knownMutex);
+        g_newFilesJournals.push_back(*journal);
+    }
+    // This look is past the rename: no writer of the gone file can begin a
+    // journal after it where none holds that file's write lock, and one
+    // that does may have begun one whose header it has not yet written.
+    const std::optional<files::FileVersion> there = journalAt(name);
+    if ((there || !files::fileIdentity(journalName(name)))
+        && (!goneFileWritten || (there && nonceOf(*there).size() == 4 && nonceOf(*there) != QByteArray(4, '\0'))))
+        m_journalPastTheRename = there ? std::make_shared<const files::FileVersion>(*there) : nullptr;
     // A journal beside the name while another program writes the gone file
-    // is that program's: another program opening the file at the name would
-    // roll it back into that file, or write its own journal over it. The
-    // gone file is read on (SQLite reads it without the journal while its
-    // writer holds it).
-    if (files::fileIdentity(files::companionPath(name, files::Companion::Journal))
-        && (!connection.identity() || files::lockedByAnotherProcess(*connection.identity(), files::LockAsked::Write).value_or(true)))
+    // is that program's, or may be: another program opening the file at the
+    // name would roll it back into that file, or write its own journal over
+    // it. The gone file is read on (SQLite reads it without the journal
+    // while its writer holds it).
+    if (files::fileIdentity(journalName(name)) && goneFileWritten)
         return Now::OldFileInUse;
-    // A journal that SQLite takes as hot, which no writer of the gone file
-    // holds. Where a writer of the file at the name holds it, it is left to
-    // it. Else its writer has ended, and SQLite would roll it back into the
-    // gone file at this connection's next read: that is done now, before
-    // another file is opened there; at the close (SQLite's close reads
-    // nothing) only for a journal that is the gone file's own: one noted
-    // while the name led to it, or written before the file at the name came
-    // there.
-    if (const std::optional<files::FileVersion> journal = hotLookingJournal(name)) {
-        const bool writerAtTheName = files::fileIdentity(name) && files::lockedByAnotherProcess(name, files::LockAsked::Write).value_or(true);
-        const bool goneFilesOwn =
-            (m_journalKnown && sameJournal(*journal, *m_journalKnown)) || journalBeforeTheFileAtTheName(*journal, name);
-        if (!writerAtTheName && (!closing || goneFilesOwn)) {
-            passNamedPoint("handover.journal");
-            if (!connection.readWithoutWaiting() || hotLookingJournal(name))
-                return Now::OldFileInUse;
-        }
+    // A hot journal that no writer holds, not known as another file's:
+    // SQLite would roll it back into the gone file at this connection's
+    // next read, and that is done now, before another file is opened there;
+    // at the close (SQLite's close reads nothing) only for one known as the
+    // gone file's own. One a writer of the file at the name holds is left to
+    // it, and one known as another file's to the next opener of that file.
+    if (journal && !anotherFilesOwn && (!closing || goneFilesOwn) && !heldAtTheName(name, files::LockAsked::Write)) {
+        passNamedPoint("handover.journal");
+        if (!connection.readWithoutWaiting() || hotLookingJournal(name))
+            return Now::OldFileInUse;
     }
     m_journalKnown.reset();
-    // The log and its shared memory, where they are the gone file's.
-    if (goneFilesMemoryBeside(name)) {
-        const std::optional<files::FileVersion> log = logBeside(name);
-        // Every frame in the log is the gone file's where the log is as the
-        // file left it while the name led to it (as seen at a use, or as
-        // this connection's own commit left it), or was last written before
-        // the file at the name came there. Else it may hold a commit of a
-        // program that opened the file at the name, killed since: that file
-        // is read through it, and nothing is read here.
-        const bool goneFilesOwn = holdsNoFrame(log) || (m_logKnown && *log == *m_logKnown)
-            || sameLog(*log, connection.logAfterOwnCommit()) || writtenBeforeTheFileAtTheName(*log, name);
-        if (!goneFilesOwn)
-            return closing ? Now::OldFileInUse : Now::NotReadable;
-        // Another program reads the file at the name through them already.
-        if (anotherProgramHoldsTheFileAtTheName(name))
-            return Now::OldFileInUse;
-        moveAside(name, log);
-        passNamedPoint("handover.movedaside");
-        m_logKnown.reset();
+    switch (takeTheGoneFilesLog(name, fileOf(connection))) {
+    case GoneLog::Taken:
+        return Now::Free;
+    case GoneLog::MayBeAnothers:
+        // A program that opened the file at the name may have written it
+        // (and been killed since): that file is read through it, and
+        // nothing is read here.
+        return closing ? Now::OldFileInUse : Now::NotReadable;
+    case GoneLog::ReadThere:
+        break;
     }
-    return Now::Free;
+    return Now::OldFileInUse;
+}
+
+void settleTheOwnCommit(Connection& connection)
+{
+    const bool emptied = connection.checkpointLog(true);
+    const QByteArray name = nameOf(connection);
+    noteLog(connection.identity(), emptied ? std::nullopt : logBeside(name));
+    if (!emptied && connection.pathLeadsElsewhere() && takeTheGoneFilesLog(name, fileOf(connection)) == GoneLog::Taken)
+        connection.checkpointLog(false);
+}
+
+bool aGoneFilesWriterJournalsBesideTheName(const Connection& connection)
+{
+    return connection.identity() && files::fileIdentity(journalName(nameOf(connection)))
+        && writtenByAnotherProgram(*connection.identity(), false);
 }
 
 QByteArray sqliteName(const QString& path) { return files::pathAfterLinks(QFile::encodeName(QFileInfo(path).absoluteFilePath())); }
-
-std::optional<files::FileVersion> logBesideTheName(const QString& path) { return logBeside(sqliteName(path)); }
 
 bool besideTheNameIsClear(const QString& path)
 {
@@ -296,24 +364,15 @@ bool besideTheNameIsClear(const QString& path)
         return true;
     // Another program writes a gone file, its journal beside the name; or a
     // journal SQLite takes as hot that no writer of the file at the name
-    // holds: it is left to the connection that holds the gone file
-    // (Handover).
-    const bool goneFileWritten = std::any_of(gone.begin(), gone.end(), [](const files::FileIdentity& file) {
-        return files::lockedByAnotherProcess(file, files::LockAsked::Write).value_or(true);
-    });
-    if (goneFileWritten && files::fileIdentity(files::companionPath(name, files::Companion::Journal)))
+    // holds, not known as begun after the rename: it is left to the
+    // connection that holds the gone file (Handover).
+    if (files::fileIdentity(journalName(name))
+        && std::any_of(gone.begin(), gone.end(), [](const files::FileIdentity& file) { return writtenByAnotherProgram(file); }))
         return false;
-    if (hotLookingJournal(name) && !(now && files::lockedByAnotherProcess(name, files::LockAsked::Write).value_or(true)))
+    if (const std::optional<files::FileVersion> journal = hotLookingJournal(name);
+        journal && !knownAsANewFilesJournal(*journal) && !heldAtTheName(name, files::LockAsked::Write))
         return false;
-    // The log and shared memory a gone file left there go aside, where
-    // nothing in the log can be another file's (as Handover takes them).
-    if (!goneFilesMemoryBeside(name))
-        return true;
-    const std::optional<files::FileVersion> log = logBeside(name);
-    if ((!holdsNoFrame(log) && !writtenBeforeTheFileAtTheName(*log, name)) || anotherProgramHoldsTheFileAtTheName(name))
-        return false;
-    moveAside(name, log);
-    return true;
+    return takeTheGoneFilesLog(name, gone) == GoneLog::Taken;
 }
 
 } // namespace vty::dao::detail

@@ -1,25 +1,11 @@
 #pragma once
 // A database's file under its name, and the hand-over once another program
-// has renamed another file over it (or removed it). The one home of what
-// the layer adds to what SQLite does by name (README, "What SQLite does by
-// name, and what the layer adds"):
-//
-// SQLite keeps a database's write-ahead log, the log's shared memory and
-// its rollback journal under the database's name with a suffix, and ties
-// none of them to the file. So, while the name leads to the database's
-// file, the log beside it is kept empty (each use checkpoints what another
-// program's commit left in it), and what lies beside the name is noted as
-// the file's own: the log as the file's commits left it, a journal seen
-// while its writer wrote the file (by its identity and its header, whose
-// nonce is the journal's own). Once the name leads elsewhere, the file's
-// own companions are taken from beside the name before any new file is
-// read there: a dead writer's journal is rolled back into the gone file
-// (as SQLite does at that connection's next read), and the log and its
-// shared memory, where nothing in the log can be another file's, are
-// moved aside: removed from beside the name, while the connection that
-// holds the gone file keeps them open and checkpoints their commits into
-// that file. Until that is done the database reads on in the gone file, or
-// not at all where the log may hold another file's pages.
+// has renamed another file over it (or removed it): the one home of what
+// the layer adds to what SQLite does by name, each addition with what it
+// acts on, why that is known, and what it does where it is not, in the
+// README ("What SQLite does by name, and what the layer adds"). Nothing of
+// it acts on a guess: no time of a file's status is taken for the time it
+// came to the name, and where nothing is known it does as SQLite does.
 #include <QByteArray>
 #include <QString>
 
@@ -65,27 +51,46 @@ private:
     void keepBesideTheName(Connection& connection);
     Now settleTheGoneFile(Connection& connection, bool closing);
     void finishGone();
+    // Whether a journal beside the name was begun after the rename (by a
+    // writer of a file put under the name since): it differs from what a
+    // look past the rename saw there, or it was made after the gone file's
+    // last status change.
+    bool begunPastTheRename(const files::FileVersion& journal, const Connection& connection) const;
 
-    std::unique_ptr<files::FileVersion> m_logKnown;     // holding only the file's own frames (or none)
-    std::unique_ptr<files::FileVersion> m_journalKnown; // a journal of the file's own writer
+    // A journal of the file's own writer, seen while the name led to the file.
+    std::shared_ptr<const files::FileVersion> m_journalKnown;
+    // What lay at the journal's name (null: none) at a look past the rename
+    // that no journal of the gone file could follow: one that differs later
+    // was begun after the rename, by a writer of the file at the name.
+    std::optional<std::shared_ptr<const files::FileVersion>> m_journalPastTheRename;
     std::shared_ptr<Connection> m_gone;
 };
+
+// After the connection's own commit into the write-ahead log beside its
+// name, which it checkpoints into its file at once: where another
+// connection's read keeps that from finishing, the log as the commit left
+// it is known to hold only the file's frames; where a rename overtook the
+// commit (the name leads elsewhere now), that log and its shared memory
+// are moved aside at once and checkpointed into the file, before another
+// program opening the name reads the commit into the file there.
+void settleTheOwnCommit(Connection& connection);
+
+// Whether another program writes the file the connection opened, its
+// rollback journal beside the name (which may lead elsewhere now): then
+// that journal may be that writer's.
+bool aGoneFilesWriterJournalsBesideTheName(const Connection& connection);
 
 // The name SQLite keeps a database's log, shared memory and journal beside:
 // `path` made absolute, its links followed (as SQLite follows them).
 QByteArray sqliteName(const QString& path);
 
-// The write-ahead log beside the name `path` as a writer leaves it: its
-// identity, size, time of modification and header (a log begun anew has
-// new salts). Nothing where there is none.
-std::optional<files::FileVersion> logBesideTheName(const QString& path);
-
 // Whether a connection may open `path` now: no file the process holds
 // under that name that is no longer there has left its log, shared memory
-// or journal beside it. A log and shared memory such a file left, where no
-// frame in the log can be another file's and no other program holds the
-// file at the name, are moved aside (the connections that have them open
-// keep them). False where the new file would be read through what is left.
+// or journal beside it. A log and shared memory such a file left, where
+// every frame in the log is known as that file's and no other program
+// holds the file at the name, are moved aside (the connections that have
+// them open keep them). False where the new file would be read through
+// what is left.
 bool besideTheNameIsClear(const QString& path);
 
 } // namespace vty::dao::detail

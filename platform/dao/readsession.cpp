@@ -223,12 +223,8 @@ std::unique_ptr<ReadSession> ReadSession::openBeside(Database& database, const T
         return session;
     session.reset();
     raise(err::FileReplaced,
-          ui::byLanguage(ui::messageLanguage(),
-                         QStringLiteral("Another program has replaced or removed the file '%1' while it was open, and what lies there "
-                                        "now is not read in its place. It was not read."),
-                         QStringLiteral("Ein anderes Programm hat die Datei '%1' ersetzt oder entfernt, während sie geöffnet war, und "
-                                        "was nun dort liegt, wird nicht an ihrer Stelle gelesen. Sie wurde nicht gelesen."))
-              .arg(QDir::toNativeSeparators(path)),
+          notReadText(QDir::toNativeSeparators(path), QStringLiteral("what lies there now is not read in its place"),
+                      QStringLiteral("was nun dort liegt, wird nicht an ihrer Stelle gelesen")),
           source::Database, QDir::toNativeSeparators(path));
 }
 

@@ -146,13 +146,8 @@ MappedError mapSqliteError(int extendedCode, const QString& message, const QStri
                 // written would leave open whether it was read.
                 if (wait->reading)
                     return {err::FileReplaced,
-                            ui::byLanguage(ui::messageLanguage(),
-                                           QStringLiteral("Another program has replaced or removed the file '%1' while it was open, "
-                                                          "and another program is still writing that file. It was not read."),
-                                           QStringLiteral("Ein anderes Programm hat die Datei '%1' ersetzt oder entfernt, während sie "
-                                                          "geöffnet war, und ein anderes Programm schreibt noch in diese Datei. Sie wurde "
-                                                          "nicht gelesen."))
-                                .arg(file),
+                            notReadText(file, QStringLiteral("another program is still writing that file"),
+                                        QStringLiteral("ein anderes Programm schreibt noch in diese Datei")),
                             file};
                 return {err::FileReplaced, errorText(err::FileReplaced, file), file};
             }

@@ -3,6 +3,8 @@
 #include "daoerror.h"
 #include "codebooksession.h"
 #include "errhandler.h"
+#include "dbengine.h"
+#include "handoverseam.h"
 #include "programapplication.h"
 #include "runtimeerror.h"
 #include "scriptedmessageservice.h"
@@ -11,6 +13,7 @@
 #include "texttable.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QMouseEvent>
 #include <QWidget>
 #include <new>
@@ -281,4 +284,29 @@ TEST(LastHandler, AnEndedWaitForALockReadsAsAMessageNotAFault)
         EXPECT_TRUE(presenter.boxes()[0].text.endsWith(c.said)) << presenter.boxes()[0].text.toStdString();
         EXPECT_EQ(presenter.boxes()[0].text.contains(u"[frmMain.MouseButtonRelease]"_s), c.error.number != 3050);
     }
+}
+
+// A write refused because another program renamed a copy over the codebook
+// (3197), where the database cannot follow its name (here its open of the
+// copy fails): the tell throws nothing and says, in one box, the refused
+// write's own text, that nothing was written.
+TEST(LastHandler, ARefusedWriteWhoseDatabaseCannotFollowItsNameSaysNothingWasWritten)
+{
+    vty::ui::ScriptedMessageService presenter;
+    vty::ui::ScopedMessageService scopedPresenter{presenter};
+    ScopedSession german;
+    const QString path = vty::test::scratchDir(QStringLiteral("refusedwrite")) + u"/codebook.mdb"_s;
+    QFile::remove(path);
+    auto db = vty::dao::DBEngine::instance().workspace(0).createDatabase(path);
+    ASSERT_TRUE(QFile::copy(path, path + u".copy"_s));
+    ASSERT_TRUE(QFile::remove(path) && QFile::rename(path + u".copy"_s, path));
+    vty::dao::detail::beforeOpeningInPlace() = [] { vty::dao::raiseStandard(vty::dao::err::FileInUse, "DAO.Database"); };
+    const auto guard = qScopeGuard([] { vty::dao::detail::beforeOpeningInPlace() = {}; });
+    const vty::dao::ErrorInfo refused{vty::dao::err::FileReplaced, vty::dao::errorText(vty::dao::err::FileReplaced, path),
+                                      u"DAO.Database"_s, path};
+    EXPECT_NO_THROW(handleUncaughtFailure(std::make_exception_ptr(vty::dao::DaoError(refused)), u"[frmMain.Click]"_s));
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.boxes()[0].text, refused.description);
+    vty::dao::detail::beforeOpeningInPlace() = {};
+    db->close();
 }

@@ -30,12 +30,15 @@
 #include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <functional>
+#include <map>
 #include <sqlite3.h>
 #include <optional>
 #include <signal.h>
 #include <utility>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
+#include <fcntl.h>
 #include <tuple>
 #include <unistd.h>
 
@@ -164,6 +167,31 @@ void inEachJournal(const QString& folderName, const std::function<void(Database&
 
 // Whether the file the name leads to is whole, as another program reads it.
 QString integrityOf(const QString& path) { return SqlPeer(path).sql(QStringLiteral("PRAGMA integrity_check")).join(u'|'); }
+
+// A use refused (3197) because another program replaced the file, and what
+// its error says of what the use did not do, in the language asked.
+struct Refused {
+    vty::ui::Language language;
+    bool write;
+    const char* said;
+    const char* notSaid;
+};
+
+// Runs `use` with messages in the language `refused` asks for, and expects
+// it refused saying so.
+void expectRefusedSaying(const Refused& refused, const std::function<void()>& use)
+{
+    vty::ui::setMessageLanguage([language = refused.language] { return language; });
+    const auto guard = qScopeGuard([] { vty::ui::setMessageLanguage({}); });
+    try {
+        use();
+        ADD_FAILURE() << "it went through";
+    } catch (const DaoError& e) {
+        EXPECT_EQ(e.number(), err::FileReplaced);
+        EXPECT_TRUE(e.description().contains(QString::fromUtf8(refused.said))) << e.description().toStdString();
+        EXPECT_FALSE(e.description().contains(QString::fromUtf8(refused.notSaid))) << e.description().toStdString();
+    }
+}
 
 constexpr auto kCopyRenamesAStudy = "UPDATE tkey_Study SET dt_StudyTitle = 'Neu' WHERE id_StudyNo = 'QK1919'";
 constexpr auto kWriteATitle = "UPDATE tkey_Study SET dt_StudyTitle = 'Geschrieben' WHERE id_StudyNo = 'QK2000'";
@@ -602,6 +630,9 @@ QString studyTitles(ReadSession& session)
 // The program's own commit, checkpointed into the file right after it in
 // write-ahead-log mode; and the copy another program puts in the file's place:
 // every study titled anew, and a study more.
+// The codebook as it is made, and as a writer that spilled into it and
+// never committed leaves it once its journal is rolled back.
+constexpr auto kSpilledFileRead = "Bärenstudie | Wahlstudie | Alle Studien";
 constexpr auto kOurCommit = "UPDATE tkey_Study SET dt_StudyTitle = 'Unsere' WHERE id_StudyNo = 'QK1919'";
 constexpr auto kOldFileRead = "Unsere | Wahlstudie | Alle Studien";
 constexpr auto kCopyTitledAnew = "UPDATE tkey_Study SET dt_StudyTitle = 'Neu ' || id_StudyNo; "
@@ -648,6 +679,9 @@ TEST(ReplacedFile, TheNewFileIsNeverReadThroughWhatTheOldOneLeftBesideItsName)
         // or, where another program holds the old file's write lock with its
         // journal beside the name, after waiting for it as SQLite does.
         int writeEndsWith = err::FileReplaced;
+        // Neither file is read until `end` has run (3197), nor is the old
+        // file said to be read on.
+        bool notReadUntilTheEnd = false;
     };
     const auto sessionReading = [](Holders& h, const QString& path) {
         h.session = ReadSession::open(path);
@@ -695,14 +729,15 @@ TEST(ReplacedFile, TheNewFileIsNeverReadThroughWhatTheOldOneLeftBesideItsName)
          }},
         {"write-ahead log, another program reads the old file", Journal::WriteAheadLog,
          otherProgram("BEGIN; SELECT count(*) FROM tkey_Study"), false, otherEnds("COMMIT")},
-        // Its commit into the old file, in the log beside the name, is the
-        // old file's: the log goes from beside the name with it, and that
-        // program (and the program's read session) read the old file on
-        // through it.
+        // Its commit into the old file, in the log beside the name since the
+        // program's last use, looks as one of a program of the copy would:
+        // neither file is read through it (nor is the log taken away) until
+        // that program has checkpointed it into the old file, as SQLite
+        // alone does at its close; then the copy is opened.
         {"write-ahead log, another program has committed into the log and keeps the old file open",
          Journal::WriteAheadLog,
          andSessionReading(otherProgram("UPDATE tkey_Study SET dt_StudyDescription = 'Anderes' WHERE id_StudyNo = 'QK2000'")), false,
-         otherEnds("PRAGMA wal_checkpoint(TRUNCATE)")},
+         otherEnds("PRAGMA wal_checkpoint(TRUNCATE)"), {}, false, err::FileReplaced, true},
         {"write-ahead log, another program writes the old file", Journal::WriteAheadLog,
          otherProgram("BEGIN IMMEDIATE; UPDATE tkey_Study SET dt_StudyDescription = 'Anderes' WHERE id_StudyNo = 'QK2000'"), false,
          otherEnds("COMMIT")},
@@ -767,6 +802,13 @@ TEST(ReplacedFile, TheNewFileIsNeverReadThroughWhatTheOldOneLeftBesideItsName)
             EXPECT_EQ(holders.session->replacedBy(), Replacement::Database);
             EXPECT_EQ(studyTitles(*db).toStdString(), kCopyRead);
             EXPECT_EQ(told.found, (std::vector{Replacement::OldFileInUse, Replacement::Database}));
+        } else if (c.notReadUntilTheEnd) {
+            EXPECT_EQ(errorOf([&] { studyTitles(*db); }), err::FileReplaced);
+            EXPECT_EQ(errorOf([&] { db->execute(QString::fromLatin1(kWriteATitle)); }), err::FileReplaced);
+            EXPECT_TRUE(told.found.empty()) << "told as the old file read on";
+            c.end(holders);
+            EXPECT_EQ(studyTitles(*db).toStdString(), kCopyRead);
+            EXPECT_EQ(told.found, std::vector{Replacement::Database});
         } else {
             EXPECT_EQ(studyTitles(*db).toStdString(), kCopyRead);
             EXPECT_EQ(told.found, std::vector{Replacement::Database});
@@ -841,21 +883,45 @@ TEST(ReplacedFile, ADatabaseClosedAfterItsFileWasReplacedLeavesNoLogBesideItsNam
 // program opens the name: it reads the copy through the log beside the
 // name, which the program still holds for the old file, and its commit
 // stays there (it is killed before its close, or its close cannot
-// checkpoint while a reader of the copy holds it). Nothing in the log tells
+// checkpoint while a reader of the copy holds it). So also where anything
+// changes the copy's status afterwards: its status-change time says nothing
+// of when it came to the name. Nothing in the log tells
 // that commit from the commit of a program that wrote the old file and
-// ended after the rename: the program reads neither file through it (3197)
-// and says the old file is in use, and the log is never taken away: the
-// next program that opens the copy reads the commit in it.
+// ended after the rename: the program reads neither file through it (3197,
+// a read saying that it was not read, a write that nothing was written)
+// and does not say that it reads on in the old file; following the names
+// after the refusal throws nothing; the log is never taken away: the next
+// program that opens the copy reads the commit in it.
 TEST(ReplacedFile, AnotherProgramsCommitInTheLogBesideTheNameIsKept)
 {
     struct Case {
         const char* what;
         bool readerHoldsTheCopy; // while the writer ends; the reader is killed then (a read-only reader's end checkpoints nothing)
         bool writerKilled;
+        // Then anything changes the copy's status (its status-change time
+        // moves on, past the log's last write): none where empty.
+        std::function<int(const QByteArray& copy)> statusChange = {};
     };
     const Case cases[] = {
         {"the writer is killed", false, true},
         {"a reader holds the copy while the writer ends", true, false},
+        {"the writer is killed, then the copy's mode is changed", false, true,
+         [](const QByteArray& copy) { return ::chmod(copy.constData(), 0600); }},
+        {"the writer is killed, then a backup tool links the copy", false, true,
+         [](const QByteArray& copy) { return ::link(copy.constData(), (copy + ".backup").constData()); }},
+        {"the writer is killed, then the copy's owner is set", false, true,
+         [](const QByteArray& copy) { return ::chown(copy.constData(), ::getuid(), ::getgid()); }},
+        {"the writer is killed, then the copy is touched", false, true,
+         [](const QByteArray& copy) { return ::utimensat(AT_FDCWD, copy.constData(), nullptr, 0); }},
+        {"the writer is killed, then the copy gets an extended attribute", false, true,
+         [](const QByteArray& copy) { return ::setxattr(copy.constData(), "user.backup", "1", 1, 0); }},
+    };
+    // Each use refused, saying what it did not do in the language of messages.
+    const Refused refusals[] = {
+        {vty::ui::Language::English, false, "It was not read.", "written"},
+        {vty::ui::Language::English, true, "Nothing was written into it.", "not read"},
+        {vty::ui::Language::German, true, "Es wurde nichts in sie geschrieben.", "nicht gelesen"},
+        {vty::ui::Language::German, false, "Sie wurde nicht gelesen.", "geschrieben"},
     };
     constexpr auto kTheirCommit = "UPDATE tkey_Study SET dt_StudyTitle = dt_StudyTitle || ' RO2' WHERE id_StudyNo = 'QK2020'";
     constexpr auto kCopyReadWithTheirCommit = "Neu QK1919 | Neu QK2000 | Neu QK2020 RO2 | Neu ROOT";
@@ -864,7 +930,10 @@ TEST(ReplacedFile, AnotherProgramsCommitInTheLogBesideTheNameIsKept)
         SCOPED_TRACE(c.what);
         auto db = codebookWith(QStringLiteral("theircommitkept%1").arg(++n), Journal::WriteAheadLog);
         const QString path = db->name();
-        ASSERT_EQ(studyTitles(*db).toStdString(), "Bärenstudie | Wahlstudie | Alle Studien");
+        ASSERT_EQ(studyTitles(*db).toStdString(), kSpilledFileRead);
+        // The old file, kept by a second name to be read afterwards.
+        const QString old = path + QStringLiteral(".old");
+        ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(old).constData()), 0);
         ToldNames told;
         ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path, QString::fromLatin1(kCopyTitledAnew)));
         {
@@ -882,14 +951,33 @@ TEST(ReplacedFile, AnotherProgramsCommitInTheLogBesideTheNameIsKept)
             if (reader)
                 reader->kill();
         }
+        if (c.statusChange) {
+            ::usleep(20000); // past the clock's tick of the log's last write
+            ASSERT_EQ(c.statusChange(QFile::encodeName(path)), 0);
+        }
         ASSERT_GT(QFileInfo(vty::files::companionPath(path, vty::files::Companion::Log)).size(), 0) << "their commit is in the log";
-        for (int use = 0; use < 2; ++use)
-            EXPECT_EQ(errorOf([&] { studyTitles(*db); }), err::FileReplaced);
-        EXPECT_EQ(told.found, std::vector{Replacement::OldFileInUse}) << "told once";
+        for (const Refused& r : refusals) {
+            SCOPED_TRACE(r.said);
+            expectRefusedSaying(r, [&] {
+                if (r.write) {
+                    const WaitingWrite edit;
+                    DBEngine::instance().workspace().beginTrans();
+                } else {
+                    studyTitles(*db);
+                }
+            });
+            // As an error handler follows the names after a refused write:
+            // it throws nothing, and says that it could not.
+            EXPECT_FALSE(DBEngine::instance().workspace().followReplacedFiles());
+        }
+        EXPECT_EQ(DBEngine::instance().workspace().transactionDepth(), 0);
+        EXPECT_TRUE(told.found.empty()) << "told as the old file read on";
         EXPECT_EQ(errorOf([&] { ReadSession::open(path); }), err::FileInUse);
         db->close();
         EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyReadWithTheirCommit);
         EXPECT_EQ(integrityOf(path).toStdString(), "ok");
+        EXPECT_EQ(studyTitlesInTheFile(old).toStdString(), kSpilledFileRead) << "the copy's commit went into the old file";
+        EXPECT_EQ(integrityOf(old).toStdString(), "ok");
     }
 }
 
@@ -927,6 +1015,33 @@ void commitInAProcessKilledAfterTheRename(const QString& path)
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(committed) << "the program's process committed";
+}
+
+} // namespace
+
+namespace {
+
+// The program's commit, which another program's read keeps in the log (its
+// checkpoint cannot finish), and the old file kept by a second name to be
+// read afterwards.
+struct OurCommitWaitsInTheLog {
+    std::shared_ptr<Database> db;
+    QString path;
+    QString old;
+    std::unique_ptr<SqlPeer> reader;
+};
+
+OurCommitWaitsInTheLog ourCommitWaitsInTheLog(const QString& folderName)
+{
+    OurCommitWaitsInTheLog held{codebookWith(folderName, Journal::WriteAheadLog), {}, {}, {}};
+    held.path = held.db->name();
+    held.old = held.path + QStringLiteral(".old");
+    held.reader = std::make_unique<SqlPeer>(held.path);
+    held.reader->sql(QStringLiteral("BEGIN; SELECT count(*) FROM tkey_Study"));
+    held.db->execute(QString::fromLatin1(kOurCommit));
+    EXPECT_GT(QFileInfo(vty::files::companionPath(held.path, vty::files::Companion::Log)).size(), 0) << "the commit waits in the log";
+    EXPECT_EQ(::link(QFile::encodeName(held.path).constData(), QFile::encodeName(held.old).constData()), 0);
+    return held;
 }
 
 } // namespace
@@ -976,15 +1091,7 @@ TEST(ReplacedFile, NothingOfTheProgramsOwnCommitsStaysInTheLog)
          }},
         {"another program's read keeps the checkpoint from finishing",
          [](const QString& folderName) {
-             auto db = codebookWith(folderName, Journal::WriteAheadLog);
-             const QString path = db->name();
-             auto reader = std::make_unique<SqlPeer>(path);
-             reader->sql(QStringLiteral("BEGIN; SELECT count(*) FROM tkey_Study"));
-             db->execute(QString::fromLatin1(kOurCommit));
-             ASSERT_GT(QFileInfo(vty::files::companionPath(path, vty::files::Companion::Log)).size(), 0) << "the commit waits in the log";
-             // The old file, kept by a second name to be read afterwards.
-             const QString old = path + QStringLiteral(".old");
-             ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(old).constData()), 0);
+             auto [db, path, old, reader] = ourCommitWaitsInTheLog(folderName);
              ToldNames told;
              ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path, QString::fromLatin1(kCopyTitledAnew)));
              // The log goes from beside the name with the old file, also
@@ -1028,6 +1135,23 @@ bool writtenNotBeforeTheFileAtTheName(const QString& companion, const QString& p
 
 } // namespace
 
+namespace {
+
+// A copy of the codebook, every study titled anew, made beside it to be
+// renamed over it; and the codebook kept by a second name, to be read
+// once the name leads elsewhere.
+std::pair<QString, QString> aCopyTitledAnewAndTheOldName(const QString& path)
+{
+    const QString copy = path + QStringLiteral(".copy");
+    EXPECT_TRUE(QFile::copy(path, copy));
+    SqlPeer(copy).sql(QString::fromLatin1(kCopyTitledAnew));
+    const QString old = path + QStringLiteral(".old");
+    EXPECT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(old).constData()), 0);
+    return {copy, old};
+}
+
+} // namespace
+
 // A copy renamed over the file in the same tick of the file system's clock
 // as the program's commit that a reader keeps in the log: the log's time
 // does not tell that it was written before the copy came there, but it is
@@ -1040,11 +1164,7 @@ TEST(ReplacedFile, TheLogAsTheProgramsOwnCommitLeftItIsTheOldFilesWhateverItsTim
     for (int attempt = 0; attempt < 100 && !entered; ++attempt) {
         auto db = codebookWith(QStringLiteral("sametick%1").arg(attempt), Journal::WriteAheadLog);
         const QString path = db->name();
-        const QString copy = path + QStringLiteral(".copy");
-        ASSERT_TRUE(QFile::copy(path, copy));
-        SqlPeer(copy).sql(QString::fromLatin1(kCopyTitledAnew));
-        const QString old = path + QStringLiteral(".old");
-        ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(old).constData()), 0);
+        const auto [copy, old] = aCopyTitledAnewAndTheOldName(path);
         auto reader = std::make_unique<SqlPeer>(path);
         reader->sql(QStringLiteral("BEGIN; SELECT count(*) FROM tkey_Study"));
         db->execute(QString::fromLatin1(kOurCommit));
@@ -1073,7 +1193,6 @@ TEST(ReplacedFile, TheLogAsTheProgramsOwnCommitLeftItIsTheOldFilesWhateverItsTim
 
 namespace {
 
-constexpr auto kSpilledFileRead = "Bärenstudie | Wahlstudie | Alle Studien";
 
 // How the other program names the file it writes.
 enum class WriterNames {
@@ -1186,6 +1305,76 @@ TEST(ReplacedFile, AReadWaitsForTheGoneFilesWriterWhoseJournalLiesBesideTheName)
     EXPECT_EQ(integrityOf(other.gone).toStdString(), "ok");
 }
 
+namespace {
+
+// A writer of the file at the name, in journal mode `mode`, writes a
+// transaction that spills into the file and is killed: its journal is left
+// hot beside the name, and the file holds the pages it spilled.
+void aWriterSpillsAndDies(const QString& path, const QString& mode)
+{
+    SqlPeer writer(path);
+    writer.sql(QStringLiteral("PRAGMA journal_mode=%1").arg(mode));
+    writer.sql(QStringLiteral("PRAGMA cache_size=2; BEGIN IMMEDIATE; "
+                              "UPDATE tkey_Study SET dt_StudyTitle = 'Halb', dt_StudyDescription = hex(randomblob(3000))"));
+    EXPECT_GT(QFileInfo(vty::files::companionPath(path, vty::files::Companion::Journal)).size(), 0) << "its journal beside the name";
+    writer.kill();
+}
+
+} // namespace
+
+// A writer of the copy renamed over the codebook spills into it and dies,
+// in each rollback journal mode: its journal, begun after the rename, is
+// the copy's, and is rolled back into the copy, which is then read whole,
+// never into the old file. So at the program's next use, where the journal
+// was made after the rename; where a look of the program past the rename
+// saw another journal there (a journal file of the old file's writers that
+// the copy's writer reuses in TRUNCATE and PERSIST mode, made before the
+// rename), or none; and at the close, where SQLite reads nothing, also after
+// something changed the copy's status.
+TEST(ReplacedFile, AJournalBegunAfterTheRenameIsTheCopysInEveryMode)
+{
+    enum class Then { NextUse, LookedPastTheRenameBefore, CloseAfterAChmod };
+    int n = 0;
+    for (const char* mode : {"DELETE", "TRUNCATE", "PERSIST"})
+        for (const Then then : {Then::NextUse, Then::LookedPastTheRenameBefore, Then::CloseAfterAChmod}) {
+            SCOPED_TRACE(std::string(mode) + " " + std::to_string(static_cast<int>(then)));
+            auto db = codebookWith(QStringLiteral("copysjournal%1").arg(++n), Journal::Rollback);
+            const QString path = db->name();
+            const QString old = path + QStringLiteral(".old");
+            ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(old).constData()), 0);
+            ToldNames told;
+            int judged = 0;
+            if (then == Then::LookedPastTheRenameBefore) {
+                // A writer of the old file leaves its journal file there.
+                SqlPeer(path).sql(QStringLiteral("PRAGMA journal_mode=%1; UPDATE tkey_Study SET dt_StudyDescription = dt_StudyDescription")
+                                      .arg(QString::fromLatin1(mode)));
+                // The copy is not taken at the first look past the rename.
+                db->takeInPlaceOnly([&judged](Database&) { return ++judged > 1; });
+            }
+            ASSERT_EQ(studyTitles(*db).toStdString(), kSpilledFileRead);
+            ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path, QString::fromLatin1(kCopyTitledAnew)));
+            if (then == Then::LookedPastTheRenameBefore) {
+                EXPECT_EQ(studyTitles(*db).toStdString(), kSpilledFileRead);
+                EXPECT_EQ(told.found, std::vector{Replacement::OtherDatabase});
+            }
+            ::usleep(20000); // past the clock's tick of the rename
+            ASSERT_NO_FATAL_FAILURE(aWriterSpillsAndDies(path, QString::fromLatin1(mode)));
+            if (then == Then::CloseAfterAChmod) {
+                ::usleep(20000);
+                ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+                db->close();
+            } else {
+                EXPECT_EQ(studyTitles(*db).toStdString(), kCopyRead);
+                EXPECT_EQ(told.found.back(), Replacement::Database);
+                db->close();
+            }
+            EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyRead);
+            EXPECT_EQ(integrityOf(path).toStdString(), "ok");
+            EXPECT_EQ(studyTitlesInTheFile(old).toStdString(), kSpilledFileRead) << "the copy's journal went into the old file";
+            EXPECT_EQ(integrityOf(old).toStdString(), "ok");
+        }
+}
+
 // Another program writes the file the database holds by a name of its own
 // (its journal lies beside that one); a read or a write of the program
 // waits for it, and meanwhile a copy is renamed over the file: the wait
@@ -1194,39 +1383,24 @@ TEST(ReplacedFile, AReadWaitsForTheGoneFilesWriterWhoseJournalLiesBesideTheName)
 // was not read, or that nothing was written, in the language of messages.
 TEST(ReplacedFile, AWaitForTheGoneFilesWriterEndsRefusedSayingWhatWasNotDone)
 {
-    vty::ui::Language asked = vty::ui::Language::English;
-    vty::ui::setMessageLanguage([&asked] { return asked; });
-    const auto guard = qScopeGuard([] { vty::ui::setMessageLanguage({}); });
-    struct Case {
-        vty::ui::Language language;
-        bool write;
-        const char* said;
-        const char* notSaid;
-    };
     int n = 0;
-    for (const Case& c : {Case{vty::ui::Language::English, false, "It was not read.", "written"},
-                          Case{vty::ui::Language::German, false, "Sie wurde nicht gelesen.", "geschrieben"},
-                          Case{vty::ui::Language::English, true, "Nothing was written", "not read"}}) {
+    for (const Refused& c : {Refused{vty::ui::Language::English, false, "It was not read.", "written"},
+                             Refused{vty::ui::Language::German, false, "Sie wurde nicht gelesen.", "geschrieben"},
+                             Refused{vty::ui::Language::English, true, "Nothing was written", "not read"}}) {
         SCOPED_TRACE(c.said);
-        asked = c.language;
         WriterSpillsIntoTheOldFile other(QStringLiteral("waitrefused%1").arg(++n), WriterNames::TheFileByAnotherName, CopyPut::Later);
         LooksWhileWaiting waiting([&other](int call) {
             if (call == 1)
                 other.putTheCopy();
         });
-        try {
+        expectRefusedSaying(c, [&] {
             if (c.write) {
                 WaitingWrite edit;
                 other.db->execute(QString::fromLatin1(kWriteATitle));
             } else {
                 studyTitles(*other.db);
             }
-            ADD_FAILURE() << "it went through";
-        } catch (const DaoError& e) {
-            EXPECT_EQ(e.number(), err::FileReplaced);
-            EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.said))) << e.description().toStdString();
-            EXPECT_FALSE(e.description().contains(QString::fromUtf8(c.notSaid))) << e.description().toStdString();
-        }
+        });
         EXPECT_EQ(waiting.calls, 1) << "the wait ended at the look after the rename";
         other.writer->sql(QStringLiteral("ROLLBACK"));
         EXPECT_EQ(studyTitles(*other.db).toStdString(), kCopyRead) << "the next use opens the copy";
@@ -1318,23 +1492,24 @@ TEST(ReplacedFile, TheFileOpenedInItsPlaceIsTheFileJudged)
 
 namespace {
 
-// What runs once at SQLite's next open of a file that is not temporary (in
-// a file layer in front of SQLite's, for the rest of the test program):
-// after every look of the layer at the name, before SQLite opens it.
-std::function<void()>& atSqlitesNextOpen()
+// What runs once at SQLite's next call of that kind (an open, a write) of a
+// file that is not temporary, in a file layer in front of SQLite's,
+// installed at the first ask for the rest of the test program (before the
+// connections it is to see are opened).
+std::function<void()>& atSqlitesNext(vty::dao::detail::FileCall::Kind kind)
 {
-    static std::function<void()> step;
-    static const bool installed = [] {
-        using vty::dao::detail::FileCall;
-        vty::dao::detail::VfsShim::install("vty-test-at-open", FileCall::Open, [](const FileCall& call) {
-            if (!call.temporary && step)
-                std::exchange(step, {})();
+    using vty::dao::detail::FileCall;
+    static std::map<FileCall::Kind, std::function<void()>> steps;
+    if (!steps.contains(kind)) {
+        steps[kind] = {};
+        const std::string name = "vty-test-at-" + std::to_string(kind);
+        vty::dao::detail::VfsShim::install(name.c_str(), kind, [kind](const FileCall& call) {
+            if (!call.temporary && steps[kind])
+                std::exchange(steps[kind], {})();
             return SQLITE_OK;
         });
-        return true;
-    }();
-    Q_UNUSED(installed)
-    return step;
+    }
+    return steps[kind];
 }
 
 } // namespace
@@ -1353,7 +1528,7 @@ TEST(ReplacedFile, AConnectionKnowsTheFileItOpenedWhereARenameOvertakesItsLook)
     ASSERT_TRUE(QFile::copy(path, copy));
     SqlPeer(copy).sql(QString::fromLatin1(kCopyRenamesAStudy));
     bool renamed = false;
-    atSqlitesNextOpen() = [&] {
+    atSqlitesNext(vty::dao::detail::FileCall::Open) = [&] {
         renamed = ::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) == 0;
     };
     ToldNames told;
@@ -1397,4 +1572,66 @@ TEST(ReplacedFile, ACheckpointOfAGoneFileStopsWhereAnotherProgramHoldsTheLogsWri
     EXPECT_EQ(integrityOf(old).toStdString(), "ok");
     EXPECT_EQ(titleInTheFile(path, QStringLiteral("QK1919")), QStringLiteral("Neu")) << "the copy lost its commit";
     EXPECT_EQ(integrityOf(path).toStdString(), "ok");
+}
+
+// The open of the copy fails once during the hand-over (the step before it
+// fails, as where the copy stays locked longer than the wait), while
+// another program's read holds the old file's checkpoint back: the next use
+// opens the copy again, reads it and says so, and an edit goes into it; the
+// program's commit reaches the old file once that read has ended.
+TEST(ReplacedFile, AHandOverWhoseOpenFailedOpensAgainAtTheNextUse)
+{
+    auto [db, path, old, reader] = ourCommitWaitsInTheLog(QStringLiteral("openfailed"));
+    ToldNames told;
+    ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path, QString::fromLatin1(kCopyTitledAnew)));
+    bool failed = false;
+    vty::dao::detail::beforeOpeningInPlace() = [&failed] {
+        if (!std::exchange(failed, true))
+            raiseStandard(err::FileInUse, "DAO.Database");
+    };
+    const auto guard = qScopeGuard([] { vty::dao::detail::beforeOpeningInPlace() = {}; });
+    EXPECT_EQ(errorOf([&] { studyTitles(*db); }), err::FileInUse);
+    EXPECT_TRUE(told.found.empty());
+    EXPECT_EQ(studyTitles(*db).toStdString(), kCopyRead) << "the old file read on without a word";
+    EXPECT_EQ(told.found, std::vector{Replacement::Database});
+    db->execute(QString::fromLatin1(kWriteATitle));
+    reader->sql(QStringLiteral("COMMIT"));
+    reader.reset();
+    db->close();
+    EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyReadAfterOurWrite);
+    EXPECT_EQ(integrityOf(path).toStdString(), "ok");
+    EXPECT_EQ(studyTitlesInTheFile(old).toStdString(), kOldFileRead);
+    EXPECT_EQ(integrityOf(old).toStdString(), "ok");
+}
+
+// A copy is renamed over the codebook while the program's own commit writes
+// into the log (its write lock taken, the name looked at): the commit goes
+// into the log beside the name, through which the copy is read. The program
+// looks again at the end of its commit: the log as the commit left it goes
+// from beside the name at once, with its shared memory, and the commit into
+// the old file. Another program that merely reads the name before the
+// program's next use reads the copy as it is, and its end puts nothing of
+// the program's commit into it.
+TEST(ReplacedFile, ARenameThatOvertakesTheProgramsOwnCommitIsFollowedAtItsEnd)
+{
+    using vty::dao::detail::FileCall;
+    atSqlitesNext(FileCall::Write) = {}; // in front of the connection opened next
+    auto db = codebookWith(QStringLiteral("overtakencommit"), Journal::WriteAheadLog);
+    const QString path = db->name();
+    const auto [copy, old] = aCopyTitledAnewAndTheOldName(path);
+    bool renamed = false;
+    atSqlitesNext(FileCall::Write) = [&] {
+        renamed = ::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) == 0;
+    };
+    db->execute(QString::fromLatin1(kOurCommit));
+    ASSERT_TRUE(renamed) << "while the commit wrote";
+    EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyRead) << "as another program reads it";
+    EXPECT_EQ(integrityOf(path).toStdString(), "ok");
+    ToldNames told;
+    EXPECT_EQ(studyTitles(*db).toStdString(), kCopyRead);
+    EXPECT_EQ(told.found, std::vector{Replacement::Database});
+    db->close();
+    EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyRead);
+    EXPECT_EQ(studyTitlesInTheFile(old).toStdString(), kOldFileRead) << "the commit reached the old file";
+    EXPECT_EQ(integrityOf(old).toStdString(), "ok");
 }

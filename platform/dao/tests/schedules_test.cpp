@@ -146,9 +146,12 @@ void expectTheNamedCases(const Places& places)
         // into the log of the file at the name.
         {"wal: P.open R P.commit P.close", 0, DamagedB},
         // Another program's commit stays in the log while the program holds
-        // the file; a copy renamed over is read through it.
-        {"wal: P.open O1.commitexit R P.read P.close", 0, DamagedB | LostA},
-        {"wal: P.open O1.commitdie R P.commit P.kill", 0, DamagedB | LostA},
+        // the file; a copy renamed over is read through it. Nothing tells
+        // the layer that the commit came before the rename (the copy's
+        // status-change time is no time it came to the name): it takes
+        // nothing away, reads neither file, and loses what SQLite loses.
+        {"wal: P.open O1.commitexit R P.read P.close", DamagedB | LostA, DamagedB | LostA},
+        {"wal: P.open O1.commitdie R P.commit P.kill", DamagedB | LostA, DamagedB | LostA},
         // A reader keeps the program's checkpoint from finishing; the
         // program closes after the rename: its commit cannot reach the gone
         // file, and the copy is not read through it.
@@ -207,9 +210,10 @@ TEST(Schedules, TheLayerKeepsWhatPlainSqliteLosesAroundTheFurtherEvents)
         // ... and after the commit hook let it go on.
         {"wal: P.open P.commit(R@commit.approved) P.close", 0, DamagedB | LostA},
         // The program killed between moving the gone file's log aside and
-        // its checkpoint: another program's commit in it is lost to the gone
-        // file, as with plain SQLite, but the copy is not read through it.
-        {"wal: P.open O1.commitexit R P.read(kill@handover.movedaside)", LostA, DamagedB | LostA},
+        // its checkpoint: its own commit, held in the log by a reader, is
+        // lost to the gone file, as with plain SQLite, but the copy is not
+        // read through it.
+        {"wal: P.open O1.beginread P.commit R O1.end P.read(kill@handover.movedaside)", LostA, DamagedB | LostA},
         // A copy of fewer pages, and one kept with a rollback journal.
         {"wal: P.open P.commit R- P.close", 0, DamagedB | LostA},
         {"wal: P.open P.commit Rm P.close", 0, DamagedB | LostA},
