@@ -230,13 +230,16 @@ void Handover::close(Connection& connection)
             // Nothing of the file's own stays beside its name: what the log
             // holds is checkpointed, whoever wrote it, and a journal its
             // writer left hot is rolled back into it (SQLite does so at a
-            // read) rather than into whatever is put there next.
-            connection.checkpointLog(true);
+            // read) rather than into whatever is put there next. The log is
+            // noted first, as the name leads to the file: where a copy is
+            // renamed over during the checkpoint, it goes aside as the gone
+            // file's below rather than stay for the copy to be read through.
+            keepBesideTheName(connection);
             if (hotLookingJournal(nameOf(connection)) && connection.identity() && !writtenByAnotherProgram(*connection.identity()))
                 connection.readWithoutWaiting();
-        } else if (settleTheGoneFile(connection, true) == Now::Free) {
-            connection.checkpointLog(false);
         }
+        if (connection.pathLeadsElsewhere() && settleTheGoneFile(connection, true) == Now::Free)
+            connection.checkpointLog(false);
     }
     noteLog(connection.identity(), std::nullopt);
     connection.close();

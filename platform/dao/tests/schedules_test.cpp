@@ -39,14 +39,13 @@ constexpr int kBound = 8;
 constexpr int kDrawn = 24;
 constexpr int kParts = 4;
 
-// The layer's mends for what the further events and checks find (a status
-// change taken for a new file's arrival, a copy's own journal or log taken
-// for the gone file's, a hand-over that sticks after a failed open, the
-// program's own commit in the log at the rename) are not all in yet: until
-// they are, where the layer does worse than plain SQLite in a schedule with
-// a further event, or by a further check only, the schedule is printed, not
-// failed. The first events and checks hold the layer as before.
-constexpr bool kFurtherMendsIn = false;
+// Where a log lies beside the name that the layer cannot place (another
+// program of the copy may have written it, or one of the gone file before
+// the rename), the layer reads neither file and says so at each use, until
+// the codebook is opened again (README, "What the system cannot prevent"):
+// a schedule where it is worse by that alone is printed, not failed. What
+// it loses or mixes is held as every other flaw.
+constexpr unsigned kRefusedWhereTheLogCannotBePlaced = NeverReadsTheName;
 
 // The seed of this run's share: VTY_SCHEDULES_SEED, or drawn.
 std::uint64_t shareSeed()
@@ -56,13 +55,6 @@ std::uint64_t shareSeed()
         return given && *given ? std::strtoull(given, nullptr, 10) : std::uint64_t{std::random_device{}()};
     }();
     return seed;
-}
-
-// Whether the layer's doing worse in a schedule is one the mends pending
-// are for.
-bool pendingMend(const Schedule& schedule, const Comparison& c)
-{
-    return !kFurtherMendsIn && (hasFurtherEvents(schedule) || (c.worse() & kFirstFlaws) == 0);
 }
 
 } // namespace
@@ -79,15 +71,15 @@ TEST_P(ScheduleShare, TheLayerNeverLosesOrMixesWhatPlainSqliteKeeps)
     std::mt19937_64 random(seed + static_cast<std::uint64_t>(GetParam()));
     const Places places = placesIn(QStringLiteral("share%1").arg(GetParam()));
     Tally tally;
-    int pending = 0;
+    int refused = 0;
     for (int i = 0; i < kDrawn; ++i) {
         const Schedule schedule = drawn(random, kBound);
         const Comparison c = compare(schedule, places);
         tally.add(c);
         const unsigned worse = c.worse() & ~static_cast<unsigned>(Stuck);
-        if (worse != 0 && pendingMend(schedule, c)) {
-            ++pending;
-            std::cout << "pending a mend of the layer: \"" << describe(schedule) << "\": the layer " << describeFlaws(c.layer.flaws)
+        if (worse != 0 && (worse & ~kRefusedWhereTheLogCannotBePlaced) == 0) {
+            ++refused;
+            std::cout << "reads neither file: \"" << describe(schedule) << "\": the layer " << describeFlaws(c.layer.flaws)
                       << ", plain SQLite " << describeFlaws(c.plain.flaws) << '\n';
             continue;
         }
@@ -97,7 +89,7 @@ TEST_P(ScheduleShare, TheLayerNeverLosesOrMixesWhatPlainSqliteKeeps)
         EXPECT_EQ(c.layer.flaws & Stuck, 0u) << "seed " << seed << ": \"" << describe(schedule) << "\"\n" << both(c);
     }
     std::cout << tally.schedules << " schedules: the layer lost or mixed something in " << tally.layerLost << ", plain SQLite in "
-              << tally.plainLost << ", the layer did better in " << tally.layerBetter << ", worse pending a mend in " << pending << '\n';
+              << tally.plainLost << ", the layer did better in " << tally.layerBetter << ", worse only by reading neither file in " << refused << '\n';
 }
 
 INSTANTIATE_TEST_SUITE_P(Part, ScheduleShare, testing::Range(0, kParts));
@@ -230,46 +222,32 @@ TEST(Schedules, TheLayerKeepsWhatPlainSqliteLosesAroundTheFurtherEvents)
     expectLosses(cases, placesIn(QStringLiteral("further")), ~0u);
 }
 
-// Where the layer does worse than plain SQLite now, until its mends are in
-// (kFurtherMendsIn): each is run, and printed while it still does worse.
-TEST(Schedules, TheLayerDoesNoWorseAroundTheFurtherEventsOnceMended)
+// Where a status change, a copy's own companions or a rename inside a
+// command come in: the layer takes nothing aside on a guess, and where it
+// cannot place a log beside the name it reads neither file rather than
+// read one through the other's pages.
+TEST(Schedules, TheLayerActsOnlyOnWhatItKnowsAroundTheFurtherEvents)
 {
-    const char* const cases[] = {
-        // A status change of the copy taken for its arrival: the log a
-        // program of the copy committed into is taken for the gone file's.
-        "wal: P.open R O1.commitdie S.chmod P.read P.close",
+    const std::vector<Case> cases = {
+        // A status change of the copy is no arrival: the log a program of
+        // the copy committed into stays the copy's.
+        {"wal: P.open R O1.commitdie S.chmod P.read P.close", NeverReadsTheName, MixedRead},
+        {"wal: P.open R- O1.commitdie S.link P.close", NeverReadsTheName, 0},
         // The copy's own dead writer's journal, renamed beside the name with
-        // it, rolled back into the gone file at the close.
-        "delete: P.open Rc P.close",
-        // The copy's own log taken for the gone file's, and moved aside.
-        "wal: P.open Rc P.close",
-        // The rename as the close checkpoints another program's commit.
-        "wal: P.open O1.commitexit P.close(R@checkpoint)",
+        // it, is left to the copy.
+        {"delete: P.open Rc P.close", 0, 0},
+        // The copy's own log is not taken for the gone file's.
+        {"wal: P.open Rc P.close", NeverReadsTheName, 0},
+        // The rename as the close checkpoints another program's commit: the
+        // log, noted as the name led to the file, goes aside as its own.
+        {"wal: P.open O1.commitexit P.close(R@checkpoint)", 0, 0},
+        // The log may hold the copy's pages: the program reads neither file.
+        {"wal: P.open R O1.commitdie P.kill", NeverReadsTheName, 0},
         // The program killed with its own commit in the log, before its
         // checkpoint, and a copy renamed over within the clock's tick: the
-        // copy is read through the log, a transaction of it in part.
-        "wal: P.open P.commit P.commit(kill@commit.logged) R=",
-        // A copy of fewer pages, its writer's commit in the gone file's log
-        // and a link made to it: the log taken for the gone file's.
-        "wal: P.open R- O1.commitdie S.link P.close",
-        // The log may hold the copy's pages: the program reads neither file
-        // once every other program has ended.
-        "wal: P.open R O1.commitdie P.kill",
+        // copy is read through the log with either (the layer's first
+        // commit reached the gone file, so the copy takes only the second).
+        {"wal: P.open P.commit P.commit(kill@commit.logged) R=", DamagedB | Torn, DamagedB | LostA},
     };
-    const Places places = placesIn(QStringLiteral("pending"));
-    for (const char* text : cases) {
-        const auto schedule = parse(text);
-        ASSERT_TRUE(schedule) << text;
-        const Comparison c = compare(*schedule, places);
-        const unsigned worse = c.worse() & ~static_cast<unsigned>(Stuck);
-        if (!kFurtherMendsIn) {
-            std::cout << (worse ? "still worse: \"" : "no longer worse: \"") << text << "\": the layer " << describeFlaws(c.layer.flaws)
-                      << ", plain SQLite " << describeFlaws(c.plain.flaws) << '\n';
-            continue;
-        }
-        EXPECT_EQ(worse, 0u) << text << ": the layer " << describeFlaws(c.layer.flaws) << ", plain SQLite " << describeFlaws(c.plain.flaws)
-                             << "\n"
-                             << both(c);
-        EXPECT_EQ(c.layer.flaws & Stuck, 0u) << both(c);
-    }
+    expectLosses(cases, placesIn(QStringLiteral("placed")), ~0u);
 }
