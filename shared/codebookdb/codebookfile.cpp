@@ -5,6 +5,7 @@
 #include "variablequery.h"
 #include "viewtable.h"
 
+#include "fileidentity.h"
 #include "fileversion.h"
 
 #include <QDir>
@@ -19,16 +20,16 @@ namespace vty::codebookdb {
 
 std::optional<QString> codebookFileProblem(const QString& path, ui::Language language)
 {
-    const QString file = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    const QString file = QDir::toNativeSeparators(QFileInfo(files::absoluteName(path)).absoluteFilePath());
     // SQLite opens no database of so long a path, and would have it said as
-    // a file in use (a Jet file is read through its converted copy).
-    if (dao::detectFileFormat(path) == dao::FileFormat::SQLite && dao::pathTooLong(QFileInfo(path).absoluteFilePath()))
-        return dao::pathTooLongText(QFileInfo(path).absoluteFilePath(), language);
+    // a file in use; the system finds no file at a longer one.
+    if (const std::optional<dao::TooLongPath> tooLong = dao::tooLongPath(path))
+        return dao::pathTooLongText(*tooLong, language);
     switch (dao::replacementAt(path)) {
     case dao::Replacement::NoFolder:
         return ui::byLanguage(language, QStringLiteral("The file %1 cannot be opened: its folder %2 does not exist."),
                               QStringLiteral("Die Datei %1 kann nicht geöffnet werden: ihr Ordner %2 existiert nicht."))
-            .arg(file, QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+            .arg(file, QDir::toNativeSeparators(QFileInfo(files::absoluteName(path)).absolutePath()));
     case dao::Replacement::Folder:
         return ui::byLanguage(language, QStringLiteral("%1 is a folder, not a codebook database."),
                               QStringLiteral("%1 ist ein Ordner, keine Codebook-Datenbank."))

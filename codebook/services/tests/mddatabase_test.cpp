@@ -9,6 +9,7 @@
 #include "errhandler.h"
 #include "filepermissions.h"
 #include "jetfiles.h"
+#include "longpath.h"
 #include "messagelanguage.h"
 #include "mddatabase.h"
 #include "options.h"
@@ -25,6 +26,7 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace vty::services;
@@ -287,6 +289,49 @@ TEST_F(Fixture, EveryNameIsSaidForWhatItLeadsTo)
 // of its own in place of a category tree's stored query, is refused at
 // open with one message in the interface language; nothing of it is
 // opened. The sample opens.
+// A codebook at a path longer than a database's may have, and at one longer
+// than the system resolves at all, is said as a path too long by name,
+// through a short link and relatively from its folder, naming the long path
+// with its own bytes; never as a file not found or in use. One of the
+// longest path that opens opens however it is reached.
+TEST_F(Fixture, APathTooLongToOpenIsSaidAsALongPathHoweverItIsReached)
+{
+    const int longest = vty::dao::longestDatabasePath();
+    const QString source = vty::test::craftedSample(u"mddatabase-long-source"_s, {});
+    for (const int bytes : {longest, longest + 1, 4100}) {
+        const QString base = vty::test::scratchDir(u"mddatabase-long%1"_s.arg(bytes));
+        const QString path = vty::test::copyToPathOfBytes(base, bytes, {source});
+        for (const vty::test::Reach reach : vty::test::kEveryReach) {
+            SCOPED_TRACE(std::to_string(bytes) + " bytes " + vty::test::reachName(reach));
+            const QString name = vty::test::nameFor(reach, path, base, u"Link.trvx"_s);
+            std::optional<vty::test::InFolderOf> inFolder;
+            if (reach == vty::test::Reach::Relative)
+                inFolder.emplace(path);
+            for (const vty::ui::Language language : {vty::ui::Language::German, vty::ui::Language::English}) {
+                session().setLanguage(language);
+                boxes.clear();
+                if (bytes == longest) {
+                    EXPECT_EQ(OpenQKDatabase(name), 1);
+                    EXPECT_TRUE(boxes.boxes().isEmpty());
+                    CloseDataBase();
+                    continue;
+                }
+                EXPECT_EQ(OpenQKDatabase(name), 0);
+                EXPECT_EQ(StudyDatabase().State(), 0);
+                const QString said = language == vty::ui::Language::German
+                    ? u"Die Datei %1 kann nicht geöffnet werden: ihr Pfad ist zu lang (%2 Bytes; der Pfad einer Datenbank darf "
+                      u"höchstens %3 Bytes haben). Verschieben Sie sie in einen Ordner mit kürzerem Pfad."_s
+                    : u"The file %1 cannot be opened: its path is too long (%2 bytes; the path of a database may have at most %3 "
+                      u"bytes). Move it to a folder with a shorter path."_s;
+                ASSERT_EQ(boxes.boxes().size(), 1);
+                EXPECT_EQ(boxes.boxes()[0].text.toStdString(),
+                          said.arg(path, QString::number(bytes), QString::number(longest)).toStdString());
+            }
+        }
+    }
+    session().setLanguage(vty::ui::Language::German);
+}
+
 TEST_F(Fixture, ACodebookHoldingWhatMayNeverEndWhereATableIsReadIsRefusedAtOpen)
 {
     const auto endlessView = [](const QString& table) {

@@ -10,6 +10,7 @@
 #include "craftedsample.h"
 #include "dao.h"
 #include "filepermissions.h"
+#include "longpath.h"
 #include "samplegenerator.h"
 #include "testenv.h"
 
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -317,50 +319,49 @@ TEST_P(CodebookFiles, CraftedCodebooksAreRefusedAtOnce)
     }
 }
 
-// A path of `bytes` bytes below `base` (resolved) naming Sample.trvx, its
-// folders made.
-QString pathOfBytes(const QString& base, int bytes)
-{
-    QString path = QFileInfo(base).canonicalFilePath();
-    const QString name = QStringLiteral("/Sample.trvx");
-    for (int left = bytes - int(path.toUtf8().size()) - int(name.size()); left > 0;) {
-        const int part = left > 202 ? 200 : left - 1; // a slash and at least one letter in each folder's name
-        path += QLatin1Char('/') + QString(part, QLatin1Char('p'));
-        left -= part + 1;
-    }
-    EXPECT_TRUE(QDir().mkpath(path));
-    return path + name;
-}
-
-// A codebook whose path is longer than a database's may be (SQLite's limit,
-// with the 8 bytes its journal's name adds) is said as a path too long, in
-// the language asked, never as a file in use; one of the longest path that
-// is opened is read as any codebook is.
-TEST_P(CodebookFiles, APathTooLongToOpenIsSaidAsALongPath)
+// A codebook at a path longer than a database's may have (SQLite's limit,
+// with the 8 bytes its journal's name adds), and at one longer than the
+// system resolves at all, is said as a path too long, in the language asked,
+// by name, through a short link and relatively from its folder: never as a
+// file in use or one not found. The sentence names the long path with its
+// own bytes, where a link leads there too. One of the longest path that is
+// opened is read as any codebook is, however it is reached.
+TEST_P(CodebookFiles, APathTooLongToOpenIsSaidAsALongPathHoweverItIsReached)
 {
     const bool analyse = GetParam() == Tool::Analyse;
     const int longest = vty::dao::longestDatabasePath();
-    for (const int bytes : {longest, longest + 1}) {
-        SCOPED_TRACE(bytes);
-        const QString codebook = pathOfBytes(vty::test::scratchDir(QStringLiteral("codebookfiles-long%1").arg(bytes)), bytes);
-        ASSERT_EQ(codebook.toUtf8().size(), bytes);
-        ASSERT_TRUE(QFile::copy(sample().codebook, codebook));
-        const QString data = QFileInfo(codebook).absolutePath() + QStringLiteral("/S2014.mdb");
-        ASSERT_TRUE(QFile::copy(QDir(sample().dataFolder).filePath(QStringLiteral("S2014.mdb")), data));
-        if (bytes == longest) {
-            const ToolRun run = runTool(analyse ? QStringLiteral(VTY_ANALYSE_EXE) : QStringLiteral(VTY_REPORT_EXE),
-                                        argumentsFor(GetParam(), codebook, QStringLiteral("de")), false);
-            EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-            continue;
+    const QString data = QDir(sample().dataFolder).filePath(QStringLiteral("S2014.mdb"));
+    for (const int bytes : {longest, longest + 1, 4100}) {
+        const QString base = vty::test::scratchDir(QStringLiteral("codebookfiles-long%1").arg(bytes));
+        const QString codebook = vty::test::copyToPathOfBytes(base, bytes, {sample().codebook, data});
+        // The analysis reads its data beside the name it was given.
+        ASSERT_TRUE(QFile::copy(data, base + QStringLiteral("/S2014.mdb")));
+        for (const vty::test::Reach reach : vty::test::kEveryReach) {
+            SCOPED_TRACE(std::to_string(bytes) + " bytes " + vty::test::reachName(reach));
+            const QString name = vty::test::nameFor(reach, codebook, base, QStringLiteral("Link.trvx"));
+            std::optional<vty::test::InFolderOf> inFolder;
+            if (reach == vty::test::Reach::Relative)
+                inFolder.emplace(codebook);
+            for (const QString& language : {QStringLiteral("de"), QStringLiteral("en")}) {
+                SCOPED_TRACE(language.toStdString());
+                const ToolRun run = runTool(analyse ? QStringLiteral(VTY_ANALYSE_EXE) : QStringLiteral(VTY_REPORT_EXE),
+                                            argumentsFor(GetParam(), name, language), false);
+                if (bytes == longest) {
+                    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+                    continue;
+                }
+                const QString said = language == QLatin1String("de")
+                    ? QStringLiteral("Die Datei %1 kann nicht geöffnet werden: ihr Pfad ist zu lang (%2 Bytes; der Pfad einer "
+                                     "Datenbank darf höchstens %3 Bytes haben). Verschieben Sie sie in einen Ordner mit kürzerem Pfad.")
+                    : QStringLiteral("The file %1 cannot be opened: its path is too long (%2 bytes; the path of a database may have "
+                                     "at most %3 bytes). Move it to a folder with a shorter path.");
+                EXPECT_EQ(run.exitCode, 1);
+                EXPECT_EQ(run.errors.count(said.arg(codebook, QString::number(bytes), QString::number(longest))), 1)
+                    << run.errors.toStdString();
+                for (const char* raw : {"Error at:", "Fehler bei:", "3024", "3045", "not found", "nicht gefunden", "in use"})
+                    EXPECT_FALSE(run.errors.contains(QString::fromLatin1(raw))) << raw << " in " << run.errors.toStdString();
+            }
         }
-        expectSaid({"a codebook whose path is too long", [codebook] { return codebook; }, false,
-                    QStringLiteral("Die Datei %1 kann nicht geöffnet werden: ihr Pfad ist zu lang (%2 Bytes; der Pfad einer Datenbank "
-                                   "darf höchstens %3 Bytes haben). Verschieben Sie sie in einen Ordner mit kürzerem Pfad.")
-                        .arg(QStringLiteral("%1"), QString::number(bytes), QString::number(longest)),
-                    QStringLiteral("The file %1 cannot be opened: its path is too long (%2 bytes; the path of a database may have at "
-                                   "most %3 bytes). Move it to a folder with a shorter path.")
-                        .arg(QStringLiteral("%1"), QString::number(bytes), QString::number(longest))},
-                   GetParam());
     }
 }
 
