@@ -34,6 +34,7 @@ inline constexpr int PathTooLong = 3055; // the path is longer than SQLite opens
 inline constexpr int CannotOpenFile = 3051; // the file is there, but this user cannot read it there
 inline constexpr int Cancelled = 3059;
 inline constexpr int TooFewParameters = 3061;
+inline constexpr int CharactersAfterEnd = 3142; // a second statement after the first
 inline constexpr int CannotExecuteSelect = 3065;
 inline constexpr int UnknownName = 3070;
 inline constexpr int SyntaxErrorInExpression = 3075;

@@ -239,6 +239,39 @@ std::optional<QString> objectProblem(dao::ObjectKind kind, const ReadObject& obj
     return std::nullopt;
 }
 
+// Why a stored query the programs read cannot run, said naming it: its SQL
+// is not valid, or it names a field none of its tables has (which the
+// engine would take for a parameter). Any other failure (a table it reads
+// that is missing) each program says as it did.
+std::optional<QString> storedQueryProblem(dao::Database& database, const QString& query, const QString& file, ui::Language language)
+{
+    const auto say = [&](const QString& english, const QString& german) {
+        return std::optional<QString>(ui::byLanguage(language, english, german).arg(file, query));
+    };
+    try {
+        database.openRecordset(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(dao::bracketIdentifier(query)), dao::dbOpenForwardOnly);
+    } catch (const dao::DaoError& e) {
+        switch (e.number()) {
+        case dao::err::SyntaxErrorInExpression:
+        case dao::err::CriteriaSyntax:
+        case dao::err::CharactersAfterEnd:
+            return say(QStringLiteral("The codebook database %1 holds the stored query %2, whose SQL is not valid, and is not opened."),
+                       QStringLiteral("Die Codebook-Datenbank %1 enthält die gespeicherte Abfrage %2, deren SQL nicht gültig ist, "
+                                      "und wird nicht geöffnet."));
+        case dao::err::TooFewParameters:
+        case dao::err::UnknownName:
+            return say(QStringLiteral("The codebook database %1 holds the stored query %2, which names a field that none of its "
+                                      "tables has, and is not opened."),
+                       QStringLiteral("Die Codebook-Datenbank %1 enthält die gespeicherte Abfrage %2, die ein Feld nennt, das "
+                                      "keine ihrer Tabellen hat, und wird nicht geöffnet."));
+        default:
+            if (dao::waitEnded(e))
+                throw;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 namespace {
@@ -303,12 +336,19 @@ std::optional<QString> objectsProblem(dao::Database& database, const QString& fi
     for (const QString& table : fixedTables())
         if (std::optional<QString> problem = problemOf({table, ReadAs::Table}))
             return problem;
-    for (const ReadObject& object : treeObjects(database, kinds))
+    const std::vector<ReadObject> trees = treeObjects(database, kinds);
+    for (const ReadObject& object : trees)
         if (std::optional<QString> problem = problemOf(object))
             return problem;
     for (const ReadObject& object : surveyDataObjects(database, kinds))
         if (std::optional<QString> problem = problemOf(object))
             return problem;
+    // Every object is what the programs read: a stored query they read is
+    // made ready to run, reading no row of it.
+    for (const ReadObject& object : trees)
+        if (object.as == ReadAs::StoredQuery && kinds.of(object.name) == dao::ObjectKind::StoredQuery)
+            if (std::optional<QString> problem = storedQueryProblem(database, object.name, file, language))
+                return problem;
     return std::nullopt;
 }
 

@@ -224,7 +224,10 @@ QString endlessView(const QString& table)
 // codebook or, for the survey data, links the data file; a view that calls
 // a function the database layer does not run is said plainly, never as the
 // error box; a study table that is missing is said as the report's reader
-// says it (English in either language).
+// says it (English in either language). A table of the database layer's
+// own catalogue without one of its columns, and a tree's stored query whose
+// SQL cannot run, are said naming them, never with the SQL or the engine's
+// number.
 TEST_P(CodebookFiles, CraftedCodebooksAreRefusedAtOnce)
 {
     const bool analyse = GetParam() == Tool::Analyse;
@@ -292,6 +295,22 @@ TEST_P(CodebookFiles, CraftedCodebooksAreRefusedAtOnce)
                                  + QStringLiteral("CREATE VIEW MSysVtyFields AS SELECT v.*, x.* FROM v_Endless v, MSysVtyFields_x x;")),
                      {QStringLiteral("Die Datei '%1' enthält 'MSysVtyFields' als Sicht, nicht als Tabelle, und wird nicht gelesen."),
                       QStringLiteral("The file '%1' holds 'MSysVtyFields' as a view, not as a table, and is not read.")}});
+    // The catalogue's tables each without each of its columns, said as the
+    // layer says it; a tree's stored query that cannot run, named.
+    for (const vty::test::CutColumn& cut : vty::test::catalogueTablesWithoutAColumn())
+        cases.push_back({"a catalogue table without a column",
+                         crafted(QStringLiteral("cut-") + cut.table + QLatin1Char('-') + cut.column, cut.sql),
+                         {QStringLiteral("Die Datei '%1' enthält '%2' ohne ihre Spalte '%3' und wird nicht gelesen.")
+                              .arg(QStringLiteral("%1"), cut.table, cut.column),
+                          QStringLiteral("The file '%1' holds '%2' without its column '%3', and is not read.")
+                              .arg(QStringLiteral("%1"), cut.table, cut.column)}});
+    cases.push_back({"a tree's stored query of malformed SQL",
+                     crafted(QStringLiteral("malformed-query"),
+                             QStringLiteral("UPDATE MSysVtyQueries SET SQL = 'SELECT FROM WHERE ((' WHERE Name = 'qry_TopicVariable'")),
+                     {QStringLiteral("Die Codebook-Datenbank %1 enthält die gespeicherte Abfrage qry_TopicVariable, deren SQL nicht "
+                                     "gültig ist, und wird nicht geöffnet."),
+                      QStringLiteral("The codebook database %1 holds the stored query qry_TopicVariable, whose SQL is not valid, and "
+                                     "is not opened.")}});
     if (analyse) {
         // The survey data beside the codebook, their first table an endless view.
         const QString codebook = codebookCopy(QStringLiteral("data"));
@@ -305,6 +324,7 @@ TEST_P(CodebookFiles, CraftedCodebooksAreRefusedAtOnce)
     }
     for (const Crafted& c : cases) {
         SCOPED_TRACE(c.what);
+        SCOPED_TRACE(c.codebook.toStdString());
         for (const QString& language : {QStringLiteral("de"), QStringLiteral("en")}) {
             SCOPED_TRACE(language.toStdString());
             const ToolRun run = runTool(analyse ? QStringLiteral(VTY_ANALYSE_EXE) : QStringLiteral(VTY_REPORT_EXE),
@@ -313,7 +333,7 @@ TEST_P(CodebookFiles, CraftedCodebooksAreRefusedAtOnce)
             EXPECT_LT(run.milliseconds, 20000) << "refused at once";
             const QString said = (language == QLatin1String("en") ? c.said.second : c.said.first).arg(QDir::toNativeSeparators(c.codebook));
             EXPECT_EQ(run.errors.count(said), 1) << "said: " << run.errors.toStdString() << "\nasked: " << said.toStdString();
-            for (const char* raw : {"Error at:", "Fehler bei:", "unsafe use", "3000", "3183", "3274"})
+            for (const char* raw : {"Error at:", "Fehler bei:", "unsafe use", "3000", "3183", "3274", "3061", "3075", "SELECT"})
                 EXPECT_FALSE(run.errors.contains(QString::fromLatin1(raw))) << raw << " in " << run.errors.toStdString();
         }
     }
