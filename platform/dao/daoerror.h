@@ -58,6 +58,7 @@ inline constexpr int UnrecognizedFormat = 3343;
 inline constexpr int ObjectInvalid = 3420;
 inline constexpr int TypeMismatch = 3464;
 inline constexpr int EngineError = 3000;
+inline constexpr int UnknownCollation = 3430; // an index of a table sorts by a collation the program does not know (said naming the table)
 } // namespace err
 
 // The usual text of a Jet error number in the language of messages

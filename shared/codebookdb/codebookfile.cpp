@@ -62,11 +62,17 @@ std::optional<QString> codebookFileProblem(const QString& path, ui::Language lan
     return std::nullopt;
 }
 
-std::optional<QString> plainOpenFailure(const dao::DaoError& failure)
+std::optional<QString> plainFailure(const dao::DaoError& failure)
 {
-    if (failure.number() == dao::err::NotAPlainTable || failure.number() == dao::err::PathTooLong)
+    switch (failure.number()) {
+    case dao::err::NotAPlainTable:
+    case dao::err::PathTooLong:
+    case dao::err::UnknownCollation:
+    case dao::err::UndefinedFunction:
         return failure.description();
-    return std::nullopt;
+    default:
+        return std::nullopt;
+    }
 }
 
 std::optional<QString> existingObjectName(dao::Database& database, const QString& name)

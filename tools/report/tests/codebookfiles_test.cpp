@@ -437,6 +437,64 @@ TEST_P(CodebookFiles, TablesOfUnusualFormsAreRead)
     }
 }
 
+// A table the tools sort (a tree's, the study table) with an index that
+// sorts by a collation no program has is said naming the table, in the
+// language asked, by each report that sorts it and by the analysis: never
+// inside the error box or with the engine's number.
+TEST_P(CodebookFiles, ATableSortedByACollationNoProgramHasIsSaidNamingIt)
+{
+    const bool analyse = GetParam() == Tool::Analyse;
+    const auto sortedBy = [](const QString& name, const QString& table, const QString& column) {
+        const QString codebook = codebookCopy(name);
+        EXPECT_TRUE(QFile::copy(QDir(sample().dataFolder).filePath(QStringLiteral("S2014.mdb")),
+                                QFileInfo(codebook).absolutePath() + QStringLiteral("/S2014.mdb")));
+        vty::test::craft(codebook, QStringLiteral("PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = replace(sql, '\"%2\" TEXT "
+                                                  "COLLATE NOCASE', '\"%2\" TEXT COLLATE vty_elsewhere') WHERE name = '%1'; "
+                                                  "PRAGMA writable_schema=OFF; CREATE INDEX i_elsewhere ON %1(%2);")
+                                       .arg(table, column));
+        return codebook;
+    };
+    const QString tree = sortedBy(QStringLiteral("sorted-tree"), QStringLiteral("tkey_Topic"), QStringLiteral("dt_IndicatorName"));
+    const QString study = sortedBy(QStringLiteral("sorted-study"), QStringLiteral("tkey_Study"), QStringLiteral("id_StudyNo"));
+    const QString pdf = vty::test::scratchDir(QStringLiteral("codebookfiles-sorted")) + QStringLiteral("/report.pdf");
+    struct Run {
+        QString table;
+        QString codebook;
+        QStringList arguments; // after the codebook, before --lang
+    };
+    std::vector<Run> runs;
+    if (analyse) {
+        runs.push_back({QStringLiteral("tkey_Study"), study, argumentsFor(Tool::Analyse, study, QStringLiteral("de")).mid(1, 4)});
+    } else {
+        const QStringList out = {QStringLiteral("--out"), pdf};
+        const QStringList topic = {QStringLiteral("--type"), QStringLiteral("2"), QStringLiteral("--items"), QStringLiteral("2"),
+                                   QStringLiteral("--table"), QStringLiteral("Topic")};
+        const QStringList structure = {QStringLiteral("--type"), QStringLiteral("9"), QStringLiteral("--table"), QStringLiteral("Topic")};
+        const QStringList studies = {QStringLiteral("--type"), QStringLiteral("1"), QStringLiteral("--items"), QStringLiteral("S2014")};
+        runs.push_back({QStringLiteral("tkey_Topic"), tree, topic + out});
+        runs.push_back({QStringLiteral("tkey_Topic"), tree, structure + out});
+        runs.push_back({QStringLiteral("tkey_Study"), study, studies + out});
+        runs.push_back({QStringLiteral("tkey_Study"), study, topic + out});
+    }
+    for (const Run& r : runs) {
+        for (const QString& language : {QStringLiteral("de"), QStringLiteral("en")}) {
+            SCOPED_TRACE((r.codebook + QLatin1Char(' ') + r.arguments.join(QLatin1Char(' ')) + QLatin1Char(' ') + language).toStdString());
+            const ToolRun run = runTool(analyse ? QStringLiteral(VTY_ANALYSE_EXE) : QStringLiteral(VTY_REPORT_EXE),
+                                        QStringList{r.codebook} + r.arguments + QStringList{QStringLiteral("--lang"), language}, false);
+            EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+            const QString said = language == QLatin1String("de")
+                ? QStringLiteral("Die Tabelle %1 kann so nicht verwendet werden: sie sortiert nach der Sortierfolge 'vty_elsewhere', "
+                                 "die dieses Programm nicht kennt.")
+                : QStringLiteral("The table %1 cannot be used so: it sorts by the collation 'vty_elsewhere', which this program does "
+                                 "not know.");
+            EXPECT_EQ(run.errors.count(said.arg(r.table)), 1) << run.errors.toStdString();
+            for (const char* raw : {"Error at:", "Fehler bei:", "Number:", "Fehlernummer:", "3000", "3430", "SELECT", "No nodes",
+                                    "Keine Knoten"})
+                EXPECT_FALSE(run.errors.contains(QString::fromLatin1(raw))) << raw << " in " << run.errors.toStdString();
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothTools, CodebookFiles, ::testing::Values(Tool::Analyse, Tool::Report));
 
 }  // namespace
