@@ -2,6 +2,7 @@
 
 #include "codebooksession.h"
 
+#include "codebookfile.h"
 #include "messagebox.h"
 #include "daoerror.h"
 #include "filebeingwritten.h"
@@ -197,7 +198,7 @@ CErrHandler::Environment programEnvironment()
 CaughtError describeFailure(const std::exception& failure)
 {
     if (const auto* dao = dynamic_cast<const vty::dao::DaoError*>(&failure))
-        return {dao->number(), dao->description()};
+        return {dao->number(), dao->description(), vty::codebookdb::plainFailure(*dao).has_value()};
     if (const auto* runtime = dynamic_cast<const vty::ui::RuntimeError*>(&failure))
         return {runtime->number(), runtime->description()};
     if (dynamic_cast<const std::bad_alloc*>(&failure))
@@ -219,7 +220,7 @@ CaughtError describeFailure(std::exception_ptr failure)
 ErrorChoice showStandardErrorBox(const CaughtError& error, NumberJoin join)
 {
     const QChar separator = join == NumberJoin::Blank ? QLatin1Char(' ') : QLatin1Char('\n');
-    const QString text = QString::number(error.number) + separator + error.description;
+    const QString text = error.plain ? error.description : QString::number(error.number) + separator + error.description;
     switch (vty::ui::msgBox(text, vty::ui::vbAbortRetryIgnore, GetText(QStringLiteral("Fehler")))) {
     case vty::ui::vbRetry: return ErrorChoice::Retry;
     case vty::ui::vbIgnore: return ErrorChoice::Ignore;

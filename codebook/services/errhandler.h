@@ -140,15 +140,19 @@ CErrHandler::Environment programEnvironment();
 // The standard error box of the event procedures and the tree edits: the
 // error number, a line break and the description; the buttons Abort, Retry
 // and Ignore; titled GetText("Fehler"). One implementation serves every
-// command of the program.
+// command of the program. A failure the database layer says plainly (a
+// table sorted by a collation the program lacks: codebookdb::plainFailure)
+// shows its sentence alone.
 struct CaughtError {
     int number = 0;
     QString description;
+    bool plain = false;
 };
 
 // The number and the text of a failure: an error of the database layer or a
-// run-time error with their own number and text, anything else as error 5
-// ("Invalid procedure call or argument") with its message.
+// run-time error with their own number and text (plain where the layer says
+// it plainly), anything else as error 5 ("Invalid procedure call or
+// argument") with its message.
 CaughtError describeFailure(std::exception_ptr failure);
 CaughtError describeFailure(const std::exception& failure);
 

@@ -82,7 +82,7 @@ void CDaoDatabase::OpenQKDatabase()
         // been chosen: nothing to report. A file the layer refuses in its
         // own words is said in them.
         m_state = 0;
-        if (const std::optional<QString> plain = vty::codebookdb::plainOpenFailure(failure))
+        if (const std::optional<QString> plain = vty::codebookdb::plainFailure(failure))
             vty::ui::msgBox(*plain, vty::ui::vbExclamation);
         else if (failure.number() != kConversionCancelled)
             reportFailure(failure);

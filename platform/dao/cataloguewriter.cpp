@@ -59,6 +59,31 @@ int createCatalogueTables(sqlite3* db)
     return sqlite3_exec(db, schema, nullptr, nullptr, nullptr);
 }
 
+const QHash<QString, QStringList>& catalogueColumns()
+{
+    // Read from the tables the one definition makes, in a database of
+    // memory, once.
+    static const QHash<QString, QStringList> columns = [] {
+        QHash<QString, QStringList> made;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK
+            && createCatalogueTables(db) == SQLITE_OK) {
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT m.name, c.name FROM sqlite_master AS m, pragma_table_info(m.name) AS c "
+                                       "WHERE m.type = 'table' ORDER BY m.name, c.cid",
+                                   -1, &statement, nullptr)
+                == SQLITE_OK)
+                while (sqlite3_step(statement) == SQLITE_ROW)
+                    made[QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))).toLower()]
+                        << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)));
+            sqlite3_finalize(statement);
+        }
+        sqlite3_close(db);
+        return made;
+    }();
+    return columns;
+}
+
 QString columnDeclaration(const FieldDef& field, RequiredFields required)
 {
     const QString name = quoteSqlIdentifier(field.name());

@@ -8,7 +8,9 @@
 
 #include "catalog.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <vector>
 
@@ -19,6 +21,11 @@ namespace vty::dao {
 // Creates the catalogue tables where they are missing: the one definition of
 // their layout. Returns an SQLite result code.
 int createCatalogueTables(sqlite3* db);
+
+// The columns of each catalogue table as createCatalogueTables makes them,
+// by the table's name in lower case: every one of them the layer reads or
+// writes.
+const QHash<QString, QStringList>& catalogueColumns();
 
 // How the Required fields of a new table reach SQLite.
 enum class RequiredFields {

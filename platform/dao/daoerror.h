@@ -34,6 +34,7 @@ inline constexpr int PathTooLong = 3055; // the path is longer than SQLite opens
 inline constexpr int CannotOpenFile = 3051; // the file is there, but this user cannot read it there
 inline constexpr int Cancelled = 3059;
 inline constexpr int TooFewParameters = 3061;
+inline constexpr int CharactersAfterEnd = 3142; // a second statement after the first
 inline constexpr int CannotExecuteSelect = 3065;
 inline constexpr int UnknownName = 3070;
 inline constexpr int SyntaxErrorInExpression = 3075;
@@ -57,6 +58,7 @@ inline constexpr int UnrecognizedFormat = 3343;
 inline constexpr int ObjectInvalid = 3420;
 inline constexpr int TypeMismatch = 3464;
 inline constexpr int EngineError = 3000;
+inline constexpr int UnknownCollation = 3430; // an index of a table sorts by a collation the program does not know (said naming the table)
 } // namespace err
 
 // The usual text of a Jet error number in the language of messages

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace vty::dao {
 
@@ -125,10 +126,23 @@ Replacement replacementAt(const QString& path);
 // name of the same file opens it: the -journal, -wal and -shm must lie
 // beside the file the name leads to, where other programs look for them.
 int longestDatabasePath();
-// Whether `path` is longer than that: no database there can be opened.
+// A name that leads to no file the programs can open, for the length of
+// the path it resolves to (absolute, its links followed, as SQLite resolves
+// it, at any length): longer than a database's may be where what lies there
+// is no Jet or ACE file (whose converted copy is opened in its place), or
+// longer than the system resolves a path at all, whatever lies there. A
+// relative name is taken from the current folder, however deep it lies.
+// The path is the resolved one: where a short name or link leads to the
+// long path, the long path, with its own bytes.
+struct TooLongPath {
+    QString path;
+    int bytes = 0;
+};
+std::optional<TooLongPath> tooLongPath(const QString& path);
+// Whether `path` is such a name.
 bool pathTooLong(const QString& path);
-// The message for it, naming the file, in the language given.
-QString pathTooLongText(const QString& path, ui::Language language);
+// The message for it, naming the path and its bytes, in the language given.
+QString pathTooLongText(const TooLongPath& path, ui::Language language);
 
 class Database;
 

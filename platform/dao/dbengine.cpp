@@ -2,6 +2,7 @@
 
 #include "aftercall.h"
 #include "connection.h"
+#include "fileidentity.h"
 #include "tempstorage.h"
 
 #include <QFileInfo>
@@ -66,8 +67,11 @@ std::shared_ptr<Database> Workspace::sharedDatabase(const QString& path)
 
 std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool exclusive, bool readOnly)
 {
-    auto connection = detail::Connection::open(path, exclusive, readOnly, m_settings);
-    const Database::Opening opening{QFileInfo(path).absoluteFilePath(), exclusive, readOnly};
+    // A relative name is taken from the current folder however deep it lies,
+    // so that a path too long to be opened is said as that.
+    const QString absolute = QFileInfo(files::absoluteName(path)).absoluteFilePath();
+    auto connection = detail::Connection::open(absolute, exclusive, readOnly, m_settings);
+    const Database::Opening opening{absolute, exclusive, readOnly};
     return registerDatabase(std::shared_ptr<Database>(new Database(std::move(connection), *this, opening)));
 }
 

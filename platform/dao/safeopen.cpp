@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QUrl>
+#include <climits>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -165,13 +166,16 @@ void raiseIfNoReadableDatabase(const QString& absolutePath, const char* sourceNa
 
 void refuseTooLongPath(const QString& file, const char* sourceName)
 {
-    if (pathTooLong(file))
-        raise(err::PathTooLong, pathTooLongText(file, ui::messageLanguage()), sourceName, QDir::toNativeSeparators(file));
+    if (const std::optional<TooLongPath> tooLong = tooLongPath(file))
+        raise(err::PathTooLong, pathTooLongText(*tooLong, ui::messageLanguage()), sourceName, QDir::toNativeSeparators(tooLong->path));
 }
 
 // Checks the folder and the file, and hands foreign files to the handler.
 QString sqliteFileFor(const QString& absolutePath, ForeignFileUse use, const char* sourceName, const ForeignFileHandler& handler)
 {
+    // A path too long to be resolved is said as that, whatever the name
+    // leads to: the system says no file is there.
+    refuseTooLongPath(absolutePath, sourceName);
     // The header first: a file that reads is there; only one that does not
     // is looked at again, for why.
     const FileFormat format = detectFileFormat(absolutePath);
@@ -187,7 +191,6 @@ QString sqliteFileFor(const QString& absolutePath, ForeignFileUse use, const cha
     switch (format) {
     case FileFormat::SQLite:
         raiseIfNoReadableDatabase(absolutePath, sourceName);
-        refuseTooLongPath(absolutePath, sourceName);
         return absolutePath;
     case FileFormat::Jet3:
     case FileFormat::Jet4:
@@ -216,27 +219,6 @@ QString sqliteFileFor(const QString& absolutePath, ForeignFileUse use, const cha
 
 namespace vty::dao {
 
-namespace {
-
-// The path SQLite makes of a database's name, in bytes: absolute, its links
-// followed (as its unix file layer resolves it, up to the longest path the
-// system has); the name's own bytes where that cannot be made.
-int resolvedPathBytes(const QString& path)
-{
-    const QByteArray name = path.toUtf8(); // as the layer hands it to SQLite
-    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-    constexpr int kLongestSystemPath = 4096;
-    QByteArray resolved(kLongestSystemPath + 2, '\0');
-    if (!vfs || !vfs->xFullPathname)
-        return static_cast<int>(name.size());
-    const int rc = vfs->xFullPathname(vfs, name.constData(), static_cast<int>(resolved.size()), resolved.data());
-    if (rc != SQLITE_OK && rc != SQLITE_OK_SYMLINK)
-        return static_cast<int>(name.size());
-    return static_cast<int>(std::strlen(resolved.constData()));
-}
-
-} // namespace
-
 int longestDatabasePath()
 {
     // SQLite opens no database whose path, with the 8 bytes its journal's
@@ -246,9 +228,26 @@ int longestDatabasePath()
     return (vfs ? vfs->mxPathname : 512) - kCompanionSuffixBytes;
 }
 
-bool pathTooLong(const QString& path) { return resolvedPathBytes(path) > longestDatabasePath(); }
+std::optional<TooLongPath> tooLongPath(const QString& path)
+{
+    // The longest path the system resolves, its closing zero aside.
+    constexpr int kLongestSystemPath = PATH_MAX - 1;
+    const QByteArray name = QFile::encodeName(path);
+    const std::optional<QByteArray> resolved = files::resolvedPath(name);
+    if (!resolved || resolved->size() <= longestDatabasePath())
+        return std::nullopt;
+    const int bytes = static_cast<int>(resolved->size());
+    if (bytes <= kLongestSystemPath) {
+        const FileFormat format = detectFileFormat(QFile::decodeName(*resolved));
+        if (format == FileFormat::Jet3 || format == FileFormat::Jet4 || format == FileFormat::Ace)
+            return std::nullopt;
+    }
+    return TooLongPath{QFile::decodeName(*resolved), bytes};
+}
 
-QString pathTooLongText(const QString& path, ui::Language language)
+bool pathTooLong(const QString& path) { return tooLongPath(path).has_value(); }
+
+QString pathTooLongText(const TooLongPath& path, ui::Language language)
 {
     return ui::byLanguage(language,
                           QStringLiteral("The file %1 cannot be opened: its path is too long (%2 bytes; the path of a database may have "
@@ -256,7 +255,7 @@ QString pathTooLongText(const QString& path, ui::Language language)
                           QStringLiteral("Die Datei %1 kann nicht geöffnet werden: ihr Pfad ist zu lang (%2 Bytes; der Pfad einer "
                                          "Datenbank darf höchstens %3 Bytes haben). Verschieben Sie sie in einen Ordner mit kürzerem "
                                          "Pfad."))
-        .arg(QDir::toNativeSeparators(path), QString::number(resolvedPathBytes(path)), QString::number(longestDatabasePath()));
+        .arg(QDir::toNativeSeparators(path.path), QString::number(path.bytes), QString::number(longestDatabasePath()));
 }
 
 } // namespace vty::dao

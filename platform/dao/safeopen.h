@@ -48,15 +48,16 @@ struct SideConnection {
     SideConnection& operator=(const SideConnection&) = delete;
 };
 
-// Refuses a database whose path is longer than SQLite opens (pathTooLong,
-// daotypes.h) with 3055, saying so: SQLite would call it a file it cannot
-// open, which the open would take for a file in use.
+// Refuses a name whose path is too long to be opened (tooLongPath,
+// daotypes.h) with 3055, saying so, naming the long path: SQLite would call
+// it a file it cannot open, which the open would take for a file in use, and
+// the system finds no file at a path longer than it resolves.
 void refuseTooLongPath(const QString& file, const char* sourceName);
 
-// The SQLite file to open for `absolutePath`: the folder and the file are
-// checked (3044, 3024), a Jet/ACE file is handed to `handler` (3343 without
-// one or when it gives no SQLite file), anything else is refused (3343), and
-// so is a path too long to be opened (3055).
+// The SQLite file to open for `absolutePath`: a path too long to be opened
+// is refused first (3055), then the folder and the file are checked (3044,
+// 3024), a Jet/ACE file is handed to `handler` (3343 without one or when it
+// gives no SQLite file), and anything else is refused (3343).
 QString sqliteFileFor(const QString& absolutePath, ForeignFileUse use, const char* sourceName, const ForeignFileHandler& handler);
 
 } // namespace vty::dao::detail

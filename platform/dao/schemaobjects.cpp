@@ -1,5 +1,6 @@
 #include "schemaobjects.h"
 
+#include "cataloguewriter.h"
 #include "daoerror.h"
 #include "jetdialect.h"
 #include "jetsql.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <sqlite3.h>
 
@@ -56,6 +58,17 @@ std::optional<NotATable> catalogueNotAPlainTable(sqlite3* db, const QString& sch
         const SchemaObject object = schemaObjectOf(rows);
         if (const ObjectKind kind = kindOf(db, schema, object); kind != ObjectKind::Table)
             return NotATable{object.name, kind};
+        // A column it lacks would be taken for a parameter where a row of it
+        // is read or written ("too few parameters").
+        Statement columns(db, QStringLiteral("SELECT name FROM pragma_table_info(?1, ?2)"), source::Database);
+        columns.bindValue(1, object.name);
+        columns.bindValue(2, schema);
+        QSet<QString> has;
+        while (columns.step())
+            has.insert(columns.column(0).toString().toLower());
+        for (const QString& column : catalogueColumns().value(object.name.toLower()))
+            if (!has.contains(column.toLower()))
+                return NotATable{object.name, ObjectKind::Table, column};
     }
     return std::nullopt;
 }
@@ -71,6 +84,10 @@ QString notAPlainTableText(const QString& file, const NotATable& object)
     const auto say = [&](const QString& english, const QString& german) {
         return ui::byLanguage(ui::messageLanguage(), english, german).arg(QDir::toNativeSeparators(file), object.name);
     };
+    if (!object.missingColumn.isEmpty())
+        return ui::byLanguage(ui::messageLanguage(), QStringLiteral("The file '%1' holds '%2' without its column '%3', and is not read."),
+                              QStringLiteral("Die Datei '%1' enthält '%2' ohne ihre Spalte '%3' und wird nicht gelesen."))
+            .arg(QDir::toNativeSeparators(file), object.name, object.missingColumn);
     switch (object.kind) {
     case ObjectKind::View:
     case ObjectKind::LinkedView:

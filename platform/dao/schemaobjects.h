@@ -42,24 +42,27 @@ std::optional<SchemaObject> schemaObject(sqlite3* db, const QString& schema, con
 // CREATE TABLE statement), a table with a generated column, or a table.
 ObjectKind kindOf(sqlite3* db, const QString& schema, const SchemaObject& object);
 
-// A table the layer reads by name, held as another kind of object.
+// A table the layer reads by name, held as another kind of object, or as a
+// plain table (kind Table) without a column the layer reads.
 struct NotATable {
     QString name; // as the file spells it
     ObjectKind kind;
+    QString missingColumn = {};
 };
 
 // The first of the layer's catalogue tables (MSysVtyTables, MSysVtyFields,
 // MSysVtyQueries) that the schema holds as a view, a virtual table or a
-// table with a generated column; nothing when each is a plain table or is
-// not there.
+// table with a generated column, or as a table without one of the columns
+// the layer makes it with (catalogueColumns); nothing when each is a plain
+// table with its columns or is not there.
 std::optional<NotATable> catalogueNotAPlainTable(sqlite3* db, const QString& schema);
 
 // Whether the schema holds `name` as a plain table the layer may read.
 bool isPlainTable(sqlite3* db, const QString& schema, const QString& name);
 
 // The message for a table of `file` that the layer does not read, being
-// another kind of object (View, VirtualTable, GeneratedColumns), in the
-// language of messages.
+// another kind of object (View, VirtualTable, GeneratedColumns) or lacking
+// a column, in the language of messages.
 QString notAPlainTableText(const QString& file, const NotATable& object);
 
 // The tables of every file of the connection (each schema) with an index

@@ -75,7 +75,7 @@ std::optional<MappedError> schemaNameLacking(const QString& message, sqlite3* db
             tables = tablesOrNone([&] { return tablesNamingCollation(db, collation); });
         if (tables.isEmpty())
             return std::nullopt;
-        return MappedError{err::EngineError,
+        return MappedError{err::UnknownCollation,
                            ui::byLanguage(language,
                                           QStringLiteral("The table %1 cannot be used so: it sorts by the collation '%2', which this "
                                                          "program does not know."),

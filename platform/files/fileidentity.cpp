@@ -2,9 +2,13 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <deque>
+#include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 
 namespace vty::files {
@@ -50,6 +54,109 @@ QByteArray pathAfterLinks(QByteArray path)
         path = target;
     }
     return path; // a loop of links: what opens it fails
+}
+
+QByteArray absoluteName(const QByteArray& path)
+{
+    if (path.startsWith('/'))
+        return path;
+    // Asked with no buffer, the C library finds a current folder of any
+    // depth (walking up from it where the system's own call gives up).
+    const std::unique_ptr<char, decltype(&std::free)> folder(::getcwd(nullptr, 0), &std::free);
+    if (!folder)
+        return path;
+    QByteArray absolute(folder.get());
+    if (!absolute.endsWith('/'))
+        absolute += '/';
+    return absolute + path;
+}
+
+QString absoluteName(const QString& path) { return QFile::decodeName(absoluteName(QFile::encodeName(path))); }
+
+namespace {
+
+// A folder open for looking up names in it: the walk of resolvedPath.
+class FolderHandle {
+public:
+    FolderHandle() : m_fd(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+    ~FolderHandle() { close(); }
+    FolderHandle(const FolderHandle&) = delete;
+    FolderHandle& operator=(const FolderHandle&) = delete;
+    bool isOpen() const { return m_fd >= 0; }
+    int fd() const { return m_fd; }
+    // To the folder `name` of this one; closed where it cannot be entered.
+    void enter(const char* name)
+    {
+        const int next = isOpen() ? ::openat(m_fd, name, O_PATH | O_DIRECTORY | O_CLOEXEC) : -1;
+        close();
+        m_fd = next;
+    }
+    void toRoot()
+    {
+        close();
+        m_fd = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+
+private:
+    void close()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+    int m_fd;
+};
+
+std::optional<QByteArray> linkTarget(int folder, const char* name, qint64 size)
+{
+    QByteArray target(std::max<qint64>(size, PATH_MAX) + 1, '\0');
+    const ssize_t length = ::readlinkat(folder, name, target.data(), static_cast<size_t>(target.size()));
+    if (length <= 0 || length >= target.size())
+        return std::nullopt;
+    target.truncate(length);
+    return target;
+}
+
+} // namespace
+
+std::optional<QByteArray> resolvedPath(const QByteArray& path)
+{
+    constexpr int kMostLinks = 40; // as the system follows them
+    std::deque<QByteArray> pending;
+    for (const QByteArray& part : absoluteName(path).split('/'))
+        pending.push_back(part);
+    QList<QByteArray> done;
+    FolderHandle folder; // the folder `done` names, while it can be entered
+    int links = 0;
+    while (!pending.empty()) {
+        const QByteArray part = pending.front();
+        pending.pop_front();
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!done.isEmpty())
+                done.removeLast();
+            folder.enter("..");
+            continue;
+        }
+        struct stat status {};
+        if (folder.isOpen() && ::fstatat(folder.fd(), part.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode)) {
+            const std::optional<QByteArray> target = linkTarget(folder.fd(), part.constData(), status.st_size);
+            if (++links > kMostLinks || !target)
+                return std::nullopt;
+            const QList<QByteArray> parts = target->split('/');
+            pending.insert(pending.begin(), parts.begin(), parts.end());
+            if (target->startsWith('/')) {
+                done.clear();
+                folder.toRoot();
+            }
+            continue;
+        }
+        done.append(part);
+        if (!pending.empty())
+            folder.enter(part.constData());
+    }
+    return '/' + done.join('/');
 }
 
 std::optional<Place> placeOf(const QByteArray& path)

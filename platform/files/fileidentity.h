@@ -42,6 +42,21 @@ QByteArray baseNameOf(const QByteArray& path);
 // valid text.
 QByteArray pathAfterLinks(QByteArray path);
 
+// The absolute name of `path`: the current folder's before a relative one,
+// however deep that folder lies (the system's usual look-up of it stops at
+// PATH_MAX bytes); "." and ".." are kept as written. The path itself where
+// the current folder cannot be had.
+QByteArray absoluteName(const QByteArray& path);
+QString absoluteName(const QString& path);
+
+// The path a name resolves to, as SQLite resolves a database's name:
+// absolute, every link in it followed (a relative target taken from the
+// link's folder), "." and ".." taken from the folders the links lead to,
+// and the parts from the first one that is not there on kept as written.
+// Walked a folder at a time, so that a path longer than the system resolves
+// in one call (PATH_MAX) is resolved too. Nothing for a loop of links.
+std::optional<QByteArray> resolvedPath(const QByteArray& path);
+
 // Where a name lies: the folder it is in, by identity, and its name there
 // (a link there is not followed: it is another name). Every path to that
 // folder (a link, "..", a second mount of it) gives the same place; a second

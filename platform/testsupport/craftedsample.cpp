@@ -1,4 +1,5 @@
 #include "craftedsample.h"
+#include "cataloguewriter.h"
 
 #include "testenv.h"
 
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <algorithm>
 #include <stdexcept>
 
 namespace vty::test {
@@ -53,6 +55,23 @@ QString craftedSample(const QString& name, const QString& sql)
     const QString codebook = folder + QStringLiteral("/Sample.trvx");
     craft(codebook, sql);
     return codebook;
+}
+
+std::vector<CutColumn> catalogueTablesWithoutAColumn()
+{
+    std::vector<CutColumn> cuts;
+    for (const auto& [lower, columns] : dao::catalogueColumns().asKeyValueRange()) {
+        const QString table = QStringLiteral("MSysVty") + lower.mid(7, 1).toUpper() + lower.mid(8);
+        for (const QString& column : columns) {
+            QStringList kept = columns;
+            kept.removeOne(column);
+            cuts.push_back({table, column,
+                            QStringLiteral("CREATE TABLE vty_cut AS SELECT %1 FROM %2; DROP TABLE %2; ALTER TABLE vty_cut RENAME TO %2;")
+                                .arg(kept.join(QStringLiteral(", ")), table)});
+        }
+    }
+    std::sort(cuts.begin(), cuts.end(), [](const CutColumn& a, const CutColumn& b) { return a.table + a.column < b.table + b.column; });
+    return cuts;
 }
 
 } // namespace vty::test

@@ -174,7 +174,7 @@ void frmReport::connectHandlers()
             } catch (const ui::RuntimeError& error) {
                 ShowErrorBox(objectName(), error.number(), error.description());
             } catch (const dao::DaoError& error) {
-                ShowErrorBox(objectName(), error.number(), error.description());
+                ShowErrorBox(objectName(), error);
             }
         };
     };
@@ -385,7 +385,7 @@ std::shared_ptr<dao::Database> openChosenCodebook(const QString& path, const QSt
                 return database;
             database->close();
         } catch (const dao::DaoError& error) {
-            problem = codebookdb::plainOpenFailure(error);
+            problem = codebookdb::plainFailure(error);
             if (!problem) {
                 ShowErrorBox(place, error.number(), error.description());
                 return nullptr;
@@ -409,7 +409,7 @@ void frmReport::FillStudyViews()
                 database->close();
             }
         } catch (const dao::DaoError& error) {
-            ShowErrorBox(QStringLiteral("FillStudyViews.frmReport"), error.number(), error.description());
+            ShowErrorBox(QStringLiteral("FillStudyViews.frmReport"), error);
         }
     }
     const QSignalBlocker quiet(m_c.cmbTable);
@@ -432,7 +432,7 @@ void frmReport::FillCategoryTables()
                     database->close();
                 }
             } catch (const dao::DaoError& error) {
-                ShowErrorBox(QStringLiteral("FillCategoryTables.frmReport"), error.number(), error.description());
+                ShowErrorBox(QStringLiteral("FillCategoryTables.frmReport"), error);
             }
         } else if (const std::optional<QString> problem =
                        codebookdb::codebookFileProblem(path, ui::fromDialogCode(DialogLanguage()))) {

@@ -320,12 +320,10 @@ bool ReportBuilder::run()
             ShowErrorBox(QStringLiteral("CreateReport.frmReport"), e.number(), e.description());
         ok = false;
     } catch (const dao::DaoError& e) {
-        // A function the database engine does not run (one the codebook's
-        // own views call) is said as it is: the codebook cannot be read.
-        if (e.number() == dao::err::UndefinedFunction)
-            ui::msgBox(e.description(), ui::vbExclamation | ui::vbOKOnly, QString::fromLatin1(kControlTitle));
-        else
-            ShowErrorBox(QStringLiteral("CreateReport.frmReport"), e.number(), e.description());
+        // What the layer says plainly (a function the database engine does
+        // not run, a table sorted by a collation it does not know) is said
+        // as it is: the codebook cannot be read so.
+        ShowErrorBox(QStringLiteral("CreateReport.frmReport"), e);
         ok = false;
     } catch (const std::bad_alloc&) {
         m_progress.outOfMemory();

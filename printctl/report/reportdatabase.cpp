@@ -14,13 +14,17 @@ namespace {
 QString className() { return QStringLiteral(".CVTYDBase"); }
 
 // Runs a step of the reader; an error shows the error box with the
-// procedure's place and gives ‹failed›.
+// procedure's place and gives ‹failed›. A failure the database layer says
+// plainly ends the report (or the dialog's step) that asked, which says it:
+// nothing the reader gives could go on.
 template <class Result, class Step>
 Result guarded(const QString& procedure, Result failed, Step step)
 {
     try {
         return step();
     } catch (const dao::DaoError& e) {
+        if (codebookdb::plainFailure(e))
+            throw;
         ShowErrorBox(procedure + className(), e.number());
     } catch (const ui::RuntimeError& e) {
         ShowErrorBox(procedure + className(), e.number());
@@ -51,7 +55,7 @@ qint16 CVTYDBase::OpenDataBase(const QString& dbFileName)
         try {
             m_database = dao::DBEngine::instance().openDatabase(dbFileName, false, true);
         } catch (const dao::DaoError& e) {
-            const std::optional<QString> plain = codebookdb::plainOpenFailure(e);
+            const std::optional<QString> plain = codebookdb::plainFailure(e);
             if (!plain)
                 throw;
             ui::msgBox(*plain, ui::vbExclamation | ui::vbOKOnly, QString::fromLatin1(kControlTitle));
@@ -243,6 +247,19 @@ void ShowErrorBox(const QString& place, qint32 number, const QString& logText)
     } catch (...) {
         // The error box itself never raises.
     }
+}
+
+void ShowErrorBox(const QString& place, const dao::DaoError& error)
+{
+    if (const std::optional<QString> plain = codebookdb::plainFailure(error)) {
+        try {
+            ui::msgBox(*plain, ui::vbExclamation | ui::vbOKOnly, QString::fromLatin1(kControlTitle));
+        } catch (...) {
+            // The box itself never raises.
+        }
+        return;
+    }
+    ShowErrorBox(place, error.number(), error.description());
 }
 
 } // namespace vty::printctl

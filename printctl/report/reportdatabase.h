@@ -46,7 +46,7 @@ public:
 
     // 0 when the file is open for reading; -1 after the error box, or
     // readresult::Refused after the message that says in the database
-    // layer's words why the file is not opened (codebookdb::plainOpenFailure).
+    // layer's words why the file is not opened (codebookdb::plainFailure).
     qint16 OpenDataBase(const QString& dbFileName);
     void CloseDataBase();
     // The open database, handed to the caller: the reader no longer closes it.
@@ -99,6 +99,10 @@ QString Tcf(const dao::Recordset& record, const QString& field);
 // "Logtext: " the log text ("Error at: ", "Number: ", "Description: ",
 // "Log text: "); critical icon, OK, title "Folivo13".
 void ShowErrorBox(const QString& place, qint32 number, const QString& logText = {});
+// The box of a failure of the database layer at `place`: one the layer says
+// plainly (codebookdb::plainFailure) in its own words alone, with the
+// exclamation icon; any other as the error box with its description.
+void ShowErrorBox(const QString& place, const dao::DaoError& error);
 
 // The name of an existing table, link or stored query of the database (the
 // check every program makes of a codebook's objects: codebookfile.h).

@@ -346,6 +346,9 @@ bool AddStructure(const StructureRequest& request)
         if (e.number() != 1)
             ShowErrorBox(QStringLiteral("AddStructure.frmReport"), e.number());
     } catch (const dao::DaoError& e) {
+        // What the layer says plainly ends the report in its words.
+        if (codebookdb::plainFailure(e))
+            throw;
         ShowErrorBox(QStringLiteral("AddStructure.frmReport"), e.number());
     }
     return false;

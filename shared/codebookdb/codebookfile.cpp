@@ -5,6 +5,7 @@
 #include "variablequery.h"
 #include "viewtable.h"
 
+#include "fileidentity.h"
 #include "fileversion.h"
 
 #include <QDir>
@@ -19,16 +20,16 @@ namespace vty::codebookdb {
 
 std::optional<QString> codebookFileProblem(const QString& path, ui::Language language)
 {
-    const QString file = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    const QString file = QDir::toNativeSeparators(QFileInfo(files::absoluteName(path)).absoluteFilePath());
     // SQLite opens no database of so long a path, and would have it said as
-    // a file in use (a Jet file is read through its converted copy).
-    if (dao::detectFileFormat(path) == dao::FileFormat::SQLite && dao::pathTooLong(QFileInfo(path).absoluteFilePath()))
-        return dao::pathTooLongText(QFileInfo(path).absoluteFilePath(), language);
+    // a file in use; the system finds no file at a longer one.
+    if (const std::optional<dao::TooLongPath> tooLong = dao::tooLongPath(path))
+        return dao::pathTooLongText(*tooLong, language);
     switch (dao::replacementAt(path)) {
     case dao::Replacement::NoFolder:
         return ui::byLanguage(language, QStringLiteral("The file %1 cannot be opened: its folder %2 does not exist."),
                               QStringLiteral("Die Datei %1 kann nicht geöffnet werden: ihr Ordner %2 existiert nicht."))
-            .arg(file, QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+            .arg(file, QDir::toNativeSeparators(QFileInfo(files::absoluteName(path)).absolutePath()));
     case dao::Replacement::Folder:
         return ui::byLanguage(language, QStringLiteral("%1 is a folder, not a codebook database."),
                               QStringLiteral("%1 ist ein Ordner, keine Codebook-Datenbank."))
@@ -61,11 +62,17 @@ std::optional<QString> codebookFileProblem(const QString& path, ui::Language lan
     return std::nullopt;
 }
 
-std::optional<QString> plainOpenFailure(const dao::DaoError& failure)
+std::optional<QString> plainFailure(const dao::DaoError& failure)
 {
-    if (failure.number() == dao::err::NotAPlainTable || failure.number() == dao::err::PathTooLong)
+    switch (failure.number()) {
+    case dao::err::NotAPlainTable:
+    case dao::err::PathTooLong:
+    case dao::err::UnknownCollation:
+    case dao::err::UndefinedFunction:
         return failure.description();
-    return std::nullopt;
+    default:
+        return std::nullopt;
+    }
 }
 
 std::optional<QString> existingObjectName(dao::Database& database, const QString& name)
@@ -238,6 +245,39 @@ std::optional<QString> objectProblem(dao::ObjectKind kind, const ReadObject& obj
     return std::nullopt;
 }
 
+// Why a stored query the programs read cannot run, said naming it: its SQL
+// is not valid, or it names a field none of its tables has (which the
+// engine would take for a parameter). Any other failure (a table it reads
+// that is missing) each program says as it did.
+std::optional<QString> storedQueryProblem(dao::Database& database, const QString& query, const QString& file, ui::Language language)
+{
+    const auto say = [&](const QString& english, const QString& german) {
+        return std::optional<QString>(ui::byLanguage(language, english, german).arg(file, query));
+    };
+    try {
+        database.openRecordset(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(dao::bracketIdentifier(query)), dao::dbOpenForwardOnly);
+    } catch (const dao::DaoError& e) {
+        switch (e.number()) {
+        case dao::err::SyntaxErrorInExpression:
+        case dao::err::CriteriaSyntax:
+        case dao::err::CharactersAfterEnd:
+            return say(QStringLiteral("The codebook database %1 holds the stored query %2, whose SQL is not valid, and is not opened."),
+                       QStringLiteral("Die Codebook-Datenbank %1 enthält die gespeicherte Abfrage %2, deren SQL nicht gültig ist, "
+                                      "und wird nicht geöffnet."));
+        case dao::err::TooFewParameters:
+        case dao::err::UnknownName:
+            return say(QStringLiteral("The codebook database %1 holds the stored query %2, which names a field that none of its "
+                                      "tables has, and is not opened."),
+                       QStringLiteral("Die Codebook-Datenbank %1 enthält die gespeicherte Abfrage %2, die ein Feld nennt, das "
+                                      "keine ihrer Tabellen hat, und wird nicht geöffnet."));
+        default:
+            if (dao::waitEnded(e))
+                throw;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 namespace {
@@ -302,12 +342,19 @@ std::optional<QString> objectsProblem(dao::Database& database, const QString& fi
     for (const QString& table : fixedTables())
         if (std::optional<QString> problem = problemOf({table, ReadAs::Table}))
             return problem;
-    for (const ReadObject& object : treeObjects(database, kinds))
+    const std::vector<ReadObject> trees = treeObjects(database, kinds);
+    for (const ReadObject& object : trees)
         if (std::optional<QString> problem = problemOf(object))
             return problem;
     for (const ReadObject& object : surveyDataObjects(database, kinds))
         if (std::optional<QString> problem = problemOf(object))
             return problem;
+    // Every object is what the programs read: a stored query they read is
+    // made ready to run, reading no row of it.
+    for (const ReadObject& object : trees)
+        if (object.as == ReadAs::StoredQuery && kinds.of(object.name) == dao::ObjectKind::StoredQuery)
+            if (std::optional<QString> problem = storedQueryProblem(database, object.name, file, language))
+                return problem;
     return std::nullopt;
 }
 

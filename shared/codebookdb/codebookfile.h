@@ -27,13 +27,15 @@ namespace vty::codebookdb {
 // nothing: each program says that as it did).
 std::optional<QString> codebookFileProblem(const QString& path, ui::Language language);
 
-// What an open of a codebook that failed is said as by every program: the
-// database layer's own words (in the run's language) where they say it
-// plainly: a file whose own catalogue is held as what may run without end
-// (a view, a virtual table, a table with a generated column), a path too
-// long to be opened. Nothing for any other failure, which each program
-// reports as it did.
-std::optional<QString> plainOpenFailure(const dao::DaoError& failure);
+// What a failure of an open or a read of a codebook is said as by every
+// program: the database layer's own words (in the run's language) where
+// they say it plainly: a file whose own catalogue is held as what may run
+// without end (a view, a virtual table, a table with a generated column) or
+// lacks a column, a path too long to be opened, a table an index of which
+// sorts by a collation the program does not know, a function the program
+// does not have. Nothing for any other failure, which each program reports
+// as it did.
+std::optional<QString> plainFailure(const dao::DaoError& failure);
 
 // The object of the database of that name (compared without regard to
 // case) with its stored spelling, where it is one the layer knows: a
@@ -63,7 +65,10 @@ bool isCodebook(dao::Database& database);
 // them: dao::ReadSession::link). Asked once when a
 // program opens a codebook; nothing where every such object is what the
 // programs read (or is not there: each program says a missing table as it
-// did). The message names the object and the file, in the language given.
+// did). A stored query they read is then made ready to run (no row read):
+// one whose SQL is not valid, or that names a field none of its tables has,
+// is said so. The message names the object and the file, in the language
+// given, never the SQL.
 // A codebook whose check passed is not checked again in the process while
 // the database has open the file at its name, as it was then (file and
 // write-ahead log): a program checks it once per run.

@@ -219,6 +219,23 @@ TEST(StandardErrorBox, EveryKindOfFailureHasANumberAndAText)
     }
 }
 
+// A refusal the database layer says plainly (a table sorted by a collation
+// the program lacks) is its sentence alone, without the engine's number.
+TEST(StandardErrorBox, ARefusalTheLayerSaysPlainlyIsItsSentenceAlone)
+{
+    vty::ui::ScriptedMessageService presenter;
+    vty::ui::ScopedMessageService scopedPresenter{presenter};
+    ScopedSession german;
+    const QString said = u"Die Tabelle tkey_Topic kann so nicht verwendet werden: sie sortiert nach der Sortierfolge "
+                         u"'vty_elsewhere', die dieses Programm nicht kennt."_s;
+    const CaughtError error = describeFailure(
+        std::make_exception_ptr(vty::dao::DaoError({vty::dao::err::UnknownCollation, said, u"DAO.Database"_s})));
+    EXPECT_TRUE(error.plain);
+    showStandardErrorBox(error);
+    ASSERT_EQ(presenter.boxes().size(), 1);
+    EXPECT_EQ(presenter.boxes()[0].text, said);
+}
+
 TEST(StandardErrorBox, AFailureThatIsNoExceptionClassIsShownToo)
 {
     vty::ui::ScriptedMessageService presenter;

@@ -9,6 +9,7 @@
 #include "errhandler.h"
 #include "filepermissions.h"
 #include "jetfiles.h"
+#include "longpath.h"
 #include "messagelanguage.h"
 #include "mddatabase.h"
 #include "options.h"
@@ -25,6 +26,7 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace vty::services;
@@ -287,18 +289,62 @@ TEST_F(Fixture, EveryNameIsSaidForWhatItLeadsTo)
 // of its own in place of a category tree's stored query, is refused at
 // open with one message in the interface language; nothing of it is
 // opened. The sample opens.
+// A codebook at a path longer than a database's may have, and at one longer
+// than the system resolves at all, is said as a path too long by name,
+// through a short link and relatively from its folder, naming the long path
+// with its own bytes; never as a file not found or in use. One of the
+// longest path that opens opens however it is reached.
+TEST_F(Fixture, APathTooLongToOpenIsSaidAsALongPathHoweverItIsReached)
+{
+    const int longest = vty::dao::longestDatabasePath();
+    const QString source = vty::test::craftedSample(u"mddatabase-long-source"_s, {});
+    for (const int bytes : {longest, longest + 1, 4100}) {
+        const QString base = vty::test::scratchDir(u"mddatabase-long%1"_s.arg(bytes));
+        const QString path = vty::test::copyToPathOfBytes(base, bytes, {source});
+        for (const vty::test::Reach reach : vty::test::kEveryReach) {
+            SCOPED_TRACE(std::to_string(bytes) + " bytes " + vty::test::reachName(reach));
+            const QString name = vty::test::nameFor(reach, path, base, u"Link.trvx"_s);
+            std::optional<vty::test::InFolderOf> inFolder;
+            if (reach == vty::test::Reach::Relative)
+                inFolder.emplace(path);
+            for (const vty::ui::Language language : {vty::ui::Language::German, vty::ui::Language::English}) {
+                session().setLanguage(language);
+                boxes.clear();
+                if (bytes == longest) {
+                    EXPECT_EQ(OpenQKDatabase(name), 1);
+                    EXPECT_TRUE(boxes.boxes().isEmpty());
+                    CloseDataBase();
+                    continue;
+                }
+                EXPECT_EQ(OpenQKDatabase(name), 0);
+                EXPECT_EQ(StudyDatabase().State(), 0);
+                const QString said = language == vty::ui::Language::German
+                    ? u"Die Datei %1 kann nicht geöffnet werden: ihr Pfad ist zu lang (%2 Bytes; der Pfad einer Datenbank darf "
+                      u"höchstens %3 Bytes haben). Verschieben Sie sie in einen Ordner mit kürzerem Pfad."_s
+                    : u"The file %1 cannot be opened: its path is too long (%2 bytes; the path of a database may have at most %3 "
+                      u"bytes). Move it to a folder with a shorter path."_s;
+                ASSERT_EQ(boxes.boxes().size(), 1);
+                EXPECT_EQ(boxes.boxes()[0].text.toStdString(),
+                          said.arg(path, QString::number(bytes), QString::number(longest)).toStdString());
+            }
+        }
+    }
+    session().setLanguage(vty::ui::Language::German);
+}
+
 TEST_F(Fixture, ACodebookHoldingWhatMayNeverEndWhereATableIsReadIsRefusedAtOpen)
 {
     const auto endlessView = [](const QString& table) {
         return u"ALTER TABLE %1 RENAME TO %1_x; CREATE VIEW %1 AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM r) "
                u"SELECT x.* FROM r, %1_x x;"_s.arg(table);
     };
-    const struct {
-        const char* what;
+    struct Case {
+        std::string what;
         QString sql;
         QString german; // empty: the codebook opens
         QString english;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"the sample", {}, {}, {}},
         {"tkey_Variable as an endless view", endlessView(u"tkey_Variable"_s),
          u"Die Codebook-Datenbank %1 enthält tkey_Variable als Sicht, nicht als Tabelle, und wird nicht geöffnet."_s,
@@ -324,7 +370,24 @@ TEST_F(Fixture, ACodebookHoldingWhatMayNeverEndWhereATableIsReadIsRefusedAtOpen)
          u"USING vty_nowhere(a)'); PRAGMA writable_schema=OFF;"_s,
          u"Die Datei '%1' enthält 'MSysVtyQueries' als virtuelle Tabelle, nicht als Tabelle, und wird nicht gelesen."_s,
          u"The file '%1' holds 'MSysVtyQueries' as a virtual table, not as a table, and is not read."_s},
+        // A tree's stored query that cannot run is named, its SQL never shown.
+        {"qry_TopicVariable of malformed SQL", u"UPDATE MSysVtyQueries SET SQL = 'SELECT FROM WHERE ((' WHERE Name = 'qry_TopicVariable'"_s,
+         u"Die Codebook-Datenbank %1 enthält die gespeicherte Abfrage qry_TopicVariable, deren SQL nicht gültig ist, und wird nicht "
+         u"geöffnet."_s,
+         u"The codebook database %1 holds the stored query qry_TopicVariable, whose SQL is not valid, and is not opened."_s},
+        {"qry_TopicVariable naming a field no table has",
+         u"UPDATE MSysVtyQueries SET SQL = replace(SQL, 'tkey_Variable.dt_VarLabel', 'tkey_Variable.dt_Gone') "
+         u"WHERE Name = 'qry_TopicVariable'"_s,
+         u"Die Codebook-Datenbank %1 enthält die gespeicherte Abfrage qry_TopicVariable, die ein Feld nennt, das keine ihrer "
+         u"Tabellen hat, und wird nicht geöffnet."_s,
+         u"The codebook database %1 holds the stored query qry_TopicVariable, which names a field that none of its tables has, "
+         u"and is not opened."_s},
     };
+    // Each of the layer's catalogue tables without each of its columns.
+    for (const vty::test::CutColumn& cut : vty::test::catalogueTablesWithoutAColumn())
+        cases.push_back({(cut.table + u" without "_s + cut.column).toStdString(), cut.sql,
+                         u"Die Datei '%1' enthält '%2' ohne ihre Spalte '%3' und wird nicht gelesen."_s.arg(u"%1"_s, cut.table, cut.column),
+                         u"The file '%1' holds '%2' without its column '%3', and is not read."_s.arg(u"%1"_s, cut.table, cut.column)});
     // The database layer speaks the interface language, as the program has it.
     vty::ui::setMessageLanguage([] { return session().language(); });
     const auto spoken = qScopeGuard([] { vty::ui::setMessageLanguage({}); });
@@ -332,6 +395,7 @@ TEST_F(Fixture, ACodebookHoldingWhatMayNeverEndWhereATableIsReadIsRefusedAtOpen)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = vty::test::craftedSample(u"mddatabase-crafted-%1"_s.arg(++made), c.sql);
+        ASSERT_FALSE(c.sql.contains(u"%"_s)) << "a placeholder left in the crafting SQL";
         for (const vty::ui::Language language : {vty::ui::Language::German, vty::ui::Language::English}) {
             session().setLanguage(language);
             boxes.clear();

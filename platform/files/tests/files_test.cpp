@@ -31,8 +31,10 @@
 #include "failingdisk.h"
 #include "filepermissions.h"
 #include "folders.h"
+#include "fileidentity.h"
 #include "heldfiles.h"
 #include "librarydescriptors.h"
+#include "longpath.h"
 #include "qtmessages.h"
 #include "regularfile.h"
 #include "testenv.h"
@@ -52,6 +54,36 @@ void PrintTo(const WriteError& error, std::ostream* out)
 
 using vty::test::readFile;
 using vty::test::writeFile;
+
+// A name resolves as SQLite resolves a database's: absolute, its links
+// followed (a relative target from the link's folder), ".." taken in the
+// folder a link led to, the parts after a missing one kept as written; a
+// path longer than the system resolves in one call, and a relative name
+// from a current folder that deep, resolve too; a loop of links resolves
+// to nothing.
+TEST(ResolvedPaths, ANameResolvesAsSqliteResolvesItAtAnyLength)
+{
+    const QString base = QFileInfo(vty::test::scratchDir(QStringLiteral("resolved"))).canonicalFilePath();
+    const QByteArray top = QFile::encodeName(base);
+    writeFile(base + QStringLiteral("/f"), "x");
+    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/deep")));
+    const QString longPath = vty::test::copyToPathOfBytes(base + QStringLiteral("/deep"), 4100, {base + QStringLiteral("/f")});
+    ASSERT_EQ(::symlink("deep", QFile::encodeName(base + QStringLiteral("/link")).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(longPath.mid(base.size() + 1)).constData(),
+                        QFile::encodeName(base + QStringLiteral("/far")).constData()), 0);
+    ASSERT_EQ(::symlink("loop2", QFile::encodeName(base + QStringLiteral("/loop1")).constData()), 0);
+    ASSERT_EQ(::symlink("loop1", QFile::encodeName(base + QStringLiteral("/loop2")).constData()), 0);
+    EXPECT_EQ(resolvedPath(top + "/link/x/../y"), top + "/deep/y");
+    EXPECT_EQ(resolvedPath(top + "/./link/gone/../z"), top + "/deep/z");
+    EXPECT_EQ(resolvedPath(top + "/far"), QFile::encodeName(longPath));
+    EXPECT_EQ(resolvedPath(top + "/loop1"), std::nullopt);
+    {
+        const vty::test::InFolderOf deep(longPath);
+        EXPECT_EQ(absoluteName(QByteArray("f")), QFile::encodeName(longPath));
+        EXPECT_EQ(resolvedPath("f"), QFile::encodeName(longPath));
+    }
+    EXPECT_EQ(absoluteName(top), top);
+}
 
 TEST(CappedLog, AppendsUntilTheCapThenRotatesOnce)
 {

@@ -60,7 +60,10 @@ public:
             result.exitCode = 1;
             // An open that ended as cancelled (a file refused as no
             // codebook) was told as a box already, as the program tells it.
-            if (e.number() != services::kConversionCancelled)
+            // What the layer says plainly is said in its words alone.
+            if (const std::optional<QString> plain = codebookdb::plainFailure(e))
+                result.errors += *plain + QLatin1Char('\n');
+            else if (e.number() != services::kConversionCancelled)
                 result.errors += QString::number(e.number()) + QLatin1Char(' ') + e.description() + QLatin1Char('\n');
         }
         return result;
@@ -163,7 +166,7 @@ private:
         try {
             db = dao::DBEngine::instance().openDatabase(m_c.codebook, false, true);
         } catch (const dao::DaoError& e) {
-            if (const std::optional<QString> plain = codebookdb::plainOpenFailure(e))
+            if (const std::optional<QString> plain = codebookdb::plainFailure(e))
                 throw Failure{*plain};
             throw;
         }

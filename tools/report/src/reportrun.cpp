@@ -14,6 +14,7 @@
 
 #include "codebookfile.h"
 #include "codebookrecords.h"
+#include "fileidentity.h"
 #include "graphstring.h"
 #include "language.h"
 #include "tablestring.h"
@@ -420,7 +421,7 @@ std::variant<ReportRun, QString> parseArguments(const QStringList& arguments)
         return printctl::byLanguage(p.dialogLanguage, QStringLiteral("--items \"%1\" has an empty item"),
                                     QStringLiteral("--items \"%1\" hat einen leeren Eintrag"))
             .arg(itemText);
-    p.databaseFile = QFileInfo(codebook).absoluteFilePath();
+    p.databaseFile = QFileInfo(files::absoluteName(codebook)).absoluteFilePath();
     if (run.itemsGiven && !printctl::isRawString(p.kind))
         p.studies = QLatin1Char('@') + run.items.join(QLatin1Char('@')) + QLatin1Char('@');
     return run;

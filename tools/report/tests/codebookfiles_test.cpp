@@ -10,6 +10,7 @@
 #include "craftedsample.h"
 #include "dao.h"
 #include "filepermissions.h"
+#include "longpath.h"
 #include "samplegenerator.h"
 #include "testenv.h"
 
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -222,7 +224,10 @@ QString endlessView(const QString& table)
 // codebook or, for the survey data, links the data file; a view that calls
 // a function the database layer does not run is said plainly, never as the
 // error box; a study table that is missing is said as the report's reader
-// says it (English in either language).
+// says it (English in either language). A table of the database layer's
+// own catalogue without one of its columns, and a tree's stored query whose
+// SQL cannot run, are said naming them, never with the SQL or the engine's
+// number.
 TEST_P(CodebookFiles, CraftedCodebooksAreRefusedAtOnce)
 {
     const bool analyse = GetParam() == Tool::Analyse;
@@ -290,6 +295,22 @@ TEST_P(CodebookFiles, CraftedCodebooksAreRefusedAtOnce)
                                  + QStringLiteral("CREATE VIEW MSysVtyFields AS SELECT v.*, x.* FROM v_Endless v, MSysVtyFields_x x;")),
                      {QStringLiteral("Die Datei '%1' enthält 'MSysVtyFields' als Sicht, nicht als Tabelle, und wird nicht gelesen."),
                       QStringLiteral("The file '%1' holds 'MSysVtyFields' as a view, not as a table, and is not read.")}});
+    // The catalogue's tables each without each of its columns, said as the
+    // layer says it; a tree's stored query that cannot run, named.
+    for (const vty::test::CutColumn& cut : vty::test::catalogueTablesWithoutAColumn())
+        cases.push_back({"a catalogue table without a column",
+                         crafted(QStringLiteral("cut-") + cut.table + QLatin1Char('-') + cut.column, cut.sql),
+                         {QStringLiteral("Die Datei '%1' enthält '%2' ohne ihre Spalte '%3' und wird nicht gelesen.")
+                              .arg(QStringLiteral("%1"), cut.table, cut.column),
+                          QStringLiteral("The file '%1' holds '%2' without its column '%3', and is not read.")
+                              .arg(QStringLiteral("%1"), cut.table, cut.column)}});
+    cases.push_back({"a tree's stored query of malformed SQL",
+                     crafted(QStringLiteral("malformed-query"),
+                             QStringLiteral("UPDATE MSysVtyQueries SET SQL = 'SELECT FROM WHERE ((' WHERE Name = 'qry_TopicVariable'")),
+                     {QStringLiteral("Die Codebook-Datenbank %1 enthält die gespeicherte Abfrage qry_TopicVariable, deren SQL nicht "
+                                     "gültig ist, und wird nicht geöffnet."),
+                      QStringLiteral("The codebook database %1 holds the stored query qry_TopicVariable, whose SQL is not valid, and "
+                                     "is not opened.")}});
     if (analyse) {
         // The survey data beside the codebook, their first table an endless view.
         const QString codebook = codebookCopy(QStringLiteral("data"));
@@ -303,6 +324,7 @@ TEST_P(CodebookFiles, CraftedCodebooksAreRefusedAtOnce)
     }
     for (const Crafted& c : cases) {
         SCOPED_TRACE(c.what);
+        SCOPED_TRACE(c.codebook.toStdString());
         for (const QString& language : {QStringLiteral("de"), QStringLiteral("en")}) {
             SCOPED_TRACE(language.toStdString());
             const ToolRun run = runTool(analyse ? QStringLiteral(VTY_ANALYSE_EXE) : QStringLiteral(VTY_REPORT_EXE),
@@ -311,56 +333,55 @@ TEST_P(CodebookFiles, CraftedCodebooksAreRefusedAtOnce)
             EXPECT_LT(run.milliseconds, 20000) << "refused at once";
             const QString said = (language == QLatin1String("en") ? c.said.second : c.said.first).arg(QDir::toNativeSeparators(c.codebook));
             EXPECT_EQ(run.errors.count(said), 1) << "said: " << run.errors.toStdString() << "\nasked: " << said.toStdString();
-            for (const char* raw : {"Error at:", "Fehler bei:", "unsafe use", "3000", "3183", "3274"})
+            for (const char* raw : {"Error at:", "Fehler bei:", "unsafe use", "3000", "3183", "3274", "3061", "3075", "SELECT"})
                 EXPECT_FALSE(run.errors.contains(QString::fromLatin1(raw))) << raw << " in " << run.errors.toStdString();
         }
     }
 }
 
-// A path of `bytes` bytes below `base` (resolved) naming Sample.trvx, its
-// folders made.
-QString pathOfBytes(const QString& base, int bytes)
-{
-    QString path = QFileInfo(base).canonicalFilePath();
-    const QString name = QStringLiteral("/Sample.trvx");
-    for (int left = bytes - int(path.toUtf8().size()) - int(name.size()); left > 0;) {
-        const int part = left > 202 ? 200 : left - 1; // a slash and at least one letter in each folder's name
-        path += QLatin1Char('/') + QString(part, QLatin1Char('p'));
-        left -= part + 1;
-    }
-    EXPECT_TRUE(QDir().mkpath(path));
-    return path + name;
-}
-
-// A codebook whose path is longer than a database's may be (SQLite's limit,
-// with the 8 bytes its journal's name adds) is said as a path too long, in
-// the language asked, never as a file in use; one of the longest path that
-// is opened is read as any codebook is.
-TEST_P(CodebookFiles, APathTooLongToOpenIsSaidAsALongPath)
+// A codebook at a path longer than a database's may have (SQLite's limit,
+// with the 8 bytes its journal's name adds), and at one longer than the
+// system resolves at all, is said as a path too long, in the language asked,
+// by name, through a short link and relatively from its folder: never as a
+// file in use or one not found. The sentence names the long path with its
+// own bytes, where a link leads there too. One of the longest path that is
+// opened is read as any codebook is, however it is reached.
+TEST_P(CodebookFiles, APathTooLongToOpenIsSaidAsALongPathHoweverItIsReached)
 {
     const bool analyse = GetParam() == Tool::Analyse;
     const int longest = vty::dao::longestDatabasePath();
-    for (const int bytes : {longest, longest + 1}) {
-        SCOPED_TRACE(bytes);
-        const QString codebook = pathOfBytes(vty::test::scratchDir(QStringLiteral("codebookfiles-long%1").arg(bytes)), bytes);
-        ASSERT_EQ(codebook.toUtf8().size(), bytes);
-        ASSERT_TRUE(QFile::copy(sample().codebook, codebook));
-        const QString data = QFileInfo(codebook).absolutePath() + QStringLiteral("/S2014.mdb");
-        ASSERT_TRUE(QFile::copy(QDir(sample().dataFolder).filePath(QStringLiteral("S2014.mdb")), data));
-        if (bytes == longest) {
-            const ToolRun run = runTool(analyse ? QStringLiteral(VTY_ANALYSE_EXE) : QStringLiteral(VTY_REPORT_EXE),
-                                        argumentsFor(GetParam(), codebook, QStringLiteral("de")), false);
-            EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-            continue;
+    const QString data = QDir(sample().dataFolder).filePath(QStringLiteral("S2014.mdb"));
+    for (const int bytes : {longest, longest + 1, 4100}) {
+        const QString base = vty::test::scratchDir(QStringLiteral("codebookfiles-long%1").arg(bytes));
+        const QString codebook = vty::test::copyToPathOfBytes(base, bytes, {sample().codebook, data});
+        // The analysis reads its data beside the name it was given.
+        ASSERT_TRUE(QFile::copy(data, base + QStringLiteral("/S2014.mdb")));
+        for (const vty::test::Reach reach : vty::test::kEveryReach) {
+            SCOPED_TRACE(std::to_string(bytes) + " bytes " + vty::test::reachName(reach));
+            const QString name = vty::test::nameFor(reach, codebook, base, QStringLiteral("Link.trvx"));
+            std::optional<vty::test::InFolderOf> inFolder;
+            if (reach == vty::test::Reach::Relative)
+                inFolder.emplace(codebook);
+            for (const QString& language : {QStringLiteral("de"), QStringLiteral("en")}) {
+                SCOPED_TRACE(language.toStdString());
+                const ToolRun run = runTool(analyse ? QStringLiteral(VTY_ANALYSE_EXE) : QStringLiteral(VTY_REPORT_EXE),
+                                            argumentsFor(GetParam(), name, language), false);
+                if (bytes == longest) {
+                    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+                    continue;
+                }
+                const QString said = language == QLatin1String("de")
+                    ? QStringLiteral("Die Datei %1 kann nicht geöffnet werden: ihr Pfad ist zu lang (%2 Bytes; der Pfad einer "
+                                     "Datenbank darf höchstens %3 Bytes haben). Verschieben Sie sie in einen Ordner mit kürzerem Pfad.")
+                    : QStringLiteral("The file %1 cannot be opened: its path is too long (%2 bytes; the path of a database may have "
+                                     "at most %3 bytes). Move it to a folder with a shorter path.");
+                EXPECT_EQ(run.exitCode, 1);
+                EXPECT_EQ(run.errors.count(said.arg(codebook, QString::number(bytes), QString::number(longest))), 1)
+                    << run.errors.toStdString();
+                for (const char* raw : {"Error at:", "Fehler bei:", "3024", "3045", "not found", "nicht gefunden", "in use"})
+                    EXPECT_FALSE(run.errors.contains(QString::fromLatin1(raw))) << raw << " in " << run.errors.toStdString();
+            }
         }
-        expectSaid({"a codebook whose path is too long", [codebook] { return codebook; }, false,
-                    QStringLiteral("Die Datei %1 kann nicht geöffnet werden: ihr Pfad ist zu lang (%2 Bytes; der Pfad einer Datenbank "
-                                   "darf höchstens %3 Bytes haben). Verschieben Sie sie in einen Ordner mit kürzerem Pfad.")
-                        .arg(QStringLiteral("%1"), QString::number(bytes), QString::number(longest)),
-                    QStringLiteral("The file %1 cannot be opened: its path is too long (%2 bytes; the path of a database may have at "
-                                   "most %3 bytes). Move it to a folder with a shorter path.")
-                        .arg(QStringLiteral("%1"), QString::number(bytes), QString::number(longest))},
-                   GetParam());
     }
 }
 
@@ -413,6 +434,64 @@ TEST_P(CodebookFiles, TablesOfUnusualFormsAreRead)
         EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
         for (const char* raw : {"3061", "3000", "No studies", "Keine Studien", "Keine Knoten", "No nodes"})
             EXPECT_FALSE(run.errors.contains(QString::fromLatin1(raw))) << raw << " in " << run.errors.toStdString();
+    }
+}
+
+// A table the tools sort (a tree's, the study table) with an index that
+// sorts by a collation no program has is said naming the table, in the
+// language asked, by each report that sorts it and by the analysis: never
+// inside the error box or with the engine's number.
+TEST_P(CodebookFiles, ATableSortedByACollationNoProgramHasIsSaidNamingIt)
+{
+    const bool analyse = GetParam() == Tool::Analyse;
+    const auto sortedBy = [](const QString& name, const QString& table, const QString& column) {
+        const QString codebook = codebookCopy(name);
+        EXPECT_TRUE(QFile::copy(QDir(sample().dataFolder).filePath(QStringLiteral("S2014.mdb")),
+                                QFileInfo(codebook).absolutePath() + QStringLiteral("/S2014.mdb")));
+        vty::test::craft(codebook, QStringLiteral("PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = replace(sql, '\"%2\" TEXT "
+                                                  "COLLATE NOCASE', '\"%2\" TEXT COLLATE vty_elsewhere') WHERE name = '%1'; "
+                                                  "PRAGMA writable_schema=OFF; CREATE INDEX i_elsewhere ON %1(%2);")
+                                       .arg(table, column));
+        return codebook;
+    };
+    const QString tree = sortedBy(QStringLiteral("sorted-tree"), QStringLiteral("tkey_Topic"), QStringLiteral("dt_IndicatorName"));
+    const QString study = sortedBy(QStringLiteral("sorted-study"), QStringLiteral("tkey_Study"), QStringLiteral("id_StudyNo"));
+    const QString pdf = vty::test::scratchDir(QStringLiteral("codebookfiles-sorted")) + QStringLiteral("/report.pdf");
+    struct Run {
+        QString table;
+        QString codebook;
+        QStringList arguments; // after the codebook, before --lang
+    };
+    std::vector<Run> runs;
+    if (analyse) {
+        runs.push_back({QStringLiteral("tkey_Study"), study, argumentsFor(Tool::Analyse, study, QStringLiteral("de")).mid(1, 4)});
+    } else {
+        const QStringList out = {QStringLiteral("--out"), pdf};
+        const QStringList topic = {QStringLiteral("--type"), QStringLiteral("2"), QStringLiteral("--items"), QStringLiteral("2"),
+                                   QStringLiteral("--table"), QStringLiteral("Topic")};
+        const QStringList structure = {QStringLiteral("--type"), QStringLiteral("9"), QStringLiteral("--table"), QStringLiteral("Topic")};
+        const QStringList studies = {QStringLiteral("--type"), QStringLiteral("1"), QStringLiteral("--items"), QStringLiteral("S2014")};
+        runs.push_back({QStringLiteral("tkey_Topic"), tree, topic + out});
+        runs.push_back({QStringLiteral("tkey_Topic"), tree, structure + out});
+        runs.push_back({QStringLiteral("tkey_Study"), study, studies + out});
+        runs.push_back({QStringLiteral("tkey_Study"), study, topic + out});
+    }
+    for (const Run& r : runs) {
+        for (const QString& language : {QStringLiteral("de"), QStringLiteral("en")}) {
+            SCOPED_TRACE((r.codebook + QLatin1Char(' ') + r.arguments.join(QLatin1Char(' ')) + QLatin1Char(' ') + language).toStdString());
+            const ToolRun run = runTool(analyse ? QStringLiteral(VTY_ANALYSE_EXE) : QStringLiteral(VTY_REPORT_EXE),
+                                        QStringList{r.codebook} + r.arguments + QStringList{QStringLiteral("--lang"), language}, false);
+            EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+            const QString said = language == QLatin1String("de")
+                ? QStringLiteral("Die Tabelle %1 kann so nicht verwendet werden: sie sortiert nach der Sortierfolge 'vty_elsewhere', "
+                                 "die dieses Programm nicht kennt.")
+                : QStringLiteral("The table %1 cannot be used so: it sorts by the collation 'vty_elsewhere', which this program does "
+                                 "not know.");
+            EXPECT_EQ(run.errors.count(said.arg(r.table)), 1) << run.errors.toStdString();
+            for (const char* raw : {"Error at:", "Fehler bei:", "Number:", "Fehlernummer:", "3000", "3430", "SELECT", "No nodes",
+                                    "Keine Knoten"})
+                EXPECT_FALSE(run.errors.contains(QString::fromLatin1(raw))) << raw << " in " << run.errors.toStdString();
+        }
     }
 }
 
