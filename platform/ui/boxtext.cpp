@@ -72,6 +72,12 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
+        if (m_box.hasFocus()) { // beneath the text, which stays as clear
+            QStyleOptionFocusRect frame;
+            frame.initFrom(&m_box);
+            frame.rect = rect() & QRect(mapFrom(m_box.viewport(), QPoint(0, 0)), m_box.viewport()->size());
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
+        }
         const QFontMetricsF metrics(font());
         const qreal spacing = metrics.lineSpacing();
         const qsizetype selectionStart = std::min(m_box.m_anchor, m_box.m_position);
@@ -98,12 +104,6 @@ protected:
             painter.setPen(palette().color(QPalette::HighlightedText));
             painter.drawText(baseline, text);
             painter.restore();
-        }
-        if (m_box.hasFocus()) {
-            QStyleOptionFocusRect frame;
-            frame.initFrom(&m_box);
-            frame.rect = rect() & QRect(mapFrom(m_box.viewport(), QPoint(0, 0)), m_box.viewport()->size());
-            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
         }
     }
 

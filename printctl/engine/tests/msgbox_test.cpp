@@ -128,6 +128,18 @@ MsgBoxEx okBox()
     return box;
 }
 
+// An input box asking for a name, "first" in its entry.
+InputBoxEx nameBox()
+{
+    InputBoxEx box;
+    box.Title = QStringLiteral("Attention");
+    box.Text = QStringLiteral("Name?");
+    box.DefaultTextValue = QStringLiteral("first");
+    box.btn1Caption = QStringLiteral("OK");
+    box.btn2Caption = QStringLiteral("Cancel");
+    return box;
+}
+
 // The boxes' clock, moved on by the test: what a box started it with, and
 // whether it still runs.
 struct HandClock {
@@ -370,12 +382,7 @@ TEST(MsgBoxWindow, CtrlCCopiesTheTextWhereverTheKeysAre)
     });
     EXPECT_EQ(MessageBoxInstance().ShowMsgBox(box), 4);
 
-    InputBoxEx input;
-    input.Title = QStringLiteral("Attention");
-    input.Text = QStringLiteral("Name?");
-    input.DefaultTextValue = QStringLiteral("first");
-    input.btn1Caption = QStringLiteral("OK");
-    input.btn2Caption = QStringLiteral("Cancel");
+    const InputBoxEx input = nameBox();
     whenShown(QStringLiteral("frmInputBoxEx"), [&](QWidget* window) {
         auto* entry = window->findChild<QLineEdit*>(QStringLiteral("txtInputValue"));
         for (int tab = 0; tab < 4; ++tab) {
@@ -458,13 +465,8 @@ TEST(InputBoxWindow, TheEntryOrTheDefaultValue)
         {"typed", "btn2", "fallback"},
     };
     for (const auto& c : cases) {
-        InputBoxEx box;
-        box.Title = QStringLiteral("Attention");
-        box.Text = QStringLiteral("Name?");
-        box.DefaultTextValue = QStringLiteral("first");
+        InputBoxEx box = nameBox();
         box.DefaultValue = QStringLiteral("fallback");
-        box.btn1Caption = QStringLiteral("OK");
-        box.btn2Caption = QStringLiteral("Cancel");
         whenShown(QStringLiteral("frmInputBoxEx"), [&c](QWidget* window) {
             auto* entry = window->findChild<QLineEdit*>(QStringLiteral("txtInputValue"));
             EXPECT_EQ(entry->text(), QStringLiteral("first"));
