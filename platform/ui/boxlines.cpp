@@ -137,10 +137,11 @@ private:
         for (auto at = std::upper_bound(m_breaks.begin(), m_breaks.end(), start);
              at != m_breaks.end() && withoutTrailingBlanks(start, *at) <= fits; ++at)
             end = *at;
-        if (end > start)
+        if (end > start && withoutTrailingBlanks(start, end) > start)
             return end;
-        // A word wider than the line: broken after its last separator of
-        // folders that fits, else after its last character that fits.
+        // A word wider than the line, after nothing but blanks where it
+        // begins a line: broken after its last separator of folders that
+        // fits, else after its last character that fits.
         for (qsizetype at = fits; at > start + 1; --at) {
             const QChar c = m_text.at(at - 1);
             if (c == u'/' || c == u'\\')

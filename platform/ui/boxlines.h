@@ -28,7 +28,9 @@ struct TextSpan {
 // that begins a word ("-journal"), and never inside ‹kept› (a file's path):
 // it stands on one line, wherever it fits a line. A word (or ‹kept›) wider
 // than a line is broken after its last "/" or "\" that fits, else after its
-// last character that fits, never inside a character as a reader sees it.
+// last character that fits, never inside a character as a reader sees it;
+// blanks before it at a line's start share its line rather than stand on
+// one of their own.
 std::vector<TextSpan> boxLines(const QString& text, const QFontMetricsF& metrics, qreal width, TextSpan kept = {});
 
 // The width the text takes where no line ends but its own: its widest

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -19,14 +20,11 @@
 namespace vty::ui {
 
 // The lines of a box's text, drawn as the box set them; the mouse selects
-// in them, the keys copy.
+// in them. The keys go to the box's text (a click on the lines gives it
+// them), whose focus frame is drawn around the lines in view.
 class BoxTextLines final : public QWidget {
 public:
-    explicit BoxTextLines(BoxText& box) : QWidget(&box), m_box(box)
-    {
-        setFocusPolicy(Qt::ClickFocus);
-        setCursor(Qt::IBeamCursor);
-    }
+    explicit BoxTextLines(BoxText& box) : QWidget(&box), m_box(box) { setCursor(Qt::IBeamCursor); }
 
     qreal lineSpacing() const { return QFontMetricsF(font()).lineSpacing(); }
 
@@ -74,6 +72,12 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
+        if (m_box.hasFocus()) { // beneath the text, which stays as clear
+            QStyleOptionFocusRect frame;
+            frame.initFrom(&m_box);
+            frame.rect = rect() & QRect(mapFrom(m_box.viewport(), QPoint(0, 0)), m_box.viewport()->size());
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
+        }
         const QFontMetricsF metrics(font());
         const qreal spacing = metrics.lineSpacing();
         const qsizetype selectionStart = std::min(m_box.m_anchor, m_box.m_position);
@@ -147,16 +151,6 @@ protected:
         offerSelection();
     }
 
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (event == QKeySequence::Copy)
-            m_box.copy();
-        else if (event == QKeySequence::SelectAll)
-            m_box.selectAll();
-        else
-            QWidget::keyPressEvent(event);
-    }
-
     // Copy and Select All, in Qt's own words of the run's language.
     void contextMenuEvent(QContextMenuEvent* event) override
     {
@@ -188,10 +182,15 @@ BoxText::BoxText(QWidget* parent) : QScrollArea(parent)
     setWidgetResizable(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
     viewport()->setAutoFillBackground(false);
     setWidget(new BoxTextLines(*this));
     widget()->setAutoFillBackground(false);
+    // The focus frame goes with the part of the lines in view.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, widget(), [this] {
+        if (hasFocus())
+            widget()->update();
+    });
 }
 
 void BoxText::setText(const QString& text, const QString& file)
@@ -236,16 +235,19 @@ void BoxText::fitInto(QSize room, Extent extent)
         m_lines = boxLines(m_shown, metrics, width, m_shownFile);
         return static_cast<int>(std::ceil(static_cast<qreal>(m_lines.size()) * metrics.lineSpacing()));
     };
-    int width = room.width();
+    int width = std::max(std::min(room.width(), unbrokenWidth() + 1), 1);
     int height = layOut(width);
     const bool scrolling = height > room.height();
-    if (scrolling) {
-        width = std::max(width - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar()), 1);
+    const int bar =
+        scrolling ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar()) : 0;
+    if (scrolling && width + bar > room.width()) {
+        width = std::max(room.width() - bar, 1);
         height = layOut(width);
     }
     setVerticalScrollBarPolicy(scrolling ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    widget()->setFixedSize(width, height);
-    setFixedSize(extent == Extent::Room || scrolling ? room : QSize(room.width(), height));
+    const int partWidth = extent == Extent::Room ? room.width() : width + bar;
+    widget()->setFixedSize(std::max(partWidth - bar, width), height);
+    setFixedSize(partWidth, extent == Extent::Room || scrolling ? room.height() : height);
     m_anchor = m_position = 0;
 }
 
@@ -300,6 +302,62 @@ void BoxText::copy() const
 }
 
 QWidget* BoxText::lineView() const { return widget(); }
+
+int BoxText::topAfter(Step step) const
+{
+    const qreal spacing = static_cast<const BoxTextLines*>(widget())->lineSpacing();
+    const int top = verticalScrollBar()->value();
+    const int height = viewport()->height();
+    const auto firstWhole = static_cast<qsizetype>(std::ceil(top / spacing));
+    const auto firstCut = static_cast<qsizetype>(std::floor((top + height) / spacing));
+    const auto topOf = [spacing](qsizetype row) { return static_cast<int>(std::floor(row * spacing)); };
+    switch (step) {
+    case Step::LineUp: return topOf(firstWhole - 1);
+    case Step::LineDown: return topOf(firstWhole + 1);
+    // The line cut at the bottom to the top.
+    case Step::PageDown: return std::max(topOf(firstCut), top + 1);
+    // The line above the first whole one to the bottom.
+    case Step::PageUp: return std::min(static_cast<int>(std::ceil(firstWhole * spacing - height)), top - 1);
+    }
+    return top;
+}
+
+// Ctrl+C and Ctrl+A act on the text; Page Up and Page Down, the arrows,
+// Home and End scroll it (with Ctrl too).
+void BoxText::keyPressEvent(QKeyEvent* event)
+{
+    QScrollBar* bar = verticalScrollBar();
+    if (event == QKeySequence::Copy)
+        copy();
+    else if (event == QKeySequence::SelectAll)
+        selectAll();
+    else if (event == QKeySequence::MoveToStartOfDocument || event == QKeySequence::MoveToStartOfLine)
+        bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    else if (event == QKeySequence::MoveToEndOfDocument || event == QKeySequence::MoveToEndOfLine)
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    else if (event == QKeySequence::MoveToNextPage)
+        bar->setValue(topAfter(Step::PageDown));
+    else if (event == QKeySequence::MoveToPreviousPage)
+        bar->setValue(topAfter(Step::PageUp));
+    else if (event == QKeySequence::MoveToNextLine)
+        bar->setValue(topAfter(Step::LineDown));
+    else if (event == QKeySequence::MoveToPreviousLine)
+        bar->setValue(topAfter(Step::LineUp));
+    else
+        QScrollArea::keyPressEvent(event);
+}
+
+void BoxText::focusInEvent(QFocusEvent* event)
+{
+    QScrollArea::focusInEvent(event);
+    widget()->update();
+}
+
+void BoxText::focusOutEvent(QFocusEvent* event)
+{
+    QScrollArea::focusOutEvent(event);
+    widget()->update();
+}
 
 QPoint BoxText::pointAt(qsizetype shownPosition) const
 {

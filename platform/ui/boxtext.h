@@ -5,7 +5,11 @@
 // text names stands on one line, fitted to it where it is longer (its
 // folder, and where needed its name, shortened in the middle with "…"),
 // and whole in the tip. Where its lines are taller than the room the box
-// has for them, they scroll in that room.
+// has for them, they scroll in that room, the scroll bar beside them.
+//
+// The text takes the keys by Tab or a click, as a read-only text does, and
+// shows it with a focus frame: Page Down and Page Up, the arrows, Home and
+// End scroll it, so that the keys alone read it to its end.
 //
 // The text stays as it was said: a user selects it with the mouse (a
 // double click selects a word) and copies it with Ctrl+C or the context
@@ -32,8 +36,10 @@ public:
 
     // The text and the file it names, as it stands there (none: empty).
     void setText(const QString& text, const QString& file = {});
-    // Sets the text in lines as wide as ‹room› (less a scroll bar where
-    // they are taller than the room) and takes its size (‹extent›).
+    // Sets the text in lines no wider than ‹room› and takes its size
+    // (‹extent›). Where the lines are taller than the room they scroll, the
+    // scroll bar beside them: they keep their width where the room has
+    // space for both, else they leave the bar its width.
     void fitInto(QSize room, Extent extent = Extent::Lines);
 
     // The width the text takes where no line ends but its own.
@@ -61,8 +67,19 @@ public:
     QWidget* lineView() const;
     QPoint pointAt(qsizetype shownPosition) const;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
 private:
     friend class BoxTextLines;
+
+    // How a key scrolls the lines.
+    enum class Step { LineUp, LineDown, PageUp, PageDown };
+    // Where the view's top goes for the step, by whole lines, so that no
+    // line is passed over without having been seen whole.
+    int topAfter(Step step) const;
 
     // A position in the shown text as a position in the text as said; a
     // fitted path counts whole: a selection's start in it goes to the

@@ -1,5 +1,7 @@
 #include "boxwindows.h"
 
+#include "buttonletters.h"
+
 #include <QAccessible>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -90,8 +92,9 @@ public:
     int highest() const { return m_highest; }
     // What the title needs, where the screen has the room.
     int titleWidth() const { return m_titleWidth; }
-    // The widest a line of text is: a box takes half the screen, 500
-    // pixels at most, less what stands beside its text.
+    // The widest its text is, a scroll bar beside its lines included: a box
+    // takes half the screen, 500 pixels at most, less what stands beside
+    // its text.
     int textWidthBeside(int beside) const { return std::max(std::min(m_screenWidth / 2, 500) - m_margins - beside, 100); }
 
 private:
@@ -146,6 +149,7 @@ MessageBoxWindow::MessageBoxWindow(const MessageBoxRequest& request, QWidget* ow
         connect(button, &QPushButton::clicked, this, [this, answer] { press(answer); });
         m_buttons << button;
     }
+    giveLetters(m_buttons);
     buttons->setMinimumWidth(room.titleWidth());
     column->addWidget(buttons);
     QPushButton* defaultOne = button(request.defaultAnswer());
@@ -155,9 +159,8 @@ MessageBoxWindow::MessageBoxWindow(const MessageBoxRequest& request, QWidget* ow
     // The text wraps at the box's width and scrolls where the box would be
     // taller than the screen, as high as the room its buttons leave.
     m_text->setText(request.text, request.file);
-    const int width = std::min(m_text->unbrokenWidth() + 1, room.textWidthBeside(beside));
     const int height = room.highest() - std::max(column->spacing(), 0) - buttons->sizeHint().height();
-    m_text->fitInto(QSize(width, std::max(height, 50)));
+    m_text->fitInto(QSize(room.textWidthBeside(beside), std::max(height, 50)));
 }
 
 QPushButton* MessageBoxWindow::button(MsgBoxResult answer) const
@@ -182,11 +185,14 @@ void MessageBoxWindow::press(MsgBoxResult answer)
     done(answer);
 }
 
-// Ctrl+C copies the selected text, or the whole text, wherever the keys are.
+// Ctrl+C copies the selected text, or the whole text, wherever the keys
+// are; a button's letter presses it.
 void MessageBoxWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event == QKeySequence::Copy)
         m_text->copy();
+    else if (QPushButton* button = buttonOfLetter(m_buttons, *event))
+        button->click();
     else
         QDialog::keyPressEvent(event);
 }
@@ -215,21 +221,20 @@ InputBoxWindow::InputBoxWindow(const InputBoxRequest& request, QWidget* owner)
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     okButton()->setDefault(true);
+    giveLetters({okButton(), cancelButton()});
 
-    // As wide as the prompt wants, up to a message box's width, or as the
-    // title or the entry want, whichever is widest, and never wider than
-    // the screen; the prompt wraps at that width and scrolls where the box
-    // would be taller than the screen.
+    // As wide as the prompt wants (its scroll bar included), up to a
+    // message box's width, or as the title or the entry want, whichever is
+    // widest, and never wider than the screen; the prompt wraps at that
+    // width and scrolls where the box would be taller than the screen.
     const BoxRoom room(*this, owner, column->contentsMargins());
     m_prompt->setText(request.prompt);
-    const int promptWidth = m_prompt->unbrokenWidth() + 1;
-    const int width = std::min(
-        std::max({std::min(promptWidth, room.textWidthBeside(0)), room.titleWidth(), m_entry->sizeHint().width()}),
-        room.widest());
-    m_entry->setFixedWidth(width);
+    const int titleOrEntry = std::max(room.titleWidth(), m_entry->sizeHint().width());
     const int height = room.highest() - 2 * std::max(column->spacing(), 0) - m_entry->sizeHint().height()
                        - m_buttons->sizeHint().height();
-    m_prompt->fitInto(QSize(std::min(promptWidth, width), std::max(height, 50)));
+    m_prompt->fitInto(
+        QSize(std::min(std::max(room.textWidthBeside(0), titleOrEntry), room.widest()), std::max(height, 50)));
+    m_entry->setFixedWidth(std::min(std::max(m_prompt->width(), titleOrEntry), room.widest()));
     m_entry->setFocus();
     m_entry->selectAll();
 }
@@ -238,11 +243,14 @@ QPushButton* InputBoxWindow::okButton() const { return m_buttons->button(QDialog
 
 QPushButton* InputBoxWindow::cancelButton() const { return m_buttons->button(QDialogButtonBox::Cancel); }
 
-// Ctrl+C in the entry copies the entry; elsewhere the prompt.
+// Ctrl+C in the entry copies the entry; elsewhere the prompt. A button's
+// letter presses it where the entry has not taken it as text.
 void InputBoxWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event == QKeySequence::Copy)
         m_prompt->copy();
+    else if (QPushButton* button = buttonOfLetter({okButton(), cancelButton()}, *event))
+        button->click();
     else
         QDialog::keyPressEvent(event);
 }

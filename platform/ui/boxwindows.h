@@ -5,7 +5,10 @@
 // text: the text wraps at the width a message box gives it (half the
 // screen, 500 pixels at most, less the icon and the margins) and scrolls
 // where it would make the box taller than the screen. A box is at least as
-// wide as its title needs, where the screen has the room.
+// wide as its title needs, where the screen has the room. The keys alone
+// serve a box: Tab reaches its text too, which Page Down reads to its end;
+// each button answers its letter (buttonletters.h); Ctrl+C copies the text
+// wherever the keys are but in an entry.
 #include "boxtext.h"
 #include "messagebox.h"
 

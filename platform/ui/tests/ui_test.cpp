@@ -419,10 +419,10 @@ TEST(InterfaceLanguage, QtsOwnTextsFollowTheLanguage)
         return label ? label->text() : QString();
     };
     ASSERT_TRUE(useQtTranslations(QLocale::German));
-    EXPECT_EQ(buttonTexts(), (QStringList{QStringLiteral("&Ja"), QStringLiteral("&Nein"), QStringLiteral("Abbrechen")}));
+    EXPECT_EQ(buttonTexts(), (QStringList{QStringLiteral("&Ja"), QStringLiteral("&Nein"), QStringLiteral("&Abbrechen")}));
     EXPECT_EQ(lookIn(), QStringLiteral("Suchen in:"));
     ASSERT_TRUE(useQtTranslations(QLocale::English));
-    EXPECT_EQ(buttonTexts(), (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("Cancel")}));
+    EXPECT_EQ(buttonTexts(), (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("&Cancel")}));
     EXPECT_EQ(lookIn(), QStringLiteral("Look in:"));
 }
 

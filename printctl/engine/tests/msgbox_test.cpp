@@ -2,7 +2,9 @@
 // each set of captions (twips, from the layout rules), the index checks,
 // the German title, and the windows themselves offscreen: the automatic
 // press after a delay (on a clock the test moves on), Escape on the cancel
-// button, the caller's position, and the input box's result.
+// button, the caller's position, and the input box's result; the keys alone
+// read a long text to its end, Ctrl+C copies the text wherever the keys
+// are, and the buttons answer their letters.
 
 #include "boxtext.h"
 #include "printfakes.h"
@@ -12,9 +14,11 @@
 #include "windows/msgboxex.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -121,6 +125,18 @@ MsgBoxEx okBox()
     box.Title = QStringLiteral("Attention");
     box.Text = QStringLiteral("Something happened.");
     box.Captions[0] = QStringLiteral("OK");
+    return box;
+}
+
+// An input box asking for a name, "first" in its entry.
+InputBoxEx nameBox()
+{
+    InputBoxEx box;
+    box.Title = QStringLiteral("Attention");
+    box.Text = QStringLiteral("Name?");
+    box.DefaultTextValue = QStringLiteral("first");
+    box.btn1Caption = QStringLiteral("OK");
+    box.btn2Caption = QStringLiteral("Cancel");
     return box;
 }
 
@@ -295,6 +311,141 @@ TEST(MsgBoxWindow, ATextLongerThanItsPlaceScrollsThereEveryWordShown)
     }
 }
 
+// A key as a user presses it: to the box's window.
+void press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(window->windowHandle(), key, modifiers);
+}
+
+vty::ui::BoxText* textOf(QWidget* window) { return window->findChild<vty::ui::BoxText*>(QStringLiteral("Label2")); }
+
+// The text's place keeps six lines; from OK, Tab gives the text the keys,
+// and Page Down reads it to its last line; Home goes back to the first.
+TEST(MsgBoxWindow, ATextLongerThanItsPlaceIsReadToItsEndWithTheKeys)
+{
+    MsgBoxEx box = okBox();
+    box.Text = QStringLiteral("Page 12 could not be printed. ").repeated(67) + QStringLiteral("The end.");
+    box.DefaultIdx = 1;
+    box.CancelIdx = 1;
+    const auto read = [](QWidget* window) {
+        vty::ui::BoxText* text = textOf(window);
+        ASSERT_TRUE(text->scrolls());
+        EXPECT_EQ(window->focusWidget(), window->findChild<QPushButton*>(QStringLiteral("btn1")));
+        press(window, Qt::Key_Tab);
+        ASSERT_EQ(window->focusWidget(), text);
+        const auto lastShows = [text] {
+            const QPoint end = text->lineView()->mapTo(text->viewport(), text->pointAt(text->shownText().size()));
+            return text->viewport()->rect().contains(end);
+        };
+        EXPECT_FALSE(lastShows());
+        const int screens = qCeil(static_cast<double>(text->lineView()->height()) / text->viewport()->height());
+        int pages = 0;
+        while (!lastShows() && pages++ <= screens)
+            press(window, Qt::Key_PageDown);
+        EXPECT_LE(pages, screens);
+        EXPECT_TRUE(lastShows());
+        press(window, Qt::Key_Home);
+        EXPECT_EQ(text->verticalScrollBar()->value(), 0);
+        press(window, Qt::Key_End);
+        EXPECT_TRUE(lastShows());
+        press(window, Qt::Key_Return); // the default button, as before
+    };
+    whenShown(QStringLiteral("frmMsgBoxEx"), [&](QWidget* window) {
+        read(window);
+        if (window->isVisible())
+            window->close(); // never left open
+    });
+    EXPECT_EQ(MessageBoxInstance().ShowMsgBox(box), 1);
+}
+
+// Ctrl+C copies the box's text with the keys on each button and on the
+// text; in the input box also on its buttons, in the entry the entry.
+TEST(MsgBoxWindow, CtrlCCopiesTheTextWhereverTheKeysAre)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    MsgBoxEx box = okBox();
+    box.Captions = {QStringLiteral("OK"), QStringLiteral("Retry"), QString(), QStringLiteral("Cancel")};
+    box.DefaultIdx = 1;
+    box.CancelIdx = 4;
+    whenShown(QStringLiteral("frmMsgBoxEx"), [&](QWidget* window) {
+        QList<QWidget*> visited;
+        for (int tab = 0; tab < 4; ++tab) {
+            visited << window->focusWidget();
+            clipboard->clear();
+            press(window, Qt::Key_C, Qt::ControlModifier);
+            EXPECT_EQ(clipboard->text(), box.Text) << vty::test::controlName(window->focusWidget()).toStdString();
+            press(window, Qt::Key_Tab);
+        }
+        for (const char* name : {"btn1", "btn2", "btn4", "Label2"})
+            EXPECT_TRUE(visited.contains(window->findChild<QWidget*>(QString::fromLatin1(name)))) << name;
+        press(window, Qt::Key_Escape);
+    });
+    EXPECT_EQ(MessageBoxInstance().ShowMsgBox(box), 4);
+
+    const InputBoxEx input = nameBox();
+    whenShown(QStringLiteral("frmInputBoxEx"), [&](QWidget* window) {
+        auto* entry = window->findChild<QLineEdit*>(QStringLiteral("txtInputValue"));
+        for (int tab = 0; tab < 4; ++tab) {
+            clipboard->clear();
+            press(window, Qt::Key_C, Qt::ControlModifier);
+            const bool inEntry = window->focusWidget() == entry;
+            EXPECT_EQ(clipboard->text(), inEntry ? QStringLiteral("first") : input.Text)
+                << vty::test::controlName(window->focusWidget()).toStdString();
+            press(window, Qt::Key_Tab);
+        }
+        EXPECT_TRUE(vty::test::userClick(window->findChild<QPushButton*>(QStringLiteral("btn1"))));
+    });
+    EXPECT_EQ(MessageBoxInstance().ShowInputBox(input), QStringLiteral("first"));
+}
+
+// Each button answers a letter of its caption, its own ("&Drucken") or
+// the first one free, alone or with Alt; a letter no button has does
+// nothing. Enter and Escape as before.
+TEST(MsgBoxWindow, TheButtonsAnswerTheirLetters)
+{
+    const struct {
+        std::array<const char*, 4> captions;
+        Qt::Key key;
+        qint32 pressed; // 0: the box stays open
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    } cases[] = {
+        {{"OK", "", "", ""}, Qt::Key_O, 1},
+        {{"OK", "", "", ""}, Qt::Key_X, 0},
+        {{"", "Ja", "", "Nein"}, Qt::Key_J, 2},
+        {{"", "Ja", "", "Nein"}, Qt::Key_N, 4},
+        {{"", "Ja", "", "Nein"}, Qt::Key_Y, 0},
+        {{"", "Ja", "", "Nein"}, Qt::Key_N, 4, Qt::AltModifier},
+        {{"", "Ja", "", "Nein"}, Qt::Key_N, 0, Qt::ControlModifier},
+        {{"&Drucken", "Abbrechen", "", ""}, Qt::Key_D, 1},
+        {{"&Drucken", "Abbrechen", "", ""}, Qt::Key_A, 2},
+        {{"Retry", "Cancel", "", ""}, Qt::Key_C, 2},
+        // The default and the cancel button as before.
+        {{"Retry", "Cancel", "", ""}, Qt::Key_Return, 1},
+        {{"Retry", "Cancel", "", ""}, Qt::Key_Escape, 2},
+    };
+    for (const auto& c : cases) {
+        MsgBoxEx box = okBox();
+        for (std::size_t i = 0; i < 4; ++i)
+            box.Captions[i] = QString::fromLatin1(c.captions[i]);
+        box.DefaultIdx = box.Captions[0].isEmpty() ? 2 : 1;
+        box.CancelIdx = box.Captions[0].isEmpty() ? 4 : 2;
+        SCOPED_TRACE(testing::Message() << box.Captions[0].toStdString() << box.Captions[1].toStdString() << ", key "
+                                        << QKeySequence(c.key | c.modifiers).toString().toStdString());
+        bool leftOpen = false;
+        whenShown(QStringLiteral("frmMsgBoxEx"), [&](QWidget* window) {
+            press(window, c.key, c.modifiers);
+            if (c.pressed != 0) { // Alt presses a button as a click that shows
+                EXPECT_TRUE(QTest::qWaitFor([window] { return !window->isVisible(); }, 1000));
+            }
+            leftOpen = window->isVisible();
+            if (leftOpen)
+                press(window, Qt::Key_Escape);
+        });
+        const qint32 pressed = MessageBoxInstance().ShowMsgBox(box);
+        EXPECT_EQ(leftOpen ? 0 : pressed, c.pressed);
+    }
+}
+
 TEST(MsgBoxWindow, ABadDefaultButtonIsRefusedBeforeTheBoxShows)
 {
     MsgBoxEx box = okBox();
@@ -314,13 +465,8 @@ TEST(InputBoxWindow, TheEntryOrTheDefaultValue)
         {"typed", "btn2", "fallback"},
     };
     for (const auto& c : cases) {
-        InputBoxEx box;
-        box.Title = QStringLiteral("Attention");
-        box.Text = QStringLiteral("Name?");
-        box.DefaultTextValue = QStringLiteral("first");
+        InputBoxEx box = nameBox();
         box.DefaultValue = QStringLiteral("fallback");
-        box.btn1Caption = QStringLiteral("OK");
-        box.btn2Caption = QStringLiteral("Cancel");
         whenShown(QStringLiteral("frmInputBoxEx"), [&c](QWidget* window) {
             auto* entry = window->findChild<QLineEdit*>(QStringLiteral("txtInputValue"));
             EXPECT_EQ(entry->text(), QStringLiteral("first"));

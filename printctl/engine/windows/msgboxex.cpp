@@ -1,6 +1,7 @@
 #include "msgboxex.h"
 
 #include "boxtext.h"
+#include "buttonletters.h"
 #include "document/printdocument.h"
 #include "language.h"
 #include "runtimeerror.h"
@@ -123,7 +124,8 @@ protected:
 };
 
 // A fixed, frameless box outside the task bar, at the caller's place or
-// centred on the screen.
+// centred on the screen. Ctrl+C copies its text wherever the keys are but
+// in an entry; a button's letter presses it.
 class BoxWindow : public QDialog {
 public:
     BoxWindow(const QString& name, bool topMost)
@@ -164,35 +166,57 @@ protected:
 
     QLabel* title() const { return m_title; }
 
+    // The text of the box (Label2) in its place: set in lines of the
+    // place's width, scrolling where they are taller (the platform's box
+    // text).
+    void addText(const QString& text, const QRect& place, int pixelSize = 0)
+    {
+        m_text = new ui::BoxText(this);
+        m_text->setObjectName(QStringLiteral("Label2"));
+        if (pixelSize > 0) {
+            QFont small = m_text->font();
+            small.setPixelSize(pixelSize);
+            m_text->setFont(small);
+        }
+        m_text->setText(text);
+        m_text->move(place.topLeft());
+        m_text->fitInto(place.size(), ui::BoxText::Extent::Room);
+    }
+
+    // The box's button ‹index› (btn1, btn2, ...), after the text in the
+    // order of the keys.
+    QPushButton* addButton(int index, const QString& caption)
+    {
+        auto* button = new QPushButton(caption, this);
+        button->setObjectName(QStringLiteral("btn%1").arg(index));
+        button->setAutoDefault(false);
+        m_buttons << button;
+        return button;
+    }
+
+    // The buttons, btn1 first.
+    const QList<QPushButton*>& buttons() const { return m_buttons; }
+
+    // Once every button is there: each gets its letter.
+    void letButtonsAnswerTheirLetters() const { ui::giveLetters(m_buttons); }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event == QKeySequence::Copy && m_text)
+            m_text->copy();
+        else if (QPushButton* button = ui::buttonOfLetter(m_buttons, *event))
+            button->click();
+        else
+            QDialog::keyPressEvent(event);
+    }
+
 private:
     QFrame* m_frame;
     QLabel* m_title = nullptr;
     QLabel* m_decoration = nullptr;
+    ui::BoxText* m_text = nullptr;
+    QList<QPushButton*> m_buttons;
 };
-
-// The text of a box (Label2) in its place: set in lines of the place's
-// width, scrolling where they are taller (the platform's box text).
-ui::BoxText* boxText(QWidget* parent, const QString& text, const QRect& place, int pixelSize = 0)
-{
-    auto* shown = new ui::BoxText(parent);
-    shown->setObjectName(QStringLiteral("Label2"));
-    if (pixelSize > 0) {
-        QFont small = shown->font();
-        small.setPixelSize(pixelSize);
-        shown->setFont(small);
-    }
-    shown->setText(text);
-    shown->move(place.topLeft());
-    shown->fitInto(place.size(), ui::BoxText::Extent::Room);
-    return shown;
-}
-
-QPushButton* makeButton(QWidget* parent, int index, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QStringLiteral("btn%1").arg(index));
-    return button;
-}
 
 class TimerClock final : public AutoCloseClock {
 public:
@@ -233,19 +257,18 @@ public:
         // Six lines fit the text's place, as in the boxes' design; a longer
         // text scrolls there. It starts right of the icon.
         const int besideIcon = picture.isNull() ? 0 : 150 + 615 + 120 - 105;
-        boxText(this, box.Text, twipsRect(105 + besideIcon, 360, kMsgLabelWidth - besideIcon, kMsgLabelHeight), 11);
+        addText(box.Text, twipsRect(105 + besideIcon, 360, kMsgLabelWidth - besideIcon, kMsgLabelHeight), 11);
 
         for (int i = 0; i < 4; ++i) {
-            QPushButton* button = makeButton(this, i + 1, box.Captions[static_cast<std::size_t>(i)]);
-            button->setAutoDefault(false);
+            QPushButton* button = addButton(i + 1, box.Captions[static_cast<std::size_t>(i)]);
             button->setGeometry(twipsRect(layout.buttonLeft[static_cast<std::size_t>(i)], layout.buttonTop,
                                           kMsgButtonWidth, kMsgButtonHeight));
             button->setVisible(layout.visible[static_cast<std::size_t>(i)]);
             connect(button, &QPushButton::clicked, this, [this, i] { press(i + 1); });
-            m_buttons[static_cast<std::size_t>(i)] = button;
         }
+        letButtonsAnswerTheirLetters();
         if (box.DefaultIdx >= 1) {
-            QPushButton* button = m_buttons[static_cast<std::size_t>(box.DefaultIdx - 1)];
+            QPushButton* button = buttons().at(box.DefaultIdx - 1);
             button->setDefault(true);
             button->setFocus(); // first in the tab order
 
@@ -299,7 +322,6 @@ private:
         return {};
     }
 
-    std::array<QPushButton*, 4> m_buttons{};
     std::unique_ptr<AutoCloseClock> m_clock;
     QString m_timerTag;
     qint32 m_cancel;
@@ -318,19 +340,19 @@ public:
     {
         sizeBox(kWidth, kHeight, box.wLeft, box.wTop);
         title()->setText(QStringLiteral(" ") + MsgBoxTitle(box.Title, language));
-        boxText(this, box.Text, twipsRect(105, 360, 4100, 1170));
+        addText(box.Text, twipsRect(105, 360, 4100, 1170));
         m_entry = new QLineEdit(box.DefaultTextValue, this);
         m_entry->setObjectName(QStringLiteral("txtInputValue"));
         m_entry->setGeometry(twipsRect(67, 1680, 5370, 270));
         const std::array<QString, 2> captions{box.btn1Caption, box.btn2Caption};
         for (int i = 0; i < 2; ++i) {
-            QPushButton* button = makeButton(this, i + 1, captions[static_cast<std::size_t>(i)]);
-            button->setAutoDefault(false);
+            QPushButton* button = addButton(i + 1, captions[static_cast<std::size_t>(i)]);
             button->setGeometry(twipsRect(4320, i == 0 ? 360 : 765, kMsgButtonWidth, kMsgButtonHeight));
             connect(button, &QPushButton::clicked, this, [this, i] { press(i + 1); });
             if (box.DefaultIdx == i + 1)
                 button->setDefault(true);
         }
+        letButtonsAnswerTheirLetters();
         m_entry->setFocus();
         m_entry->selectAll();
     }

@@ -5,6 +5,9 @@
 // system icon or a picture of the caller's, a position of the caller's or
 // the centre of the screen, and a button pressed by itself after a delay.
 // The print dialog, the print run and the preview show their messages here.
+// The keys alone serve them: Tab reaches the text, which Page Down reads to
+// its end; Ctrl+C copies it wherever the keys are but in the entry; each
+// button answers a letter of its caption, underlined there.
 //
 // Sizes are twips (kTwipsPerPixel to a pixel). The layout is worked out without a
 // window (LayoutMsgBox); tests can put a recording clsInteraction in force.
