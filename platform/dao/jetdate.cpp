@@ -4,13 +4,52 @@
 
 #include <QRegularExpression>
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace vty::dao {
 
 QString JetDateTime::text() const
 {
+    if (!date.isValid() || !time.isValid())
+        return {};
     return date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
+}
+
+QDateTime JetDateTime::toQDateTime() const
+{
+    const QDateTime local(date, time);
+    return local.isValid() ? local : QDateTime(date, time, Qt::UTC);
+}
+
+std::optional<JetDateTime> JetDateTime::fromText(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?: (\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?$"));
+    const auto m = form.match(text.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const auto part = [&m](int group) { return m.hasCaptured(group) ? m.captured(group).toInt() : 0; };
+    const QDate date(part(1), part(2), part(3));
+    const QTime time(part(4), part(5), part(6));
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return JetDateTime{date, time};
+}
+
+std::optional<JetDateTime> JetDateTime::fromSerial(double serial)
+{
+    // -657434 is 1 January 100, 2958465 31 December 9999.
+    if (!std::isfinite(serial) || serial < -657434.0 || serial >= 2958466.0)
+        return std::nullopt;
+    // Before day zero the fraction still counts forward from the day's
+    // start, as in Jet: -1.25 is 29 December 1899, 06:00.
+    double days = std::trunc(serial);
+    qint64 msecs = std::llround(std::fabs(serial - days) * 86'400'000.0);
+    if (msecs >= 86'400'000) {
+        days += serial < 0 ? -1 : 1;
+        msecs = 0;
+    }
+    return JetDateTime{jetDayZero().addDays(static_cast<qint64>(days)), QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs))};
 }
 
 QDate jetDayZero() { return QDate(1899, 12, 30); }

@@ -3,6 +3,7 @@
 // time zone, and the reading of a date literal (#1/2/2020 10:30 PM#).
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QTime>
 #include <optional>
@@ -15,9 +16,22 @@ struct JetDateTime {
     QDate date;
     QTime time;
 
-    // "yyyy-MM-dd HH:mm:ss", the form a Date/Time column keeps.
+    // "yyyy-MM-dd HH:mm:ss", the form a Date/Time column keeps; empty where
+    // the date or the time is not valid.
     QString text() const;
+    // The value as a QDateTime of the same day and time of day: in local
+    // time as callers take it, and where the local clock skips that time
+    // (daylight saving's gap) in UTC, so that it is still that date.
+    QDateTime toQDateTime() const;
     friend bool operator==(const JetDateTime& a, const JetDateTime& b) { return a.date == b.date && a.time == b.time; }
+
+    // The form a Date/Time column keeps, also with one-digit parts or
+    // without seconds or time ("2020-3-29 2:30", "2020-03-29");
+    // nullopt for any other text.
+    static std::optional<JetDateTime> fromText(const QString& text);
+    // A date serial: days since day zero, the fraction the time of day
+    // (to the millisecond); nullopt beyond the years 100 to 9999.
+    static std::optional<JetDateTime> fromSerial(double serial);
 };
 
 // Jet's day zero, the day a time alone lies on.

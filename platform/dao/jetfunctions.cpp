@@ -6,6 +6,7 @@
 // A Null argument gives Null, as Jet's expressions do; a text
 // that is no number where one is needed fails with Jet's type mismatch, a
 // number out of a type's range with its overflow.
+#include "jetdate.h"
 #include "jetdialect.h"
 #include "jetsql.h"
 #include "runtimeerror.h"
@@ -140,43 +141,32 @@ void cstrFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 }
 
 // Dates are kept as "yyyy-MM-dd HH:mm:ss" texts; a number is a date serial
-// (days since 30 December 1899, the fraction the time of day).
-const QDateTime& dayZero()
+// (days since 30 December 1899, the fraction the time of day). Either is a
+// day and a time of day in no time zone.
+std::optional<JetDateTime> dateOf(sqlite3_value* v)
 {
-    static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
-    return zero;
-}
-
-std::optional<QDateTime> dateOf(sqlite3_value* v)
-{
-    if (sqlite3_value_type(v) == SQLITE_INTEGER || sqlite3_value_type(v) == SQLITE_FLOAT) {
-        const double serial = sqlite3_value_double(v);
-        if (!std::isfinite(serial) || std::fabs(serial) > 2958465.0) // beyond 31 December 9999
-            return std::nullopt;
-        const double days = std::floor(serial);
-        const qint64 msecs = std::llround((serial - days) * 86400000.0);
-        return dayZero().addDays(static_cast<qint64>(days)).addMSecs(msecs);
-    }
+    if (sqlite3_value_type(v) == SQLITE_INTEGER || sqlite3_value_type(v) == SQLITE_FLOAT)
+        return JetDateTime::fromSerial(sqlite3_value_double(v));
     const QString text = textOf(v).simplified();
-    static const QStringList isoForms = {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm"),
-                                         QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyy-M-d H:m:s"),
-                                         QStringLiteral("yyyy-M-d")};
-    const QLocale c = QLocale::c();
-    for (const QString& form : isoForms)
-        if (const QDateTime dt = c.toDateTime(text, form); dt.isValid())
-            return dt;
-    // A date written as the user writes it.
+    if (const auto kept = JetDateTime::fromText(text))
+        return kept;
+    // A date, or a date and a time, written as the user writes them; a time
+    // the local clock skips is read as the date and the time apart.
     const QLocale local;
     for (const auto format : {QLocale::ShortFormat, QLocale::LongFormat}) {
         if (const QDateTime dt = local.toDateTime(text, format); dt.isValid())
-            return dt;
+            return JetDateTime{dt.date(), dt.time()};
         if (const QDate d = local.toDate(text, format); d.isValid())
-            return QDateTime(d, QTime(0, 0));
+            return JetDateTime{d, QTime(0, 0)};
+        for (qsizetype at = text.indexOf(QLatin1Char(' ')); at > 0; at = text.indexOf(QLatin1Char(' '), at + 1)) {
+            const QDate d = local.toDate(text.left(at), format);
+            const QTime t = local.toTime(text.mid(at + 1), format);
+            if (d.isValid() && t.isValid())
+                return JetDateTime{d, t};
+        }
     }
     return std::nullopt;
 }
-
-QString dateText(const QDateTime& dt) { return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
 void cdateFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
@@ -185,7 +175,7 @@ void cdateFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
         return;
     }
     if (const auto dt = dateOf(argv[0]))
-        resultText(ctx, dateText(*dt));
+        resultText(ctx, dt->text());
     else
         sqlite3_result_error(ctx, kTypeMismatch, -1);
 }
@@ -198,20 +188,21 @@ void datePartFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
         return;
     }
     if (const auto dt = dateOf(argv[0]))
-        sqlite3_result_int(ctx, (dt->date().*Part)());
+        sqlite3_result_int(ctx, (dt->date.*Part)());
     else
         sqlite3_result_error(ctx, kTypeMismatch, -1);
 }
 
 void dateFunction(sqlite3_context* ctx, int, sqlite3_value**)
 {
-    resultText(ctx, dateText(QDateTime(QDate::currentDate(), QTime(0, 0))));
+    resultText(ctx, JetDateTime{QDate::currentDate(), QTime(0, 0)}.text());
 }
 
 void nowFunction(sqlite3_context* ctx, int, sqlite3_value**)
 {
     const QDateTime now = QDateTime::currentDateTime();
-    resultText(ctx, dateText(now.addMSecs(-now.time().msec())));
+    const QTime time = now.time();
+    resultText(ctx, JetDateTime{now.date(), QTime(time.hour(), time.minute(), time.second())}.text());
 }
 
 // Int and Fix keep a whole number whole; a Double stays a Double.

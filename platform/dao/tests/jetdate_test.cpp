@@ -137,3 +137,35 @@ TEST(JetDateLiteral, OnlyAWholeLiteralTheStatementReadsAsADate)
         EXPECT_EQ(reading.refusal.reason, Reason::NotADate);
     }
 }
+
+// A date the database keeps is given back as that day and time of day, and
+// bound as it, under every zone: also the time daylight saving skips, which
+// the local clock cannot show.
+TEST(JetDateTime, AKeptDateIsReadAndBoundAsTheDayAndTimeItIs)
+{
+    const QString dir = fixture::folder(QStringLiteral("jetdate-kept"));
+    auto db = DBEngine::instance().createDatabase(dir + QStringLiteral("/dates.mdb"));
+    db->execute(QStringLiteral("CREATE TABLE T (id INTEGER, d DATETIME)"));
+    db->execute(QStringLiteral("INSERT INTO T VALUES (1, #3/29/2020 2:30#)"));
+    db->execute(QStringLiteral("INSERT INTO T VALUES (2, #10/25/2020 2:30#)"));
+    int id = 2;
+    for (const char* zoneName : vty::test::kDateTestZones) {
+        SCOPED_TRACE(zoneName);
+        const vty::test::LocalTimeZone zone(zoneName);
+        auto rs = db->openRecordset(QStringLiteral("SELECT d FROM T WHERE id <= 2 ORDER BY id"), dbOpenSnapshot);
+        for (const char* kept : {"2020-03-29 02:30:00", "2020-10-25 02:30:00"}) {
+            const QVariant value = rs->value(0);
+            ASSERT_EQ(value.typeId(), QMetaType::QDateTime) << value.toString().toStdString();
+            EXPECT_EQ(value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), QString::fromLatin1(kept));
+            // Written back as it was read.
+            db->execute(QStringLiteral("INSERT INTO T VALUES (?, ?)"), {++id, value});
+            EXPECT_EQ(fixture::cellText(db->openRecordset(QStringLiteral("SELECT CStr(d) FROM T WHERE id = %1").arg(id), dbOpenSnapshot)->value(0)),
+                      QString::fromLatin1(kept));
+            rs->moveNext();
+        }
+        // A day bound as a QDate is that day at midnight.
+        db->execute(QStringLiteral("INSERT INTO T VALUES (?, ?)"), {++id, QDate(2020, 3, 29)});
+        EXPECT_EQ(fixture::cellText(db->openRecordset(QStringLiteral("SELECT CStr(d) FROM T WHERE id = %1").arg(id), dbOpenSnapshot)->value(0)),
+                  QStringLiteral("2020-03-29 00:00:00"));
+    }
+}
