@@ -54,6 +54,13 @@ std::optional<JetDateTime> JetDateTime::fromSerial(double serial)
 
 QDate jetDayZero() { return QDate(1899, 12, 30); }
 
+int jetYear(int year)
+{
+    if (year >= 0 && year < 30)
+        return year + 2000;
+    return year >= 0 && year < 100 ? year + 1900 : year;
+}
+
 namespace {
 
 // A date as written: its three numbers, not yet checked.
@@ -132,14 +139,6 @@ std::optional<TimeParts> timeShape(const QString& text)
 
 DateReading refused(DateRefusal refusal) { return {std::nullopt, std::move(refusal)}; }
 
-// A year below 100 is placed in its century as Jet places a two-digit year.
-int placedYear(int year)
-{
-    if (year < 30)
-        return year + 2000;
-    return year < 100 ? year + 1900 : year;
-}
-
 DateReading checked(std::optional<DateParts> date, const std::optional<TimeParts>& time)
 {
     QTime t(0, 0);
@@ -155,7 +154,7 @@ DateReading checked(std::optional<DateParts> date, const std::optional<TimeParts
     if (!date)
         return {JetDateTime{jetDayZero(), t}, {}};
     DateParts d = *date;
-    d.year = placedYear(d.year);
+    d.year = jetYear(d.year);
     // Where the month cannot be one and the day can, Jet reads day first.
     if (d.monthFirst && d.month > 12 && d.day >= 1 && d.day <= 12)
         std::swap(d.month, d.day);

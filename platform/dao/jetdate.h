@@ -37,6 +37,10 @@ struct JetDateTime {
 // Jet's day zero, the day a time alone lies on.
 QDate jetDayZero();
 
+// A year as Jet takes it: one below 100 (a two-digit year) in 2000-2029 for
+// 0-29 and in 1930-1999 for 30-99, any other as it is.
+int jetYear(int year);
+
 // Why a literal names no date; the numbers are as read (a two-digit year
 // already placed in its century).
 struct DateRefusal {

@@ -140,6 +140,25 @@ void cstrFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     resultText(ctx, textOf(argv[0]));
 }
 
+// A locale's date format as written, and where it has a two-digit year the
+// same with a four-digit one.
+QStringList userDateFormats(const QString& dateFormat)
+{
+    QStringList formats{dateFormat};
+    if (!dateFormat.contains(QLatin1String("yyyy")) && dateFormat.contains(QLatin1String("yy")))
+        formats << QString(dateFormat).replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return formats;
+}
+
+// A date read with a two-digit year (which Qt places in the 1900s) in the
+// century Jet places it in.
+QDate userDate(const QDate& date, const QString& dateFormat)
+{
+    if (dateFormat.contains(QLatin1String("yyyy")) || date.year() < 1900 || date.year() > 1999)
+        return date;
+    return date.addYears(jetYear(date.year() - 1900) - date.year());
+}
+
 // Dates are kept as "yyyy-MM-dd HH:mm:ss" texts; a number is a date serial
 // (days since 30 December 1899, the fraction the time of day). Either is a
 // day and a time of day in no time zone.
@@ -150,19 +169,22 @@ std::optional<JetDateTime> dateOf(sqlite3_value* v)
     const QString text = textOf(v).simplified();
     if (const auto kept = JetDateTime::fromText(text))
         return kept;
-    // A date, or a date and a time, written as the user writes them; a time
-    // the local clock skips is read as the date and the time apart.
+    // A date, or a date and a time, written as the user writes them, the year
+    // with two digits or four; a time the local clock skips is read as the
+    // date and the time apart.
     const QLocale local;
     for (const auto format : {QLocale::ShortFormat, QLocale::LongFormat}) {
         if (const QDateTime dt = local.toDateTime(text, format); dt.isValid())
-            return JetDateTime{dt.date(), dt.time()};
-        if (const QDate d = local.toDate(text, format); d.isValid())
-            return JetDateTime{d, QTime(0, 0)};
-        for (qsizetype at = text.indexOf(QLatin1Char(' ')); at > 0; at = text.indexOf(QLatin1Char(' '), at + 1)) {
-            const QDate d = local.toDate(text.left(at), format);
-            const QTime t = local.toTime(text.mid(at + 1), format);
-            if (d.isValid() && t.isValid())
-                return JetDateTime{d, t};
+            return JetDateTime{userDate(dt.date(), local.dateFormat(format)), dt.time()};
+        for (const QString& dateFormat : userDateFormats(local.dateFormat(format))) {
+            if (const QDate d = local.toDate(text, dateFormat); d.isValid())
+                return JetDateTime{userDate(d, dateFormat), QTime(0, 0)};
+            for (qsizetype at = text.indexOf(QLatin1Char(' ')); at > 0; at = text.indexOf(QLatin1Char(' '), at + 1)) {
+                const QDate d = local.toDate(text.left(at), dateFormat);
+                const QTime t = local.toTime(text.mid(at + 1), format);
+                if (d.isValid() && t.isValid())
+                    return JetDateTime{userDate(d, dateFormat), t};
+            }
         }
     }
     return std::nullopt;

@@ -98,6 +98,14 @@ TEST_F(JetExpressions, DateFunctionsReadDatesInNoTimeZone)
         {"CDate(2958465.5)", "9999-12-31 12:00:00"},
         {"CDate(2958466)", "", err::TypeMismatch},
         {"CDate('2020-02-30')", "", err::TypeMismatch},
+        // As the user writes a date (en_US here), the year with two digits
+        // in Jet's century, or with four.
+        {"CDate('1/2/20')", "2020-01-02 00:00:00"},
+        {"CDate('1/2/30')", "1930-01-02 00:00:00"},
+        {"CDate('1/2/2020')", "2020-01-02 00:00:00"},
+        {"CDate('3/29/20 2:30 AM')", "2020-03-29 02:30:00"},
+        {"CDate('3/29/2020 2:30 AM')", "2020-03-29 02:30:00"},
+        {"Year('Thursday, January 2, 2020')", "2020"},
     };
     for (const char* zoneName : vty::test::kDateTestZones) {
         const vty::test::LocalTimeZone zone(zoneName);
