@@ -39,7 +39,7 @@ std::optional<JetDateTime> JetDateTime::fromText(const QString& text)
 std::optional<JetDateTime> JetDateTime::fromSerial(double serial)
 {
     // -657434 is 1 January 100, 2958465 31 December 9999.
-    if (!std::isfinite(serial) || serial < -657434.0 || serial >= 2958466.0)
+    if (!std::isfinite(serial) || serial <= -657435.0 || serial >= 2958466.0)
         return std::nullopt;
     // Before day zero the fraction still counts forward from the day's
     // start, as in Jet: -1.25 is 29 December 1899, 06:00.

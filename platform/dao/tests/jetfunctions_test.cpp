@@ -95,6 +95,8 @@ TEST_F(JetExpressions, DateFunctionsReadDatesInNoTimeZone)
         // Before day zero the fraction is still the time from the day's start.
         {"CDate(-1.25)", "1899-12-29 06:00:00"},
         {"CDate(-657434)", "0100-01-01 00:00:00"},
+        {"CDate(-657434.5)", "0100-01-01 12:00:00"},
+        {"CDate(-657435)", "", err::TypeMismatch},
         {"CDate(2958465.5)", "9999-12-31 12:00:00"},
         {"CDate(2958466)", "", err::TypeMismatch},
         {"CDate('2020-02-30')", "", err::TypeMismatch},
