@@ -7,6 +7,7 @@
 #include "datacontrol.h"
 #include "database.h"
 #include "dbengine.h"
+#include "jetdate.h"
 #include "jetdialect.h"
 #include "jetsql.h"
 #include "recordset.h"

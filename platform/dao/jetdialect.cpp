@@ -1,6 +1,7 @@
 #include "jetdialect.h"
 
 #include "daoerror.h"
+#include "jetdate.h"
 #include "sqltokens.h"
 
 #include <QDateTime>
@@ -71,37 +72,12 @@ const SqlToken* previousSignificant(const std::vector<SqlToken>& tokens, size_t 
     return nullptr;
 }
 
-// The date and time the text between a date literal's "#" signs names, in
-// the forms Jet SQL reads; nullopt where it names none.
-std::optional<QDateTime> dateBetweenSigns(const QString& inside)
-{
-    static const QStringList formats = {
-        QStringLiteral("M/d/yyyy H:m:s"), QStringLiteral("M/d/yyyy H:m"), QStringLiteral("M/d/yyyy h:m:s AP"),
-        QStringLiteral("M/d/yyyy h:m AP"), QStringLiteral("M/d/yyyy"), QStringLiteral("yyyy-M-d H:m:s"),
-        QStringLiteral("yyyy-M-d H:m"), QStringLiteral("yyyy-M-d"), QStringLiteral("M/d/yy"),
-        QStringLiteral("H:m:s"), QStringLiteral("H:m"),
-    };
-    const QString text = inside.simplified();
-    const QLocale c = QLocale::c();
-    for (const QString& format : formats) {
-        QDateTime dt = c.toDateTime(text, format);
-        if (dt.isValid()) {
-            if (format.startsWith(QLatin1Char('H')))
-                dt.setDate(QDate(1899, 12, 30)); // Jet's day zero for a bare time
-            if (format == QLatin1String("M/d/yy") && dt.date().year() < 1930)
-                dt = dt.addYears(100);
-            return dt;
-        }
-    }
-    return std::nullopt;
-}
-
 QString dateLiteral(const QString& inside, const QString& sql)
 {
-    const std::optional<QDateTime> dt = dateBetweenSigns(inside);
-    if (!dt)
+    const DateReading date = readJetDate(inside);
+    if (!date)
         raiseStandard(err::SyntaxErrorInExpression, source::Database, sql);
-    return jetStringLiteral(dt->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    return jetStringLiteral(date.value->text());
 }
 
 // Replaces every chain  a & b & c  by vty_concat(a, b, c).
@@ -272,16 +248,6 @@ std::optional<size_t> parameterDeclarationEnd(const std::vector<SqlToken>& token
 }
 
 } // namespace
-
-std::optional<QDateTime> jetDateLiteral(const QString& literal)
-{
-    if (literal.size() < 2 || !literal.startsWith(QLatin1Char('#')) || !literal.endsWith(QLatin1Char('#')))
-        return std::nullopt;
-    const QString inside = literal.mid(1, literal.size() - 2);
-    if (inside.contains(QLatin1Char('#')) || !detail::readsAsDate(inside))
-        return std::nullopt;
-    return dateBetweenSigns(inside);
-}
 
 QString translateJetSql(const QString& jetSql)
 {

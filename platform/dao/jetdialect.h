@@ -10,20 +10,15 @@
 
 namespace vty::dao {
 
-// Translates one Jet SQL text to SQLite: [names], "text" literals, #dates#,
-// the constants True/False, Yes/No, On/Off (-1/0; On only where a value
-// stands), reserved words used as names (index, order, ...), & (as Jet:
-// Null counts as ""), DISTINCTROW, TOP n, a leading PARAMETERS declaration
-// (dropped: a parameter then asks for its value, 3061), and no comments
-// (Jet has none: "--" is two minus signs). Function names pass through
-// (Left and Right as vty_left and vty_right); registerJetSql provides Jet's
-// functions.
+// Translates one Jet SQL text to SQLite: [names], "text" literals, #dates#
+// (as readJetDate reads them), the constants True/False, Yes/No, On/Off
+// (-1/0; On only where a value stands), reserved words used as names
+// (index, order, ...), & (as Jet: Null counts as ""), DISTINCTROW, TOP n, a
+// leading PARAMETERS declaration (dropped: a parameter then asks for its
+// value, 3061), and no comments (Jet has none: "--" is two minus signs).
+// Function names pass through (Left and Right as vty_left and vty_right);
+// registerJetSql provides Jet's functions.
 QString translateJetSql(const QString& jetSql);
-
-// The date and time a Jet date literal ("#1/2/2020#", "#2020-01-02 10:30#",
-// "#10:30#") names, read as translateJetSql reads it in a statement;
-// nullopt where it reads none there (the statement is then refused, 3075).
-std::optional<QDateTime> jetDateLiteral(const QString& literal);
 
 // Jet's LIKE: * any run, ? one character, # one digit, [list], [!list],
 // [a-z]; case-insensitive and Unicode-aware.

@@ -6,6 +6,7 @@
 // A Null argument gives Null, as Jet's expressions do; a text
 // that is no number where one is needed fails with Jet's type mismatch, a
 // number out of a type's range with its overflow.
+#include "jetdate.h"
 #include "jetdialect.h"
 #include "jetsql.h"
 #include "runtimeerror.h"
@@ -139,44 +140,55 @@ void cstrFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     resultText(ctx, textOf(argv[0]));
 }
 
-// Dates are kept as "yyyy-MM-dd HH:mm:ss" texts; a number is a date serial
-// (days since 30 December 1899, the fraction the time of day).
-const QDateTime& dayZero()
+// A locale's date format as written, and where it has a two-digit year the
+// same with a four-digit one.
+QStringList userDateFormats(const QString& dateFormat)
 {
-    static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
-    return zero;
+    QStringList formats{dateFormat};
+    if (!dateFormat.contains(QLatin1String("yyyy")) && dateFormat.contains(QLatin1String("yy")))
+        formats << QString(dateFormat).replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return formats;
 }
 
-std::optional<QDateTime> dateOf(sqlite3_value* v)
+// A date read with a two-digit year (which Qt places in the 1900s) in the
+// century Jet places it in.
+QDate userDate(const QDate& date, const QString& dateFormat)
 {
-    if (sqlite3_value_type(v) == SQLITE_INTEGER || sqlite3_value_type(v) == SQLITE_FLOAT) {
-        const double serial = sqlite3_value_double(v);
-        if (!std::isfinite(serial) || std::fabs(serial) > 2958465.0) // beyond 31 December 9999
-            return std::nullopt;
-        const double days = std::floor(serial);
-        const qint64 msecs = std::llround((serial - days) * 86400000.0);
-        return dayZero().addDays(static_cast<qint64>(days)).addMSecs(msecs);
-    }
+    if (dateFormat.contains(QLatin1String("yyyy")) || date.year() < 1900 || date.year() > 1999)
+        return date;
+    return date.addYears(jetYear(date.year() - 1900) - date.year());
+}
+
+// Dates are kept as "yyyy-MM-dd HH:mm:ss" texts; a number is a date serial
+// (days since 30 December 1899, the fraction the time of day). Either is a
+// day and a time of day in no time zone.
+std::optional<JetDateTime> dateOf(sqlite3_value* v)
+{
+    if (sqlite3_value_type(v) == SQLITE_INTEGER || sqlite3_value_type(v) == SQLITE_FLOAT)
+        return JetDateTime::fromSerial(sqlite3_value_double(v));
     const QString text = textOf(v).simplified();
-    static const QStringList isoForms = {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm"),
-                                         QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyy-M-d H:m:s"),
-                                         QStringLiteral("yyyy-M-d")};
-    const QLocale c = QLocale::c();
-    for (const QString& form : isoForms)
-        if (const QDateTime dt = c.toDateTime(text, form); dt.isValid())
-            return dt;
-    // A date written as the user writes it.
+    if (const auto kept = JetDateTime::fromText(text))
+        return kept;
+    // A date, or a date and a time, written as the user writes them, the year
+    // with two digits or four; a time the local clock skips is read as the
+    // date and the time apart.
     const QLocale local;
     for (const auto format : {QLocale::ShortFormat, QLocale::LongFormat}) {
         if (const QDateTime dt = local.toDateTime(text, format); dt.isValid())
-            return dt;
-        if (const QDate d = local.toDate(text, format); d.isValid())
-            return QDateTime(d, QTime(0, 0));
+            return JetDateTime{userDate(dt.date(), local.dateFormat(format)), dt.time()};
+        for (const QString& dateFormat : userDateFormats(local.dateFormat(format))) {
+            if (const QDate d = local.toDate(text, dateFormat); d.isValid())
+                return JetDateTime{userDate(d, dateFormat), QTime(0, 0)};
+            for (qsizetype at = text.indexOf(QLatin1Char(' ')); at > 0; at = text.indexOf(QLatin1Char(' '), at + 1)) {
+                const QDate d = local.toDate(text.left(at), dateFormat);
+                const QTime t = local.toTime(text.mid(at + 1), format);
+                if (d.isValid() && t.isValid())
+                    return JetDateTime{userDate(d, dateFormat), t};
+            }
+        }
     }
     return std::nullopt;
 }
-
-QString dateText(const QDateTime& dt) { return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
 void cdateFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
@@ -185,7 +197,7 @@ void cdateFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
         return;
     }
     if (const auto dt = dateOf(argv[0]))
-        resultText(ctx, dateText(*dt));
+        resultText(ctx, dt->text());
     else
         sqlite3_result_error(ctx, kTypeMismatch, -1);
 }
@@ -198,20 +210,21 @@ void datePartFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
         return;
     }
     if (const auto dt = dateOf(argv[0]))
-        sqlite3_result_int(ctx, (dt->date().*Part)());
+        sqlite3_result_int(ctx, (dt->date.*Part)());
     else
         sqlite3_result_error(ctx, kTypeMismatch, -1);
 }
 
 void dateFunction(sqlite3_context* ctx, int, sqlite3_value**)
 {
-    resultText(ctx, dateText(QDateTime(QDate::currentDate(), QTime(0, 0))));
+    resultText(ctx, JetDateTime{QDate::currentDate(), QTime(0, 0)}.text());
 }
 
 void nowFunction(sqlite3_context* ctx, int, sqlite3_value**)
 {
     const QDateTime now = QDateTime::currentDateTime();
-    resultText(ctx, dateText(now.addMSecs(-now.time().msec())));
+    const QTime time = now.time();
+    resultText(ctx, JetDateTime{now.date(), QTime(time.hour(), time.minute(), time.second())}.text());
 }
 
 // Int and Fix keep a whole number whole; a Double stays a Double.

@@ -1,6 +1,7 @@
 #include "recordset.h"
 
 #include "daoerror.h"
+#include "jetdate.h"
 #include "jetdialect.h"
 #include "jetsql.h"
 #include "recordsetimpl.h"
@@ -492,8 +493,8 @@ QVariant RecordsetImpl::convert(const QVariant& raw, const ColumnInfo& info) con
     if (raw.typeId() == QMetaType::Double)
         return convertNumber(false, 0, raw.toDouble(), info);
     if (info.typed && info.type == dbDate && raw.typeId() == QMetaType::QString) {
-        const QDateTime dt = QDateTime::fromString(raw.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        return dt.isValid() ? QVariant(dt) : raw;
+        const std::optional<JetDateTime> date = JetDateTime::fromText(raw.toString());
+        return date ? QVariant(date->toQDateTime()) : raw;
     }
     return raw;
 }

@@ -1,6 +1,7 @@
 #include "statement.h"
 
 #include "daoerror.h"
+#include "jetdate.h"
 #include "sqliteerror.h"
 #include "sqltokens.h"
 #include "statementwatch.h"
@@ -87,9 +88,12 @@ void Statement::bindValue(int index, const QVariant& value)
         return bindReal(index, value.toDouble());
     case QMetaType::QByteArray:
         return bindBlob(index, value.toByteArray());
-    case QMetaType::QDateTime:
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        return bindText(index, JetDateTime{dt.date(), dt.time()}.text());
+    }
     case QMetaType::QDate:
-        return bindText(index, value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        return bindText(index, JetDateTime{value.toDate(), QTime(0, 0)}.text());
     default:
         return bindText(index, value.toString());
     }

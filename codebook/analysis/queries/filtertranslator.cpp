@@ -401,7 +401,7 @@ private:
         QString reason;
         switch (check) {
         case ValueCheck::NoDate:
-            reason = getText(QStringLiteral("„%1“ ist kein Datum.")).arg(value);
+            reason = noDate(value, dao::jetDateLiteral(value).refusal);
             break;
         case ValueCheck::SecondStatement:
             reason = getText(QStringLiteral("Der Filter darf nur eine Bedingung enthalten, keine zweite Anweisung."));
@@ -415,6 +415,26 @@ private:
         }
         fail(FilterError::Kind::UnsafeValue, value, named(reason));
         return false;
+    }
+
+    // Why a literal in "#" signs is no date, naming it.
+    QString noDate(const QString& literal, const dao::DateRefusal& refusal) const
+    {
+        using Reason = dao::DateRefusal::Reason;
+        switch (refusal.reason) {
+        case Reason::NoSuchMonth:
+            return getText(QStringLiteral("„%1“ ist kein Datum: Es gibt keinen Monat %2.")).arg(literal, QString::number(refusal.month));
+        case Reason::NoSuchDay:
+            return getText(QStringLiteral("„%1“ ist kein Datum: Der Monat %2 des Jahres %3 hat keinen Tag %4."))
+                .arg(literal, QString::number(refusal.month), QString::number(refusal.year), QString::number(refusal.day));
+        case Reason::NoSuchTime:
+            return getText(QStringLiteral("„%1“ ist kein Datum: „%2“ ist keine Uhrzeit.")).arg(literal, refusal.time);
+        case Reason::YearOutOfRange:
+            return getText(QStringLiteral("„%1“ ist kein Datum: Das Jahr %2 liegt nicht zwischen 100 und 9999.")).arg(literal, QString::number(refusal.year));
+        case Reason::NotADate:
+            break;
+        }
+        return getText(QStringLiteral("„%1“ ist kein Datum.")).arg(literal);
     }
 
     bool completeName(const QString& name)

@@ -13,7 +13,9 @@
 // (blanks, parentheses, "--" and ";" too), read where it ends as the
 // database reads it. Anything else (a ";" that would start a second
 // statement, "--" or "/*" that would cut the query, a date that is no
-// date, any other word) is refused with a message that names the filter.
+// date, any other word) is refused with a message that names the filter; a
+// date that is no date says why (no such month, day, time or year), as
+// dao::readJetDate reads it.
 // So is a filter that is no condition (blanks alone, a parenthesis not
 // closed, a comparison without its value, two values without an operator).
 // The message first says what is wrong in the filter (never in the

@@ -1,9 +1,12 @@
 // The user's filter expression: what it becomes, which tables it joins, and
 // what it refuses. V1 lies in the analysed table QK1919_1, V2 in QK1919_2,
 // V3 in QK1919_10.
-#include "jetdialect.h"
+#include "dao.h"
+#include "localtimezone.h"
 #include "qstringprint.h"
+#include "queries/countquery.h"
 #include "queries/filtertranslator.h"
+#include "testenv.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -162,9 +165,17 @@ TEST(FilterTranslator, RefusedExpressions)
         {"V1=##", FilterError::Kind::UnsafeValue, "##", "„##“ ist kein Datum."},
         {"V1=#99#", FilterError::Kind::UnsafeValue, "#99#", "„#99#“ ist kein Datum."},
         {"V1=#1-1-1-1#", FilterError::Kind::UnsafeValue, "#1-1-1-1#", "„#1-1-1-1#“ ist kein Datum."},
-        {"V1=#13/13/2020# OR V1=1", FilterError::Kind::UnsafeValue, "#13/13/2020#", "„#13/13/2020#“ ist kein Datum."},
+        {"V1=#13/13/2020# OR V1=1", FilterError::Kind::UnsafeValue, "#13/13/2020#", "„#13/13/2020#“ ist kein Datum: Es gibt keinen Monat 13."},
         {"V1=#1.2.2020#", FilterError::Kind::UnsafeValue, "#1.2.2020#", "„#1.2.2020#“ ist kein Datum."},
         {"V1=#1/2/2020;#", FilterError::Kind::UnsafeValue, "#1/2/2020;#", "„#1/2/2020;#“ ist kein Datum."},
+        {"V1=#abc#", FilterError::Kind::UnsafeValue, "#abc#", "„#abc#“ ist kein Datum."},
+        // Why a date is none is said first, naming the literal.
+        {"V1=#2/30/2020#", FilterError::Kind::UnsafeValue, "#2/30/2020#", "„#2/30/2020#“ ist kein Datum: Der Monat 2 des Jahres 2020 hat keinen Tag 30."},
+        {"V1=#Feb 30, 2020#", FilterError::Kind::UnsafeValue, "#Feb 30, 2020#",
+         "„#Feb 30, 2020#“ ist kein Datum: Der Monat 2 des Jahres 2020 hat keinen Tag 30."},
+        {"V1=#1/2/2020 25:00#", FilterError::Kind::UnsafeValue, "#1/2/2020 25:00#", "„#1/2/2020 25:00#“ ist kein Datum: „25:00“ ist keine Uhrzeit."},
+        {"V1=#1/2/10000#", FilterError::Kind::UnsafeValue, "#1/2/10000#",
+         "„#1/2/10000#“ ist kein Datum: Das Jahr 10000 liegt nicht zwischen 100 und 9999."},
     };
     for (const Refused& c : cases) {
         const QString message = refusedMessage(c);
@@ -268,6 +279,13 @@ TEST(FilterTranslator, AValueInQuotesIsReadAlikeByTheTranslationTheSyntaxCheckAn
         {"#10:30:15#", true},
         {"#1/2/2020 10:30 PM#", true},
         {"#1/2/20#", true},
+        {"#3/29/2020 2:30#", true},
+        {"#10:30 PM#", true},
+        {"#2020/1/2#", true},
+        {"#1-2-2020#", true},
+        {"#Jan 2, 2020#", true},
+        {"#2 Jan 2020#", true},
+        {"#January 2, 2020 10:30 PM#", true},
         {"#--#", false},
         {"# #", false},
         {"##", false},
@@ -305,6 +323,60 @@ TEST(FilterTranslator, AValueInQuotesIsReadAlikeByTheTranslationTheSyntaxCheckAn
             EXPECT_TRUE(oneLiteral.match(read).hasMatch()) << read.toStdString();
         } catch (const std::exception& e) {
             ADD_FAILURE() << "the database reads no literal there: " << e.what();
+        }
+    }
+}
+
+// A date filter counts the cases a count by hand finds, whatever the local
+// time zone: a date in a filter has none, so a time that daylight saving
+// skips or repeats is a time like any other.
+TEST(FilterTranslator, DateFiltersCountTheCasesACountByHandFinds)
+{
+    const QString dir = vty::test::scratchDir(QStringLiteral("filter-dates"));
+    auto db = vty::dao::DBEngine::instance().createDatabase(dir + QStringLiteral("/data.mdb"));
+    db->execute(QStringLiteral("CREATE TABLE QK1919_1 (dt_CaseID INTEGER, V1 DATETIME)"));
+    const char* stored[] = {"2020-01-02 00:00:00", "2020-01-02 22:30:00", "2020-03-29 02:30:00", "2020-03-29 03:15:00",
+                            "2020-10-25 02:30:00", "1999-01-02 00:00:00", "2029-01-02 00:00:00", "1899-12-30 22:30:00",
+                            "1899-12-30 10:30:00"};
+    int id = 0;
+    for (const char* value : stored)
+        db->execute(QStringLiteral("INSERT INTO QK1919_1 VALUES (%1, '%2')").arg(++id).arg(QString::fromLatin1(value)));
+    db->execute(QStringLiteral("INSERT INTO QK1919_1 VALUES (%1, Null)").arg(++id));
+    db->createQueryDef(QStringLiteral("q"), QStringLiteral("SELECT QK1919_1.dt_CaseID AS ID FROM QK1919_1;"));
+
+    const struct {
+        const char* filter;
+        int byHand; // the rows of `stored` it keeps
+    } cases[] = {
+        {"V1=#Jan 2, 2020#", 1},
+        {"V1>#2020/1/1# AND V1<#1-3-2020#", 2},
+        {"V1=#3/29/2020 2:30#", 1},
+        {"V1>#3/29/2020 2:00 AM# AND V1<#3/29/2020 3:00#", 1},
+        {"V1=#10/25/2020 2:30#", 1},
+        {"V1=#10:30 PM#", 1},
+        {"V1<#12/31/1899#", 2},
+        {"V1=#1/2/0099# OR V1=#1/2/29#", 2},
+        {"V1>#January 2, 2020 10:30 PM#", 4},
+    };
+    for (const char* zoneName : vty::test::kDateTestZones) {
+        const vty::test::LocalTimeZone zone(zoneName);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(zoneName) + ": " + c.filter);
+            const FilterResult filter = translateFilter(QString::fromUtf8(c.filter), QStringLiteral("QK1919_1"), {}, lookup);
+            if (!filter.translation) {
+                ADD_FAILURE() << filter.error->message.toStdString();
+                continue;
+            }
+            CountQueryInput in;
+            in.variable = {QStringLiteral("QK1919_1"), QStringLiteral("V1")};
+            in.variableName = QStringLiteral("V1");
+            in.filter = filter.translation;
+            const CountQuery query = buildCountQuery(in).value();
+            int counted = 0;
+            auto rs = db->openRecordset(query.text, query.parameters, vty::dao::dbOpenSnapshot);
+            for (; !rs->eof(); rs->moveNext())
+                counted += rs->value(QStringLiteral("Count")).toInt();
+            EXPECT_EQ(counted, c.byHand);
         }
     }
 }

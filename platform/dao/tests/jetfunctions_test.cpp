@@ -2,6 +2,7 @@
 // stored queries and filters call them: one row per call with the value Jet
 // gives, and the errors Jet raises.
 #include "fixture.h"
+#include "localtimezone.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -71,6 +72,57 @@ TEST_F(JetExpressions, FunctionsGiveJetsValues)
             EXPECT_EQ(valueOf(sql), QString::fromUtf8(c.expected)) << c.expression;
         } catch (const DaoError& e) {
             ADD_FAILURE() << c.expression << ": " << e.what();
+        }
+    }
+}
+
+// A date text or serial is a day and a time of day in no time zone: a time
+// daylight saving skips or repeats is read as any other, under every zone.
+TEST_F(JetExpressions, DateFunctionsReadDatesInNoTimeZone)
+{
+    const FunctionCase cases[] = {
+        {"CDate('2020-03-29 02:30:00')", "2020-03-29 02:30:00"},
+        {"CDate('2020-3-29 2:30')", "2020-03-29 02:30:00"},
+        {"CDate('2020-10-25 02:30')", "2020-10-25 02:30:00"},
+        {"Year('2020-03-29 02:30:00')", "2020"},
+        {"Month('2020-03-29 02:30:00')", "3"},
+        {"Day('2020-03-29 02:30:00')", "29"},
+        {"Day(#3/29/2020 2:30#)", "29"},
+        {"CDate(43919.104166666667)", "2020-03-29 02:30:00"},
+        {"CDate(43919.5)", "2020-03-29 12:00:00"},
+        {"CDate(44129.104166666667)", "2020-10-25 02:30:00"},
+        {"CDate(0.9375)", "1899-12-30 22:30:00"},
+        // Before day zero the fraction is still the time from the day's start.
+        {"CDate(-1.25)", "1899-12-29 06:00:00"},
+        {"CDate(-657434)", "0100-01-01 00:00:00"},
+        {"CDate(-657434.5)", "0100-01-01 12:00:00"},
+        {"CDate(-657435)", "", err::TypeMismatch},
+        {"CDate(2958465.5)", "9999-12-31 12:00:00"},
+        {"CDate(2958466)", "", err::TypeMismatch},
+        {"CDate('2020-02-30')", "", err::TypeMismatch},
+        // As the user writes a date (en_US here), the year with two digits
+        // in Jet's century, or with four.
+        {"CDate('1/2/20')", "2020-01-02 00:00:00"},
+        {"CDate('1/2/30')", "1930-01-02 00:00:00"},
+        {"CDate('1/2/2020')", "2020-01-02 00:00:00"},
+        {"CDate('3/29/20 2:30 AM')", "2020-03-29 02:30:00"},
+        {"CDate('3/29/2020 2:30 AM')", "2020-03-29 02:30:00"},
+        {"Year('Thursday, January 2, 2020')", "2020"},
+    };
+    for (const char* zoneName : vty::test::kDateTestZones) {
+        const vty::test::LocalTimeZone zone(zoneName);
+        for (const FunctionCase& c : cases) {
+            SCOPED_TRACE(std::string(zoneName) + ": " + c.expression);
+            const QString sql = QStringLiteral("SELECT ") + QString::fromUtf8(c.expression);
+            if (c.error != 0) {
+                EXPECT_EQ(fixture::errorOf([&] { valueOf(sql); }), c.error);
+                continue;
+            }
+            try {
+                EXPECT_EQ(valueOf(sql), QString::fromUtf8(c.expected));
+            } catch (const DaoError& e) {
+                ADD_FAILURE() << e.what();
+            }
         }
     }
 }
