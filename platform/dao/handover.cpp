@@ -141,6 +141,19 @@ bool heldAtTheName(const QByteArray& name, files::LockAsked asked)
         && files::lockedByAnotherProcess(name, asked).value_or(true);
 }
 
+// Whether the log's shared memory beside the name says what the log holds:
+// the salts of its header are the log's. A log renamed beside the name
+// with a copy, or begun while a shared memory another program still maps
+// (that of a file renamed away) stood there, is one the memory knows
+// nothing of: SQLite reads and checkpoints through the memory alone.
+bool theMemoryKnowsTheLog(const QByteArray& name, const files::FileVersion& log)
+{
+    constexpr qint64 kMemoryHeaderBytes = 48; // the first copy of its header, its salts at 32
+    const std::optional<files::FileVersion> memory =
+        files::fileVersion(QFile::decodeName(files::companionPath(name, files::Companion::SharedMemory)), kMemoryHeaderBytes);
+    return memory && memory->head.size() == kMemoryHeaderBytes && log.head.size() >= 24 && memory->head.mid(32, 8) == log.head.mid(16, 8);
+}
+
 // What became of the log and shared memory beside the name, where they may
 // be those of files the process holds that the name no longer leads to.
 enum class GoneLog {
@@ -256,8 +269,11 @@ void Handover::keepBesideTheName(Connection& connection)
     std::optional<files::FileVersion> log = logBeside(name);
     // Another program's commit stays in the log while this connection holds
     // the file (its close checkpoints only as the last one): checkpointed at
-    // each use, it is in the file before any other file is put there.
-    if (!holdsNoFrame(log) && !connection.readOnly() && connection.transactionState() == 0 && connection.checkpointLog(true))
+    // each use, it is in the file before any other file is put there. Only
+    // a log the shared memory knows: a checkpoint counts the frames the
+    // memory says, and a truncating one drops every other.
+    if (!holdsNoFrame(log) && theMemoryKnowsTheLog(name, *log) && !connection.readOnly() && connection.transactionState() == 0
+        && connection.checkpointLog(true))
         log = logBeside(name);
     noteLog(connection.identity(), log);
     const std::optional<files::FileVersion> journal = hotLookingJournal(name);

@@ -243,6 +243,11 @@ TEST(Schedules, TheLayerActsOnlyOnWhatItKnowsAroundTheFurtherEvents)
         {"wal: P.open O1.commitexit P.close(R@checkpoint)", 0, 0},
         // The log may hold the copy's pages: the program reads neither file.
         {"wal: P.open R O1.commitdie P.kill", NeverReadsTheName, 0},
+        // The copy's own log, which the shared memory the program still
+        // maps knows nothing of: a second program of the system opening the
+        // copy does not checkpoint through that memory (it would truncate
+        // the log, and the copy's commit in it with it).
+        {"wal: P.open Rc S.link P.read Q.open Q.kill P.read P.close", NeverReadsTheName, 0},
         // The program killed with its own commit in the log, before its
         // checkpoint, and a copy renamed over within the clock's tick: the
         // copy is read through the log with either (the layer's first
