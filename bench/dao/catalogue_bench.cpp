@@ -11,8 +11,9 @@
 //   committed as one transaction (the assignments taken away untimed).
 // Each grows with what it writes, not with the catalogue: the codebooks with
 // more trees cost about what the sample costs.
-#include "categorytrees.h"
+#include "benchcodebooks.h"
 #include "dao.h"
+#include "qtbenchmain.h"
 #include "samplegenerator.h"
 
 #include <QCoreApplication>
@@ -54,13 +55,7 @@ QString codebook(int trees)
 // range(0): the category trees more. 300 edits, each committed.
 void BM_CommitOfADescriptionEdit(benchmark::State& state)
 {
-    auto db = dao::DBEngine::instance().openDatabase(codebook(static_cast<int>(state.range(0))));
-    const QString study = db->openRecordset(QStringLiteral("SELECT min(id_StudyNo) FROM tkey_Study"))->value(0).toString();
-    int n = 0;
-    for (auto _ : state)
-        db->execute(QStringLiteral("UPDATE tkey_Study SET dt_StudyDescription = ? WHERE id_StudyNo = ?"),
-                    {QStringLiteral("Beschreibung %1").arg(++n), study});
-    db->close();
+    bench::commitDescriptionEdits(state, dao::DBEngine::instance().openDatabase(codebook(static_cast<int>(state.range(0)))));
 }
 
 // The drop: each variable assigned to the category where it is a variable
@@ -118,9 +113,5 @@ BENCHMARK(BM_DropOf1000VariablesCommitted)->Arg(0)->Arg(1000)->Arg(10000)->Itera
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vty::bench::runBenchmarksInApplication<QCoreApplication>(argc, argv);
 }

@@ -18,7 +18,7 @@
 // in a codebook kept with a rollback journal and with a write-ahead log
 // (there a commit also puts its pages into the file and empties the log,
 // so that nothing of the program's own stays beside the name).
-#include "categorytrees.h"
+#include "benchcodebooks.h"
 #include "codebookfile.h"
 #include "dao.h"
 #include "samplegenerator.h"
@@ -145,13 +145,7 @@ QString codebookForCommits(int journal)
 // range(0): 0 rollback journal, 1 write-ahead log.
 void BM_CommitOfADescriptionEdit(benchmark::State& state)
 {
-    auto db = dao::DBEngine::instance().openDatabase(codebookForCommits(static_cast<int>(state.range(0))));
-    const QString study = db->openRecordset(QStringLiteral("SELECT min(id_StudyNo) FROM tkey_Study"))->value(0).toString();
-    int n = 0;
-    for (auto _ : state)
-        db->execute(QStringLiteral("UPDATE tkey_Study SET dt_StudyDescription = ? WHERE id_StudyNo = ?"),
-                    {QStringLiteral("Beschreibung %1").arg(++n), study});
-    db->close();
+    bench::commitDescriptionEdits(state, dao::DBEngine::instance().openDatabase(codebookForCommits(static_cast<int>(state.range(0)))));
 }
 
 // A tree copy of 20,000 assignments (those of every variable of the four
