@@ -754,8 +754,8 @@ std::shared_ptr<Database> reopenedCodebook(const QString& folderName)
 // statements naming stored queries and links between them, read it no more.
 TEST(Catalog, RowsWrittenIntoOtherTablesLeaveTheCatalogueAsRead)
 {
+    vty::test::StatementCount reads{QByteArray(vty::test::kTableListing)}; // on the connections opened after it
     auto db = reopenedCodebook(QStringLiteral("catalog_otherwrites"));
-    vty::test::StatementCount reads{QByteArray(vty::test::kTableListing)};
     EXPECT_EQ(db->openRecordset(QStringLiteral("SELECT * FROM stat"))->recordCount(), 6);
     reads.reset();
     Workspace& ws = DBEngine::instance().workspace();
