@@ -20,10 +20,6 @@ namespace vty::dao {
 // their layout. Returns an SQLite result code.
 int createCatalogueTables(sqlite3* db);
 
-// Whether a table of that name (in any letter case) is one the catalogue's
-// lists of tables, links and stored queries are read from.
-bool holdsCatalogueLists(const char* table);
-
 // How the Required fields of a new table reach SQLite.
 enum class RequiredFields {
     NotNull,     // declared NOT NULL: a Null is refused (3314), as Jet refuses it
@@ -81,5 +77,9 @@ private:
     sqlite3* m_db;
     const char* m_sourceName;
 };
+
+// Whether a table of that name (in any letter case) is one the catalogue's
+// lists of tables, links and stored queries are read from.
+bool holdsCatalogueLists(const char* table);
 
 } // namespace vty::dao
