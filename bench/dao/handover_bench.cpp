@@ -18,6 +18,7 @@
 // in a codebook kept with a rollback journal and with a write-ahead log
 // (there a commit also puts its pages into the file and empties the log,
 // so that nothing of the program's own stays beside the name).
+#include "benchcodebooks.h"
 #include "codebookfile.h"
 #include "dao.h"
 #include "samplegenerator.h"
@@ -59,26 +60,6 @@ const Codebook* generated(int variables, int cases)
     return book;
 }
 
-// Category trees more in the codebook, as a crafted or grown codebook holds
-// them: each its category table, its assignments and its stored query,
-// written past the layer.
-void addCategoryTrees(const QString& path, int trees)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
-    QString sql = QStringLiteral("BEGIN;");
-    for (int tree = 1; tree <= trees; ++tree)
-        sql += QStringLiteral("CREATE TABLE tkey_Extra%1(id INTEGER PRIMARY KEY, dt_Name TEXT); "
-                              "CREATE TABLE trel_VariableExtra%1(fid INTEGER, fi_StudyNo TEXT, fi_VariableNo TEXT); "
-                              "INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('qry_Extra%1Variable', %2, "
-                              "'SELECT fid, fi_StudyNo, fi_VariableNo FROM trel_VariableExtra%1');")
-                   .arg(tree)
-                   .arg(100000 + tree);
-    sql += QStringLiteral("COMMIT;");
-    sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-}
-
 // The generated codebook with that many category trees more (its variables:
 // 1,000 in each of 4 studies).
 const Codebook& codebook(int trees = 0, int variables = 1000)
@@ -87,7 +68,7 @@ const Codebook& codebook(int trees = 0, int variables = 1000)
     const Codebook*& book = made[{trees, variables}];
     if (!book) {
         auto* grown = generated(variables, 100);
-        addCategoryTrees(grown->path, trees);
+        bench::addCategoryTrees(grown->path, trees);
         book = grown;
     }
     return *book;
@@ -164,13 +145,7 @@ QString codebookForCommits(int journal)
 // range(0): 0 rollback journal, 1 write-ahead log.
 void BM_CommitOfADescriptionEdit(benchmark::State& state)
 {
-    auto db = dao::DBEngine::instance().openDatabase(codebookForCommits(static_cast<int>(state.range(0))));
-    const QString study = db->openRecordset(QStringLiteral("SELECT min(id_StudyNo) FROM tkey_Study"))->value(0).toString();
-    int n = 0;
-    for (auto _ : state)
-        db->execute(QStringLiteral("UPDATE tkey_Study SET dt_StudyDescription = ? WHERE id_StudyNo = ?"),
-                    {QStringLiteral("Beschreibung %1").arg(++n), study});
-    db->close();
+    bench::commitDescriptionEdits(state, dao::DBEngine::instance().openDatabase(codebookForCommits(static_cast<int>(state.range(0)))));
 }
 
 // A tree copy of 20,000 assignments (those of every variable of the four

@@ -44,6 +44,11 @@ QString sqliteType(int type)
 
 } // namespace
 
+bool holdsCatalogueLists(const char* table)
+{
+    return table && (sqlite3_stricmp(table, "MSysVtyTables") == 0 || sqlite3_stricmp(table, "MSysVtyQueries") == 0);
+}
+
 int createCatalogueTables(sqlite3* db)
 {
     static const char* const schema =

@@ -85,4 +85,8 @@ private:
     const char* m_sourceName;
 };
 
+// Whether a table of that name (in any letter case) is one the catalogue's
+// lists of tables, links and stored queries are read from.
+bool holdsCatalogueLists(const char* table);
+
 } // namespace vty::dao

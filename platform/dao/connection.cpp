@@ -225,6 +225,7 @@ void Connection::configure()
     hardenConnection(m_db, m_settings.get());
     m_levels.watch(m_db);
     watchLongStatements(m_db, m_settings.get());
+    sqlite3_update_hook(m_db, &Connection::onRowWritten, this);
 }
 
 void Connection::waitForLocksByWhatItDoes()
@@ -548,18 +549,42 @@ const QueryEntry* Connection::Catalogue::query(const QString& name) const
     return it == queryIndex.constEnd() ? nullptr : &queries[*it];
 }
 
+void Connection::onRowWritten(void* context, int, const char*, const char* table, long long)
+{
+    // In whichever schema: the catalogue's tables are read by their names.
+    if (holdsCatalogueLists(table))
+        ++static_cast<Connection*>(context)->m_catalogueGeneration;
+}
+
+bool Connection::everyCatalogueRowWriteSeen()
+{
+    // SQLite tells no row written into a table without row ids, and none
+    // that a DELETE without WHERE takes at once: a statement of a caller
+    // deletes the catalogue's rows one by one (guardCallerStatement), the
+    // layer's own changes tell catalogueChanged, and the file's triggers
+    // never run (hardenConnection). (A "without" and a "rowid" in the names
+    // of its columns only make the catalogue read after each write.)
+    return !scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM main.sqlite_master WHERE lower(name) IN ('msysvtytables', "
+                                  "'msysvtyqueries') AND type = 'table' AND instr(upper(sql), 'WITHOUT') > 0 "
+                                  "AND instr(upper(sql), 'ROWID') > 0)"))
+                .toBool();
+}
+
 const Connection::Catalogue& Connection::catalogue()
 {
     requireOpen(source::TableDefs);
     // Another connection's commit (this process's or another program's)
     // changes the data version; this connection's own changes of the
-    // catalogue tell catalogueChanged, and any row it writes counts in its
-    // total changes (a statement of the caller may write the catalogue's rows).
+    // catalogue tell catalogueChanged, and each row it writes into the
+    // catalogue's tables, by whichever statement, is seen (onRowWritten).
+    // Where such a write may go unseen, any row it writes counts: its total
+    // changes moved.
     const qint64 dataVersion = scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
     const qint64 changes = sqlite3_total_changes64(m_db);
-    if (m_catalogueRead.generation == m_catalogueGeneration && m_catalogueRead.changes == changes
-        && m_catalogueRead.dataVersion == dataVersion)
+    if (m_catalogueRead.generation == m_catalogueGeneration && m_catalogueRead.dataVersion == dataVersion
+        && (m_catalogueRead.everyRowWriteSeen || m_catalogueRead.changes == changes))
         return m_catalogue;
+    const quint64 generation = m_catalogueGeneration;
     Catalogue read;
     read.tables = readTableEntries();
     // The first of two names that differ only in letter case answers, as a
@@ -571,8 +596,9 @@ const Connection::Catalogue& Connection::catalogue()
     for (std::size_t i = 0; i < read.queries.size(); ++i)
         if (!read.queryIndex.contains(read.queries[i].name.toLower()))
             read.queryIndex.insert(read.queries[i].name.toLower(), i);
+    const bool everyRowWriteSeen = everyCatalogueRowWriteSeen();
     m_catalogue = std::move(read);
-    m_catalogueRead = {m_catalogueGeneration, changes, dataVersion};
+    m_catalogueRead = {generation, dataVersion, everyRowWriteSeen ? -1 : changes, everyRowWriteSeen};
     return m_catalogue;
 }
 
@@ -1137,6 +1163,7 @@ void Connection::makeObjectsUsable(const QString& sqliteSql)
     std::vector<TableEntry> needed;
     std::vector<QueryEntry> queries; // to make into views (again)
     QStringList gone;                // views of stored queries no longer stored
+    QStringList goneLinks;           // objects of links no longer in the catalogue (a row of it deleted)
     {
         const Catalogue& catalogue = this->catalogue();
         // The links and stored queries the statement reaches, also through
@@ -1168,11 +1195,15 @@ void Connection::makeObjectsUsable(const QString& sqliteSql)
                 reachedFrom(query->sql);
             } else if (installed != m_installedQueries.constEnd()) {
                 gone << name;
+            } else if (m_linkObjects.contains(name)) {
+                goneLinks << name;
             }
         }
     }
     for (const QString& name : gone)
         dropQueryObject(name);
+    for (const QString& name : goneLinks)
+        dropLink(name);
     // A text SQLite cannot run fails where the statement is prepared: it
     // raises the query's own error there.
     for (const QueryEntry& query : queries) {

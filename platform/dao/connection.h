@@ -136,10 +136,13 @@ public:
     // The catalogue as it is: its tables and links in TableDefs' order and
     // its stored queries, each with an index by name (in lower case; of two
     // names that differ only in letter case, the first). Read once, and
-    // again only after it changed (through this connection, a rollback, or
-    // another connection's commit, as the data version tells at each ask):
-    // a loop over the tables, or a look-up of each of many names, reads it
-    // once. Valid until the connection's next call.
+    // again only where it may have changed: a row of its tables written by
+    // this connection (by the layer or by any statement, seen row by row),
+    // a table made or dropped, a rollback, or another connection's commit
+    // (as the data version tells at each ask). A write of any other table
+    // leaves it as read: a loop over the tables, a look-up of each of many
+    // names, or each statement of an edit reads it once. Valid until the
+    // connection's next call.
     struct Catalogue {
         std::vector<TableEntry> tables;
         QHash<QString, std::size_t> tableIndex;
@@ -224,6 +227,13 @@ private:
     // Whether a wait for another connection's lock is a reading call's.
     bool waitIsARead() const;
     static int onProgress(void* context);
+    // Each row any statement of the connection writes into a table: one of
+    // the catalogue's tables changes the catalogue.
+    static void onRowWritten(void* context, int operation, const char* schema, const char* table, long long rowid);
+    // Whether every write of a row of the catalogue's tables is seen row by
+    // row (onRowWritten): not where a table of it keeps no row ids, as the
+    // file holds them now.
+    bool everyCatalogueRowWriteSeen();
     void forgetRolledBackObjects();
     void loadDatabaseObjects();
     std::vector<TableEntry> readTableEntries();
@@ -280,12 +290,16 @@ private:
     QHash<QString, QHash<QString, ColumnInfo>> m_fileColumnCache;
     QHash<QString, ColumnInfo> m_mainColumns;
     bool m_mainColumnsLoaded = false;
-    quint64 m_catalogueGeneration = 1; // counts catalogueChanged()
+    quint64 m_catalogueGeneration = 1; // counts catalogueChanged() and each row of the catalogue's tables written
     Catalogue m_catalogue;
     struct CatalogueRead {
         quint64 generation = 0;
-        qint64 changes = -1;     // this connection's total changes when it was read
         qint64 dataVersion = -1; // PRAGMA data_version when it was read
+        // Where a write of the catalogue's rows may go unseen: this
+        // connection's total changes when it was read, which any row it
+        // writes moves. Unused (-1) where every such write is seen.
+        qint64 changes = -1;
+        bool everyRowWriteSeen = false;
     } m_catalogueRead;
     QHash<QString, QString> m_linkObjects; // lower link name -> connect|source of its temp object
     QHash<QString, std::shared_ptr<const ContentsVersion>> m_copiedVersions; // lower link name -> its file's contents when its temp copy was made

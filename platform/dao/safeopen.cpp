@@ -1,4 +1,5 @@
 #include "safeopen.h"
+#include "cataloguewriter.h"
 
 #include "daoerror.h"
 #include "fileidentity.h"
@@ -65,8 +66,12 @@ int denyConfigurationChanges(void*, int action, const char*, const char*, const 
 // Statements of callers: no configuration changes, and a linked file is
 // read only through its links (a table of that file that is not linked, or
 // whose link went, stays out of reach as in Jet).
-int guardCallerStatement(void* context, int action, const char*, const char*, const char* database, const char* view)
+int guardCallerStatement(void* context, int action, const char* table, const char*, const char* database, const char* view)
 {
+    // A delete of the catalogue's rows goes row by row, each seen by the
+    // connection (Connection::catalogue), never as one emptying of the table.
+    if (action == SQLITE_DELETE && holdsCatalogueLists(table))
+        return SQLITE_IGNORE;
     if (action == SQLITE_READ && database && std::strncmp(database, "vty_f", 5) == 0) {
         const auto* links = static_cast<const QHash<QString, QString>*>(context);
         return (view && links->contains(QString::fromUtf8(view).toLower())) ? SQLITE_OK : SQLITE_DENY;

@@ -32,9 +32,10 @@ void hardenConnection(sqlite3* db, const ConnectionSettings* settings);
 // Authorizers. The first refuses attaching, detaching, pragmas and
 // transaction statements; the second also lets a caller's statement read a
 // linked file only through its links (`context`: the lower-case names of
-// the link objects, a QHash<QString, QString>).
+// the link objects, a QHash<QString, QString>), and has it delete rows of
+// the catalogue's lists one by one (holdsCatalogueLists).
 int denyConfigurationChanges(void*, int action, const char*, const char*, const char*, const char*);
-int guardCallerStatement(void* context, int action, const char*, const char*, const char* database, const char* view);
+int guardCallerStatement(void* context, int action, const char* table, const char*, const char* database, const char* view);
 
 // A read-only side connection to a linked file (catalogue reads, copies);
 // `db` is null when the file cannot be opened. The settings must outlive it.

@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace vty::dao;
@@ -733,4 +734,185 @@ TEST(Catalog, AStoredQueryBecomesAViewWhereAStatementFirstNamesIt)
     other->queryDefs().remove(QStringLiteral("stat"));
     other->close();
     EXPECT_EQ(errorOf([&] { db->openRecordset(QStringLiteral("SELECT Count(*) FROM stat")); }), err::InputTableNotFound);
+}
+
+namespace {
+
+// The codebook as a program opens it.
+std::shared_ptr<Database> reopenedCodebook(const QString& folderName)
+{
+    auto made = fixture::codebook(folderName);
+    const QString path = made->name();
+    made->close();
+    return DBEngine::instance().openDatabase(path);
+}
+
+} // namespace
+
+// The catalogue is read again only where it may have changed: rows written
+// into any other table, one commit each or many in a transaction, with
+// statements naming stored queries and links between them, read it no more.
+TEST(Catalog, RowsWrittenIntoOtherTablesLeaveTheCatalogueAsRead)
+{
+    vty::test::StatementCount reads{QByteArray(vty::test::kTableListing)}; // on the connections opened after it
+    auto db = reopenedCodebook(QStringLiteral("catalog_otherwrites"));
+    EXPECT_EQ(db->openRecordset(QStringLiteral("SELECT * FROM stat"))->recordCount(), 6);
+    reads.reset();
+    Workspace& ws = DBEngine::instance().workspace();
+    for (int edit = 1; edit <= 3; ++edit) {
+        db->execute(QStringLiteral("UPDATE tkey_Study SET dt_StudyDescription = ? WHERE id_StudyNo = 'QK1919'"),
+                    QVariantList{QStringLiteral("Beschreibung %1").arg(edit)});
+        EXPECT_EQ(db->openRecordset(QStringLiteral("SELECT * FROM stat"))->recordCount(), 6);
+        ws.beginTrans();
+        db->execute(QStringLiteral("INSERT INTO trel_VariableTopic VALUES(?, 'QK1919', 'W')"), QVariantList{100 + edit});
+        EXPECT_EQ(db->openRecordset(QStringLiteral("SELECT * FROM QK1919_2"))->recordCount(), 6);
+        ws.commitTrans();
+    }
+    EXPECT_TRUE(db->queryDefs().contains(QStringLiteral("stat")));
+    EXPECT_EQ(reads.count(), 0);
+}
+
+namespace {
+
+// Who writes into the codebook at `path`: the program's connection by a
+// statement, another connection of the process, another program's SQLite
+// handle, or another process.
+using Writer = std::function<void(Database& db, const QString& sql)>;
+
+void writeThroughAnotherHandle(const QString& path, const QString& sql)
+{
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+    sqlite3_close(other);
+}
+
+void writeInAnotherProcess(const QString& path, const QString& sql)
+{
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray text = sql.toUtf8();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* other = nullptr;
+        const bool written = sqlite3_open(file.constData(), &other) == SQLITE_OK
+            && sqlite3_exec(other, text.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(other);
+        ::_exit(written ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process wrote";
+}
+
+} // namespace
+
+// A stored query or a link added or removed by a row of the catalogue's
+// tables, by whomever written, is what the next statement naming it reads.
+TEST(Catalog, EachStatementReadsTheQueriesAndLinksWhoeverWroteThem)
+{
+    const std::pair<const char*, Writer> writers[] = {
+        {"this connection", [](Database& db, const QString& sql) { db.execute(sql); }},
+        {"another connection",
+         [](Database& db, const QString& sql) {
+             auto other = DBEngine::instance().openDatabase(db.name());
+             other->execute(sql);
+             other->close();
+         }},
+        {"another handle", [](Database& db, const QString& sql) { writeThroughAnotherHandle(db.name(), sql); }},
+        {"another process", [](Database& db, const QString& sql) { writeInAnotherProcess(db.name(), sql); }},
+    };
+    for (const auto& [who, write] : writers) {
+        auto db = reopenedCodebook(QStringLiteral("catalog_writers"));
+        const QString dataFile = QFileInfo(db->name()).absolutePath() + QStringLiteral("/QK1919.mdb");
+        const auto rowsOf = [&](const QString& name) {
+            return db->openRecordset(QStringLiteral("SELECT * FROM ") + name)->recordCount();
+        };
+        EXPECT_EQ(rowsOf(QStringLiteral("q")), 6) << who;
+        EXPECT_EQ(errorOf([&] { rowsOf(QStringLiteral("q_new")); }), err::InputTableNotFound) << who;
+        EXPECT_EQ(errorOf([&] { rowsOf(QStringLiteral("extra")); }), err::InputTableNotFound) << who;
+
+        write(*db, QStringLiteral("INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('q_new', 900, "
+                                  "'SELECT dt_CaseID FROM QK1919_1 WHERE dt_CaseID < 3')"));
+        EXPECT_EQ(rowsOf(QStringLiteral("q_new")), 2) << who;
+        write(*db, QStringLiteral("INSERT INTO MSysVtyTables(Name, Seq, Attributes, Connect, SourceTableName) "
+                                  "VALUES('extra', 900, %1, ';DATABASE=%2', 'QK1919_3')")
+                       .arg(dbAttachedTable)
+                       .arg(dataFile));
+        EXPECT_EQ(rowsOf(QStringLiteral("extra")), 6) << who;
+        EXPECT_TRUE(db->tableDefs().contains(QStringLiteral("extra"))) << who;
+        write(*db, QStringLiteral("UPDATE MSysVtyQueries SET SQL = 'SELECT dt_CaseID FROM QK1919_1 WHERE dt_CaseID < 5' "
+                                  "WHERE Name = 'q_new'"));
+        EXPECT_EQ(rowsOf(QStringLiteral("q_new")), 4) << who;
+
+        write(*db, QStringLiteral("DELETE FROM MSysVtyTables WHERE Name = 'extra'"));
+        EXPECT_EQ(errorOf([&] { rowsOf(QStringLiteral("extra")); }), err::InputTableNotFound) << who;
+        EXPECT_FALSE(db->tableDefs().contains(QStringLiteral("extra"))) << who;
+        // Every stored query at once.
+        write(*db, QStringLiteral("DELETE FROM MSysVtyQueries"));
+        EXPECT_EQ(errorOf([&] { rowsOf(QStringLiteral("q_new")); }), err::InputTableNotFound) << who;
+        EXPECT_EQ(errorOf([&] { rowsOf(QStringLiteral("q")); }), err::InputTableNotFound) << who;
+        EXPECT_EQ(db->queryDefs().count(), 0) << who;
+        db->close();
+    }
+}
+
+// What a transaction wrote into the catalogue's tables and then rolled
+// back, by the layer or by a statement, is gone at the next statement.
+TEST(Catalog, QueriesWrittenInATransactionRolledBackAreGone)
+{
+    auto db = reopenedCodebook(QStringLiteral("catalog_rolledback"));
+    Workspace& ws = DBEngine::instance().workspace();
+    const auto rowsOf = [&](const QString& name) {
+        return db->openRecordset(QStringLiteral("SELECT * FROM ") + name)->recordCount();
+    };
+    const std::pair<const char*, std::function<void()>> writes[] = {
+        {"statements",
+         [&] {
+             db->execute(QStringLiteral("INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('q_new', 900, 'SELECT 1 AS x')"));
+             db->execute(QStringLiteral("DELETE FROM MSysVtyQueries WHERE Name = 'q'"));
+         }},
+        {"the layer",
+         [&] {
+             db->createQueryDef(QStringLiteral("q_new"), QStringLiteral("SELECT 1 AS x"));
+             db->queryDefs().remove(QStringLiteral("q"));
+         }},
+    };
+    for (const auto& [by, write] : writes) {
+        EXPECT_EQ(rowsOf(QStringLiteral("q")), 6) << by;
+        ws.beginTrans();
+        write();
+        EXPECT_EQ(rowsOf(QStringLiteral("q_new")), 1) << by;
+        EXPECT_EQ(errorOf([&] { rowsOf(QStringLiteral("q")); }), err::InputTableNotFound) << by;
+        ws.rollback();
+        EXPECT_EQ(errorOf([&] { rowsOf(QStringLiteral("q_new")); }), err::InputTableNotFound) << by;
+        EXPECT_EQ(rowsOf(QStringLiteral("q")), 6) << by;
+        EXPECT_FALSE(db->queryDefs().contains(QStringLiteral("q_new"))) << by;
+    }
+}
+
+// A catalogue whose table of stored queries keeps no row ids (a file made
+// by another program), whose rows SQLite tells nobody of: a query a
+// statement writes or deletes is what the next statement reads all the same.
+TEST(Catalog, QueriesWrittenIntoATableWithoutRowIdsAreRead)
+{
+    QString path;
+    {
+        auto made = fixture::codebook(QStringLiteral("catalog_withoutrowid"));
+        path = made->name();
+        made->close();
+    }
+    writeThroughAnotherHandle(path, QStringLiteral("BEGIN; CREATE TABLE queries(Name TEXT PRIMARY KEY COLLATE NOCASE, "
+                                                   "Seq INTEGER NOT NULL, SQL TEXT) WITHOUT ROWID; "
+                                                   "INSERT INTO queries SELECT Name, Seq, SQL FROM MSysVtyQueries; DROP TABLE MSysVtyQueries; "
+                                                   "ALTER TABLE queries RENAME TO MSysVtyQueries; COMMIT;"));
+    auto db = DBEngine::instance().openDatabase(path);
+    const auto rowsOf = [&](const QString& name) {
+        return db->openRecordset(QStringLiteral("SELECT * FROM ") + name)->recordCount();
+    };
+    EXPECT_EQ(rowsOf(QStringLiteral("q")), 6);
+    db->execute(QStringLiteral("INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('q_new', 900, 'SELECT 1 AS x')"));
+    EXPECT_EQ(rowsOf(QStringLiteral("q_new")), 1);
+    db->execute(QStringLiteral("DELETE FROM MSysVtyQueries WHERE Name = 'q_new'"));
+    EXPECT_EQ(errorOf([&] { rowsOf(QStringLiteral("q_new")); }), err::InputTableNotFound);
 }
