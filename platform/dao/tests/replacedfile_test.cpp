@@ -1581,7 +1581,12 @@ TEST(ReplacedFile, ACheckpointOfAGoneFileStopsWhereAnotherProgramHoldsTheLogsWri
 // program's commit reaches the old file once that read has ended.
 TEST(ReplacedFile, AHandOverWhoseOpenFailedOpensAgainAtTheNextUse)
 {
-    auto [db, path, old, reader] = ourCommitWaitsInTheLog(QStringLiteral("openfailed"));
+    // Named, not bound: a lambda below takes the database.
+    OurCommitWaitsInTheLog waiting = ourCommitWaitsInTheLog(QStringLiteral("openfailed"));
+    const std::shared_ptr<Database>& db = waiting.db;
+    const QString& path = waiting.path;
+    const QString& old = waiting.old;
+    std::unique_ptr<SqlPeer>& reader = waiting.reader;
     ToldNames told;
     ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path, QString::fromLatin1(kCopyTitledAnew)));
     bool failed = false;
@@ -1618,7 +1623,9 @@ TEST(ReplacedFile, ARenameThatOvertakesTheProgramsOwnCommitIsFollowedAtItsEnd)
     atSqlitesNext(FileCall::Write) = {}; // in front of the connection opened next
     auto db = codebookWith(QStringLiteral("overtakencommit"), Journal::WriteAheadLog);
     const QString path = db->name();
-    const auto [copy, old] = aCopyTitledAnewAndTheOldName(path);
+    const std::pair<QString, QString> copyAndOld = aCopyTitledAnewAndTheOldName(path);
+    const QString& copy = copyAndOld.first; // named, not bound: a lambda below takes it
+    const QString& old = copyAndOld.second;
     bool renamed = false;
     atSqlitesNext(FileCall::Write) = [&] {
         renamed = ::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) == 0;
