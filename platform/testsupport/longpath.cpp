@@ -1,5 +1,7 @@
 #include "longpath.h"
 
+#include "regularfile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -34,10 +36,10 @@ bool enterStepwise(const QByteArray& folder, bool make)
 // cannot have where that is longer than PATH_MAX.
 bool copyHere(const QString& source)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> read = files::readRegularFile(source);
+    if (!read)
         return false;
-    const QByteArray bytes = in.readAll();
+    const QByteArray& bytes = *read;
     const int out = ::open(QFile::encodeName(QFileInfo(source).fileName()).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (out < 0)
         return false;

@@ -3,6 +3,7 @@
 // back, a copy renamed over it), a read does not, and every name of the file
 // (a link, a second hard link) gives the same; a version taken with the
 // first bytes holds them, and only a regular file has one.
+#include "bindmount.h"
 #include "fileversion.h"
 #include "testenv.h"
 
@@ -208,8 +209,11 @@ TEST(FileVersions, TheBirthTimeIsWhenTheFileWasMadeWhateverChangesItsStatus)
     const QString path = dir + QStringLiteral("/data.mdb-journal");
     vty::test::writeFile(path, "journal");
     const std::optional<qint64> born = vty::files::birthTimeNs(nameOf(path));
-    if (!born)
+    if (!born) {
+        if (vty::test::namespacesRequired())
+            FAIL() << "the file system keeps no birth time, which VANTRY_REQUIRE_NAMESPACES=1 requires";
         GTEST_SKIP() << "the file system keeps no birth time";
+    }
     const qint64 changed = statusOf(path).st_ctim.tv_sec * qint64(1000000000) + statusOf(path).st_ctim.tv_nsec;
     ::usleep(20000);
     ASSERT_EQ(::chmod(nameOf(path).constData(), 0600), 0);
