@@ -53,15 +53,19 @@ bool holdsNoFrame(const std::optional<files::FileVersion>& log) { return !log ||
 // (a use that could not empty it, or the connection's own commit whose
 // checkpoint another read kept from finishing); nothing else tells whose
 // frames a log holds, and a frame written since makes it another log (its
-// size, time, or salts). And the hot journals known as begun after a
-// rename, left for the next opener of the file at the name.
+// size, time, or salts). And the hot journals known as the file at the
+// name's, left for the next opener of that file.
 struct KnownLog {
     files::FileIdentity file;
     files::FileVersion log;
 };
 std::mutex g_knownMutex;
 std::vector<KnownLog> g_knownLogs;
-std::vector<files::FileVersion> g_newFilesJournals;
+struct KnownJournal {
+    files::FileIdentity file;
+    files::FileVersion journal;
+};
+std::vector<KnownJournal> g_journalsOfFilesAtTheName;
 
 void noteLog(const std::shared_ptr<const files::FileIdentity>& file, const std::optional<files::FileVersion>& log)
 {
@@ -79,10 +83,11 @@ bool everyFrameKnownAsOneOf(const std::optional<files::FileVersion>& log, const 
            });
 }
 
-bool knownAsANewFilesJournal(const files::FileVersion& journal)
+bool knownAsTheJournalOf(const files::FileVersion& journal, const std::optional<files::FileIdentity>& file)
 {
     const std::lock_guard lock(g_knownMutex);
-    return std::find(g_newFilesJournals.begin(), g_newFilesJournals.end(), journal) != g_newFilesJournals.end();
+    return file && std::any_of(g_journalsOfFilesAtTheName.begin(), g_journalsOfFilesAtTheName.end(),
+                               [&](const KnownJournal& known) { return known.file == *file && known.journal == journal; });
 }
 
 // The journal at the journal's name, with its header up to the nonce.
@@ -232,7 +237,7 @@ void Handover::handedOver(std::shared_ptr<Connection> gone)
     if (m_gone && m_gone != gone)
         m_gone->close();
     m_gone = std::move(gone);
-    m_journalPastTheRename.reset();
+    m_lookPastTheRename.reset();
     finishGone();
 }
 
@@ -278,21 +283,18 @@ void Handover::keepBesideTheName(Connection& connection)
     noteLog(connection.identity(), log);
     const std::optional<files::FileVersion> journal = hotLookingJournal(name);
     m_journalKnown = journal ? std::make_shared<const files::FileVersion>(*journal) : nullptr;
-    m_journalPastTheRename.reset();
+    m_lookPastTheRename.reset();
 }
 
-bool Handover::begunPastTheRename(const files::FileVersion& journal, const Connection& connection) const
+bool Handover::theFileAtTheNamesJournal(const files::FileVersion& journal, const QByteArray& name) const
 {
-    // It differs from what lay there at a look past the rename.
-    if (m_journalPastTheRename && !(*m_journalPastTheRename && sameJournal(journal, **m_journalPastTheRename)))
-        return true;
-    // It was made after the gone file's last status change: the rename
-    // made one (it took a link of the file), and any later one only moves
-    // it on. Where the file system keeps no birth time, nothing tells.
-    const QByteArray path = journalName(nameOf(connection));
-    const std::optional<qint64> born = files::birthTimeNs(path);
-    const std::optional<files::FileVersion> gone = connection.identity() ? files::libraryFileVersion(*connection.identity()) : std::nullopt;
-    return born && gone && *born > gone->changedNs && files::fileIdentity(path) == journal.identity;
+    // SQLite opens no journal for a file no longer at its name: one begun
+    // since the look is of a file the name led to meanwhile. Nothing tells
+    // when a file came to the name (its times say when it last changed), so
+    // only where the name leads to the file it led to at the look is that
+    // file the one.
+    return m_lookPastTheRename && !(m_lookPastTheRename->journal && sameJournal(journal, *m_lookPastTheRename->journal))
+        && files::fileIdentity(name) == m_lookPastTheRename->fileAtTheName;
 }
 
 Handover::Now Handover::settleTheGoneFile(Connection& connection, bool closing)
@@ -301,22 +303,26 @@ Handover::Now Handover::settleTheGoneFile(Connection& connection, bool closing)
     const bool goneFileWritten = !connection.identity() || writtenByAnotherProgram(*connection.identity());
     // A journal that SQLite takes as hot, whose it is where that is known:
     // the gone file's own writer's (seen while the name led to that file),
-    // or one begun after the rename, which only a writer of a file put
-    // under the name since can have begun.
+    // or the file at the name's. One known only as begun after the rename
+    // may be the journal of a copy renamed away again since: left for the
+    // file at the name, it would be rolled back into that file.
     const std::optional<files::FileVersion> journal = hotLookingJournal(name);
     const bool goneFilesOwn = journal && m_journalKnown && sameJournal(*journal, *m_journalKnown);
-    const bool anotherFilesOwn = journal && !goneFilesOwn && begunPastTheRename(*journal, connection);
+    const bool anotherFilesOwn = journal && !goneFilesOwn && theFileAtTheNamesJournal(*journal, name);
     if (anotherFilesOwn) {
         const std::lock_guard lock(g_knownMutex);
-        g_newFilesJournals.push_back(*journal);
+        g_journalsOfFilesAtTheName.push_back({m_lookPastTheRename->fileAtTheName, *journal});
     }
     // This look is past the rename: no writer of the gone file can begin a
     // journal after it where none holds that file's write lock, and one
     // that does may have begun one whose header it has not yet written.
+    // The file the name leads to is the one on both sides of the look.
+    const std::optional<files::FileIdentity> atTheName = files::fileIdentity(name);
     const std::optional<files::FileVersion> there = journalAt(name);
     if ((there || !files::fileIdentity(journalName(name)))
-        && (!goneFileWritten || (there && nonceOf(*there).size() == 4 && nonceOf(*there) != QByteArray(4, '\0'))))
-        m_journalPastTheRename = there ? std::make_shared<const files::FileVersion>(*there) : nullptr;
+        && (!goneFileWritten || (there && nonceOf(*there).size() == 4 && nonceOf(*there) != QByteArray(4, '\0')))
+        && atTheName && files::fileIdentity(name) == atTheName)
+        m_lookPastTheRename = LookPastTheRename{*atTheName, there ? std::make_shared<const files::FileVersion>(*there) : nullptr};
     // A journal beside the name while another program writes the gone file
     // is that program's, or may be: another program opening the file at the
     // name would roll it back into that file, or write its own journal over
@@ -383,13 +389,13 @@ bool besideTheNameIsClear(const QString& path)
         return true;
     // Another program writes a gone file, its journal beside the name; or a
     // journal SQLite takes as hot that no writer of the file at the name
-    // holds, not known as begun after the rename: it is left to the
-    // connection that holds the gone file (Handover).
+    // holds, not known as that file's: it is left to the connection that
+    // holds the gone file (Handover).
     if (files::fileIdentity(journalName(name))
         && std::any_of(gone.begin(), gone.end(), [](const files::FileIdentity& file) { return writtenByAnotherProgram(file); }))
         return false;
     if (const std::optional<files::FileVersion> journal = hotLookingJournal(name);
-        journal && !knownAsANewFilesJournal(*journal) && !heldAtTheName(name, files::LockAsked::Write))
+        journal && !knownAsTheJournalOf(*journal, now) && !heldAtTheName(name, files::LockAsked::Write))
         return false;
     return takeTheGoneFilesLog(name, gone) == GoneLog::Taken;
 }

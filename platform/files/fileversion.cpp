@@ -5,7 +5,6 @@
 
 #include <QFile>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace vty::files {
@@ -32,14 +31,6 @@ std::optional<FileVersion> fileVersion(const QByteArray& path)
     if (path.isEmpty() || ::stat(path.constData(), &status) != 0)
         return std::nullopt;
     return FileVersion::of(status);
-}
-
-std::optional<qint64> birthTimeNs(const QByteArray& path)
-{
-    struct statx status {};
-    if (path.isEmpty() || ::statx(AT_FDCWD, path.constData(), 0, STATX_BTIME, &status) != 0 || !(status.stx_mask & STATX_BTIME))
-        return std::nullopt;
-    return static_cast<qint64>(status.stx_btime.tv_sec) * 1000000000 + status.stx_btime.tv_nsec;
 }
 
 std::optional<FileVersion> fileVersion(const QString& path, qint64 headBytes)

@@ -39,11 +39,6 @@ std::optional<FileVersion> fileVersion(const QString& path);
 // The same for a name in the system's bytes, which need not be valid text.
 std::optional<FileVersion> fileVersion(const QByteArray& path);
 
-// When the file the path names (after links) was made, where the file
-// system keeps that time (statx's birth time); nothing where it does not, or
-// the path names no file. Unlike the status-change time it never moves.
-std::optional<qint64> birthTimeNs(const QByteArray& path);
-
 // The same with the first `headBytes` bytes of the file (all of a shorter
 // one), read as readRegularFile reads them; the status and the bytes are
 // of the one file opened, also when another is renamed over the name

@@ -143,16 +143,6 @@ public:
         return path;
     }
 
-    std::optional<FileVersion> versionOf(const FileIdentity& identity) const
-    {
-        const std::lock_guard lock(m_mutex);
-        const int fd = libraryDescriptor(identity);
-        struct stat info {};
-        if (fd < 0 || ::fstat(fd, &info) != 0)
-            return std::nullopt;
-        return FileVersion::of(info);
-    }
-
     int libraryCount() const
     {
         const std::lock_guard lock(m_mutex);
@@ -304,11 +294,6 @@ std::vector<NamedFile> libraryFiles() { return LibraryDescriptors::instance().re
 std::optional<QByteArray> libraryFilePathNow(const FileIdentity& identity)
 {
     return LibraryDescriptors::instance().pathNow(identity);
-}
-
-std::optional<FileVersion> libraryFileVersion(const FileIdentity& identity)
-{
-    return LibraryDescriptors::instance().versionOf(identity);
 }
 
 int libraryDescriptorCount() { return LibraryDescriptors::instance().libraryCount(); }

@@ -83,10 +83,6 @@ std::vector<NamedFile> libraryFiles();
 // system gives that descriptor. Nothing when the library holds no
 // descriptor of that file, or no name reaches the file any more.
 std::optional<QByteArray> libraryFilePathNow(const FileIdentity& identity);
-// The status of a file the library holds a descriptor of, as that
-// descriptor gives it: also where no name leads to the file any more.
-// Nothing when the library holds no descriptor of that file.
-std::optional<FileVersion> libraryFileVersion(const FileIdentity& identity);
 
 // How many descriptors of the library are noted now, and how many (the
 // readers' own, and the library's own closed beside another) wait to be

@@ -1322,29 +1322,37 @@ void aWriterSpillsAndDies(const QString& path, const QString& mode)
 
 } // namespace
 
-// A writer of the copy renamed over the codebook spills into it and dies,
-// in each rollback journal mode: its journal, begun after the rename, is
-// the copy's, and is rolled back into the copy, which is then read whole,
-// never into the old file. So at the program's next use, where the journal
-// was made after the rename; where a look of the program past the rename
-// saw another journal there (a journal file of the old file's writers that
-// the copy's writer reuses in TRUNCATE and PERSIST mode, made before the
-// rename), or none; and at the close, where SQLite reads nothing, also after
+// A writer of a copy renamed over the codebook spills into it and dies, in
+// each rollback journal mode. Its journal is left for the file at the name,
+// which rolls it back, only where it is known as that file's: a look of the
+// program past the rename saw that file at the name and another journal
+// there (a journal file of the old file's writers that the copy's writer
+// reuses in TRUNCATE and PERSIST mode, made before the rename), or none.
+// Where nothing tells, a second copy may have been renamed over the first
+// since: the journal is the first copy's, and the file at the name is kept
+// from it (the old file's connection takes it, as SQLite does at a read).
+// At the close, where SQLite reads nothing, it is left there, also after
 // something changed the copy's status.
-TEST(ReplacedFile, AJournalBegunAfterTheRenameIsTheCopysInEveryMode)
+TEST(ReplacedFile, AJournalIsLeftForTheFileAtTheNameOnlyWhereItIsKnownAsThatFilesOwn)
 {
-    enum class Then { NextUse, LookedPastTheRenameBefore, CloseAfterAChmod };
+    enum class Then { LookedAtTheCopyBefore, CloseAfterAChmod, NextUse, ASecondCopyAfter, LookedAtTheFirstOfTwoCopies };
+    constexpr auto kSecondCopyTitled = "UPDATE tkey_Study SET dt_StudyTitle = 'Zweite ' || id_StudyNo";
+    constexpr auto kSecondCopyRead = "Zweite QK1919 | Zweite QK2000 | Zweite QK2020 | Zweite ROOT";
     int n = 0;
     for (const char* mode : {"DELETE", "TRUNCATE", "PERSIST"})
-        for (const Then then : {Then::NextUse, Then::LookedPastTheRenameBefore, Then::CloseAfterAChmod}) {
+        for (const Then then :
+             {Then::LookedAtTheCopyBefore, Then::CloseAfterAChmod, Then::NextUse, Then::ASecondCopyAfter, Then::LookedAtTheFirstOfTwoCopies}) {
             SCOPED_TRACE(std::string(mode) + " " + std::to_string(static_cast<int>(then)));
             auto db = codebookWith(QStringLiteral("copysjournal%1").arg(++n), Journal::Rollback);
             const QString path = db->name();
             const QString old = path + QStringLiteral(".old");
+            const QString second = path + QStringLiteral(".second");
+            const bool looked = then == Then::LookedAtTheCopyBefore || then == Then::LookedAtTheFirstOfTwoCopies;
+            const bool twoCopies = then == Then::ASecondCopyAfter || then == Then::LookedAtTheFirstOfTwoCopies;
             ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(old).constData()), 0);
             ToldNames told;
             int judged = 0;
-            if (then == Then::LookedPastTheRenameBefore) {
+            if (looked) {
                 // A writer of the old file leaves its journal file there.
                 SqlPeer(path).sql(QStringLiteral("PRAGMA journal_mode=%1; UPDATE tkey_Study SET dt_StudyDescription = dt_StudyDescription")
                                       .arg(QString::fromLatin1(mode)));
@@ -1353,25 +1361,38 @@ TEST(ReplacedFile, AJournalBegunAfterTheRenameIsTheCopysInEveryMode)
             }
             ASSERT_EQ(studyTitles(*db).toStdString(), kSpilledFileRead);
             ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path, QString::fromLatin1(kCopyTitledAnew)));
-            if (then == Then::LookedPastTheRenameBefore) {
+            if (twoCopies) {
+                ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {path, second}), 0);
+                SqlPeer(second).sql(QString::fromLatin1(kSecondCopyTitled));
+            }
+            if (looked) {
                 EXPECT_EQ(studyTitles(*db).toStdString(), kSpilledFileRead);
                 EXPECT_EQ(told.found, std::vector{Replacement::OtherDatabase});
             }
             ::usleep(20000); // past the clock's tick of the rename
             ASSERT_NO_FATAL_FAILURE(aWriterSpillsAndDies(path, QString::fromLatin1(mode)));
+            if (twoCopies) {
+                ASSERT_EQ(::rename(QFile::encodeName(second).constData(), QFile::encodeName(path).constData()), 0);
+            }
+            const std::string copyRead = twoCopies ? kSecondCopyRead : kCopyRead;
             if (then == Then::CloseAfterAChmod) {
                 ::usleep(20000);
                 ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
                 db->close();
             } else {
-                EXPECT_EQ(studyTitles(*db).toStdString(), kCopyRead);
+                const std::string read = studyTitles(*db).toStdString();
                 EXPECT_EQ(told.found.back(), Replacement::Database);
                 db->close();
+                EXPECT_EQ(read, studyTitlesInTheFile(path).toStdString()) << "the program reads the file at the name as another program does";
             }
-            EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyRead);
+            if (then == Then::NextUse)
+                continue; // the copy's writer's journal went where SQLite puts it
+            EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), copyRead);
             EXPECT_EQ(integrityOf(path).toStdString(), "ok");
-            EXPECT_EQ(studyTitlesInTheFile(old).toStdString(), kSpilledFileRead) << "the copy's journal went into the old file";
-            EXPECT_EQ(integrityOf(old).toStdString(), "ok");
+            if (!twoCopies) {
+                EXPECT_EQ(studyTitlesInTheFile(old).toStdString(), kSpilledFileRead) << "the copy's journal went into the old file";
+                EXPECT_EQ(integrityOf(old).toStdString(), "ok");
+            }
         }
 }
 

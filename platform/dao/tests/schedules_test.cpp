@@ -238,6 +238,15 @@ TEST(Schedules, TheLayerActsOnlyOnWhatItKnowsAroundTheFurtherEvents)
         {"delete: P.open Rc P.close", 0, 0},
         // The copy's own log is not taken for the gone file's.
         {"wal: P.open Rc P.close", NeverReadsTheName, 0},
+        // A journal begun after the rename by a writer of a copy that a
+        // second copy has been renamed over since: nothing tells it from the
+        // second copy's own, and it is not left for the file at the name
+        // to roll back into itself (the gone file's connection takes it, as
+        // SQLite does at a read).
+        {"persist+p: P.open R O1.beginwrite R P.commit O1.kill P.read P.close", DamagedA | Torn | DeadWritersRows,
+         MixedRead | DamagedA | Torn | DeadWritersRows},
+        {"delete: P.open R O1.beginwrite O1.kill R P.read P.close", DamagedA | Torn | DeadWritersRows,
+         MixedRead | DamagedA | Torn | DeadWritersRows},
         // The rename as the close checkpoints another program's commit: the
         // log, noted as the name led to the file, goes aside as its own.
         {"wal: P.open O1.commitexit P.close(R@checkpoint)", 0, 0},

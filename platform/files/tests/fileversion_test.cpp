@@ -198,32 +198,3 @@ TEST(FileVersions, TheFirstBytesAreOfTheFileTheStatusIsOf)
     swapper.join();
     EXPECT_EQ(mixed, 0);
 }
-
-// A file's birth time is when it was made: a change of its status (its
-// mode, a second link, a touch) moves the status-change time, never the
-// birth time; a file made later under the name is born later. Nothing for
-// a name of no file.
-TEST(FileVersions, TheBirthTimeIsWhenTheFileWasMadeWhateverChangesItsStatus)
-{
-    const QString dir = vty::test::scratchDir(QStringLiteral("fileversionbirth"));
-    const QString path = dir + QStringLiteral("/data.mdb-journal");
-    vty::test::writeFile(path, "journal");
-    const std::optional<qint64> born = vty::files::birthTimeNs(nameOf(path));
-    if (!born) {
-        if (vty::test::namespacesRequired())
-            FAIL() << "the file system keeps no birth time, which VANTRY_REQUIRE_NAMESPACES=1 requires";
-        GTEST_SKIP() << "the file system keeps no birth time";
-    }
-    const qint64 changed = statusOf(path).st_ctim.tv_sec * qint64(1000000000) + statusOf(path).st_ctim.tv_nsec;
-    ::usleep(20000);
-    ASSERT_EQ(::chmod(nameOf(path).constData(), 0600), 0);
-    ASSERT_EQ(::link(nameOf(path).constData(), nameOf(dir + QStringLiteral("/second")).constData()), 0);
-    ASSERT_EQ(::utimensat(AT_FDCWD, nameOf(path).constData(), nullptr, 0), 0);
-    EXPECT_GT(fileVersion(path)->changedNs, changed);
-    EXPECT_EQ(vty::files::birthTimeNs(nameOf(path)), born);
-    ASSERT_TRUE(QFile::remove(path));
-    EXPECT_FALSE(vty::files::birthTimeNs(nameOf(path)));
-    ::usleep(20000);
-    vty::test::writeFile(path, "journal");
-    EXPECT_GT(vty::files::birthTimeNs(nameOf(path)).value_or(0), *born);
-}
