@@ -21,6 +21,7 @@
 #include <QVariantList>
 
 #include <cstdlib>
+#include <deque>
 #include <iostream>
 #include <set>
 #include <sqlite3.h>
@@ -74,24 +75,43 @@ std::shared_ptr<Database> g_db;
 std::string g_journalMode; // empty: SQLite's own
 
 // Every connection of the program that writes keeps its journal in the
-// mode asked.
+// mode asked. The mode is set inside SQLite's open, before the layer gives
+// the connection its wait: it waits for another program's lock as long as
+// the layer's open does (a writer holding the file would otherwise leave
+// the connection's reads failing as locked at once).
 int keepJournalMode(sqlite3* db, const char**, const void*)
 {
-    if (!g_journalMode.empty() && sqlite3_db_readonly(db, "main") == 0)
+    if (!g_journalMode.empty() && sqlite3_db_readonly(db, "main") == 0) {
+        sqlite3_busy_timeout(db, ConnectionSettings{}.lockWaitMilliseconds);
         sqlite3_exec(db, ("PRAGMA journal_mode=" + g_journalMode).c_str(), nullptr, nullptr, nullptr);
+    }
     return SQLITE_OK;
 }
 
+// The commands read while a command was stopped at a named point (the
+// schedule's next commands, sent while the program waited for a lock),
+// run after it in turn.
+std::deque<std::string> g_readAhead;
+
+bool nextCommand(std::string& line)
+{
+    if (g_readAhead.empty())
+        return static_cast<bool>(std::getline(std::cin, line));
+    line = g_readAhead.front();
+    g_readAhead.pop_front();
+    return true;
+}
+
 // The next named point the program passes stops it until the schedule has
-// done what it does there.
+// done what it does there, and says "go".
 void stopAt(const std::string& point)
 {
     vty::dao::detail::atNamedPoint() = [point](const char* passed) {
         if (point != passed)
             return;
         say("at " + point);
-        std::string go;
-        std::getline(std::cin, go);
+        for (std::string line; std::getline(std::cin, line) && line != "go";)
+            g_readAhead.push_back(line);
         vty::dao::detail::atNamedPoint() = {}; // the last use of this step: its point with it
     };
 }
@@ -183,7 +203,7 @@ int main(int argc, char** argv)
     sayWhileWaiting();
     QCoreApplication application(argc, argv);
     std::string line;
-    while (std::getline(std::cin, line)) {
+    while (nextCommand(line)) {
         try {
             run(line);
         } catch (const DaoError& e) {

@@ -1084,8 +1084,8 @@ private:
             return std::find(found.commits.begin(), found.commits.end(), key) != found.commits.end();
         };
         // The first file (k 0) and each copy renamed over it, the last at
-        // the name.
-        const auto judge = [&](const Found& found, int k) {
+        // the name; `atTheNameNow`: the file at the name, as found.
+        const auto judge = [&](const Found& found, int k, const Found& atTheNameNow) {
             const char letter = static_cast<char>('A' + k);
             const bool atTheName = k == m_renames;
             const unsigned damagedFlaw = k == 0 ? DamagedA : DamagedB;
@@ -1103,8 +1103,13 @@ private:
                 if (holds(found, key))
                     continue;
                 // Made while the name led to the file, or into the file at
-                // the name; or into a gone file after the rename.
+                // the name; or into a gone file after the rename. A commit
+                // after the rename that reads as the gone file's where the
+                // file at the name was read with its pages (damaged) and
+                // that the file at the name holds was made there.
                 const bool whileAtTheName = atTheName || a.renames <= k;
+                if (!whileAtTheName && holds(atTheNameNow, key))
+                    continue;
                 m_outcome.flaws |= whileAtTheName ? lostFlaw : LostGone;
                 note("lost " + key + " from " + std::string(1, letter));
             }
@@ -1121,12 +1126,16 @@ private:
         };
         m_deadline = Clock::now() + kStepLimit;
         // A gone file alone, as it is: a copy of it with nothing beside.
+        std::vector<Found> gones;
         for (int k = 0; k < m_renames; ++k) {
             const std::string alone = m_gones[static_cast<std::size_t>(k)] + ".alone";
             QFile::copy(QString::fromStdString(m_gones[static_cast<std::size_t>(k)]), QString::fromStdString(alone));
-            judge(look(alone), k);
+            gones.push_back(look(alone));
         }
-        judge(look(m_name), m_renames);
+        const Found atTheName = look(m_name);
+        for (int k = 0; k < m_renames; ++k)
+            judge(gones[static_cast<std::size_t>(k)], k, atTheName);
+        judge(atTheName, m_renames, atTheName);
         note("flaws: " + describeFlaws(m_outcome.flaws));
     }
 
