@@ -542,6 +542,7 @@ struct Process {
     bool blocked = false;
     bool killAfterAnswers = false;
     std::string lastAnswer;
+    int toldAfterRenames = -1; // the renames before the program of the layer last said it reads the file at the name
     bool alive() const { return pid > 0; }
 };
 
@@ -974,8 +975,11 @@ private:
     void take(Process& process, const std::string& line)
     {
         note(actorName(process.who) + ": " + line);
-        if (line.rfind("told ", 0) == 0)
+        if (line.rfind("told ", 0) == 0) {
+            if (line == "told 0") // a database there, open now (Replacement::Database)
+                process.toldAfterRenames = m_renames;
             return;
+        }
         if (line.rfind("at ", 0) == 0) {
             // The program is at the point of its command where the schedule
             // does something: done, and it goes on.
@@ -1000,8 +1004,12 @@ private:
         if (kind == "read" || kind == "held" || kind == "commit") {
             if (rest.size() != 1 || rest[0] < 'A' || rest[0] > 'C')
                 m_outcome.flaws |= MixedRead;
+            // A commit of the layer's program after it said that it reads
+            // the file at the name went into that file, whatever pages that
+            // file was read with.
+            const char into = process.toldAfterRenames == m_renames && m_renames > 0 ? static_cast<char>('A' + m_renames) : rest[0];
             if (kind == "commit" && !command.program.empty() && rest.size() == 1)
-                m_acknowledged.push_back({command.program, command.seq, rest[0], command.renamesBefore >= 0 ? command.renamesBefore : m_renames});
+                m_acknowledged.push_back({command.program, command.seq, into, command.renamesBefore >= 0 ? command.renamesBefore : m_renames});
         } else if (kind == "error") {
             if (damaged(std::atoi(rest.c_str())))
                 m_outcome.flaws |= MixedRead;
@@ -1084,8 +1092,8 @@ private:
             return std::find(found.commits.begin(), found.commits.end(), key) != found.commits.end();
         };
         // The first file (k 0) and each copy renamed over it, the last at
-        // the name; `atTheNameNow`: the file at the name, as found.
-        const auto judge = [&](const Found& found, int k, const Found& atTheNameNow) {
+        // the name.
+        const auto judge = [&](const Found& found, int k) {
             const char letter = static_cast<char>('A' + k);
             const bool atTheName = k == m_renames;
             const unsigned damagedFlaw = k == 0 ? DamagedA : DamagedB;
@@ -1103,13 +1111,8 @@ private:
                 if (holds(found, key))
                     continue;
                 // Made while the name led to the file, or into the file at
-                // the name; or into a gone file after the rename. A commit
-                // after the rename that reads as the gone file's where the
-                // file at the name was read with its pages (damaged) and
-                // that the file at the name holds was made there.
+                // the name; or into a gone file after the rename.
                 const bool whileAtTheName = atTheName || a.renames <= k;
-                if (!whileAtTheName && holds(atTheNameNow, key))
-                    continue;
                 m_outcome.flaws |= whileAtTheName ? lostFlaw : LostGone;
                 note("lost " + key + " from " + std::string(1, letter));
             }
@@ -1132,10 +1135,9 @@ private:
             QFile::copy(QString::fromStdString(m_gones[static_cast<std::size_t>(k)]), QString::fromStdString(alone));
             gones.push_back(look(alone));
         }
-        const Found atTheName = look(m_name);
         for (int k = 0; k < m_renames; ++k)
-            judge(gones[static_cast<std::size_t>(k)], k, atTheName);
-        judge(atTheName, m_renames, atTheName);
+            judge(gones[static_cast<std::size_t>(k)], k);
+        judge(look(m_name), m_renames);
         note("flaws: " + describeFlaws(m_outcome.flaws));
     }
 
