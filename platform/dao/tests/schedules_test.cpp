@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include <cstdlib>
 #include <random>
 
@@ -47,19 +49,21 @@ constexpr int kParts = 4;
 // it loses or mixes is held as every other flaw.
 constexpr unsigned kRefusedWhereTheLogCannotBePlaced = NeverReadsTheName;
 
-// A trade: what the layer loses more is found only by the further checks
-// (a transaction torn, a dead writer's rows, a commit lost to a gone file
-// after the rename, a failed commit that landed), while plain SQLite in the
-// same schedule damaged a file, mixed a read or lost a commit made while
-// the name led to its file, which the layer kept. Seen where the program is
-// killed inside its own step (plain SQLite is killed after its command);
-// printed, not failed.
-constexpr unsigned kFurtherChecks = Torn | DeadWritersRows | LostGone | FailedLanded;
+// A trade: plain SQLite in the same schedule did worse than the layer by
+// more of the first checks (a file damaged, a read mixed, a commit lost
+// that was made while the name led to its file) than the layer did worse
+// by, and the layer mixed no read and lost no such commit plain SQLite
+// kept. Seen where the program is killed inside its own step (plain SQLite
+// is killed after its command: the layer's torn transaction against plain
+// SQLite's damaged file), and where a writer of the copy dies after a
+// second copy came (README, "A live writer's journal"). Printed, not
+// failed.
 bool aTrade(const Comparison& c)
 {
+    const auto count = [](unsigned flaws) { return std::popcount(flaws & kFirstFlaws & ~static_cast<unsigned>(Stuck)); };
     const unsigned layerMore = c.worse() & ~static_cast<unsigned>(Stuck | NeverReadsTheName);
     const unsigned plainMore = c.plain.flaws & ~c.layer.flaws;
-    return layerMore != 0 && (layerMore & ~kFurtherChecks) == 0 && (plainMore & kFirstFlaws & ~static_cast<unsigned>(Stuck)) != 0;
+    return layerMore != 0 && (layerMore & (MixedRead | LostA | LostB)) == 0 && count(layerMore) < count(plainMore);
 }
 
 // The seed of this run's share: VTY_SCHEDULES_SEED, or drawn.

@@ -543,6 +543,8 @@ struct Process {
     bool killAfterAnswers = false;
     std::string lastAnswer;
     int toldAfterRenames = -1; // the renames before the program of the layer last said it reads the file at the name
+    int renamesAtOpen = -1;    // another program: the renames before it opened the file at the name, which it writes
+    std::deque<Command> held;  // commands not yet sent, until what is done inside the one before is done
     bool alive() const { return pid > 0; }
 };
 
@@ -687,12 +689,27 @@ private:
         return process;
     }
 
+    // A command is sent once what is done inside the command before it is
+    // done: plain SQLite, which has it right after its command, would run a
+    // command sent meanwhile before it.
     void send(Process& process, Command command)
     {
+        if (std::any_of(process.outstanding.begin(), process.outstanding.end(), [](const Command& c) { return !c.inside.empty(); })) {
+            process.held.push_back(std::move(command));
+            return;
+        }
         const std::string line = command.text + "\n";
         if (::write(process.in, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
             note(actorName(process.who) + " does not listen");
         process.outstanding.push_back(std::move(command));
+    }
+
+    void sendHeld(Process& process)
+    {
+        std::deque<Command> held;
+        held.swap(process.held);
+        for (Command& command : held)
+            send(process, std::move(command));
     }
 
     std::string otherMode() const { return journalPragma(m_schedule.mode); }
@@ -795,6 +812,7 @@ private:
             if (event.what == "beginread" || event.what == "beginwrite" || event.what == "commitexit" || event.what == "commitdie") {
                 if (!spawn(process, m_setup.peerProgram))
                     return false;
+                process.renamesAtOpen = m_renames;
                 commands.push_back({"open " + m_name + " " + otherMode()});
             }
             if (event.what == "beginread")
@@ -991,6 +1009,8 @@ private:
             }
             if (process.alive() && ::write(process.in, "go\n", 3) != 3)
                 note(actorName(process.who) + " does not listen");
+            if (process.alive())
+                sendHeld(process);
             return;
         }
         if (process.outstanding.empty())
@@ -1004,12 +1024,17 @@ private:
         if (kind == "read" || kind == "held" || kind == "commit") {
             if (rest.size() != 1 || rest[0] < 'A' || rest[0] > 'C')
                 m_outcome.flaws |= MixedRead;
-            // A commit of the layer's program after it said that it reads
-            // the file at the name went into that file, whatever pages that
-            // file was read with.
-            const char into = process.toldAfterRenames == m_renames && m_renames > 0 ? static_cast<char>('A' + m_renames) : rest[0];
-            if (kind == "commit" && !command.program.empty() && rest.size() == 1)
-                m_acknowledged.push_back({command.program, command.seq, into, command.renamesBefore >= 0 ? command.renamesBefore : m_renames});
+            // A commit went into the file the program writes, whatever pages
+            // it was read with: another program's into the file it opened,
+            // the layer's program's, after it said that it reads the file at
+            // the name, into that file; else the file its reads name.
+            const int renames = command.renamesBefore >= 0 ? command.renamesBefore : m_renames;
+            if (kind == "commit" && !command.program.empty() && process.renamesAtOpen >= 0)
+                m_acknowledged.push_back({command.program, command.seq, static_cast<char>('A' + process.renamesAtOpen), renames});
+            else if (kind == "commit" && !command.program.empty() && process.toldAfterRenames == m_renames && m_renames > 0)
+                m_acknowledged.push_back({command.program, command.seq, static_cast<char>('A' + m_renames), renames});
+            else if (kind == "commit" && !command.program.empty() && rest.size() == 1)
+                m_acknowledged.push_back({command.program, command.seq, rest[0], renames});
         } else if (kind == "error") {
             if (damaged(std::atoi(rest.c_str())))
                 m_outcome.flaws |= MixedRead;
@@ -1020,6 +1045,7 @@ private:
             doInside(process, command.inside);
             if (!process.alive())
                 return;
+            sendHeld(process);
         }
         if (command.text == "close" || command.text == "end" || command.text.ends_with(" close"))
             end(process, false);
@@ -1048,6 +1074,7 @@ private:
         process.pid = -1;
         process.outstanding.clear();
         process.buffer.clear();
+        process.held.clear();
         process.blocked = false;
     }
 
