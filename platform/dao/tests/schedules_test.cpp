@@ -12,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
-
 #include <cstdlib>
 #include <random>
 
@@ -49,21 +47,34 @@ constexpr int kParts = 4;
 // it loses or mixes is held as every other flaw.
 constexpr unsigned kRefusedWhereTheLogCannotBePlaced = NeverReadsTheName;
 
-// A trade: plain SQLite in the same schedule did worse than the layer by
-// more of the first checks (a file damaged, a read mixed, a commit lost
-// that was made while the name led to its file) than the layer did worse
-// by, and the layer mixed no read and lost no such commit plain SQLite
-// kept. Seen where the program is killed inside its own step (plain SQLite
-// is killed after its command: the layer's torn transaction against plain
-// SQLite's damaged file), and where a writer of the copy dies after a
-// second copy came (README, "A live writer's journal"). Printed, not
-// failed.
+// A trade: each side lost or mixed something the other kept, and the most
+// serious of what the layer lost more is no more serious than the most
+// serious of what plain SQLite lost more. From the most serious: a commit
+// lost that was made while the name led to its file, or a read of two
+// files' pages (the layer's never a trade); a copy damaged (the file a
+// program at the name reads, or read); the first file damaged; what only
+// the further checks find (a transaction torn, a dead writer's rows, a
+// commit lost to a gone file after the rename, a failed commit that
+// landed). Seen where the program is killed inside its own step (plain
+// SQLite is killed after its command), and where a writer of the copy dies
+// after a second copy came (README, "A live writer's journal"). Printed,
+// not failed.
+int mostSerious(unsigned flaws)
+{
+    if (flaws & (LostA | LostB | MixedRead))
+        return 4;
+    if (flaws & DamagedB)
+        return 3;
+    if (flaws & DamagedA)
+        return 2;
+    return flaws != 0 ? 1 : 0;
+}
+
 bool aTrade(const Comparison& c)
 {
-    const auto count = [](unsigned flaws) { return std::popcount(flaws & kFirstFlaws & ~static_cast<unsigned>(Stuck)); };
     const unsigned layerMore = c.worse() & ~static_cast<unsigned>(Stuck | NeverReadsTheName);
-    const unsigned plainMore = c.plain.flaws & ~c.layer.flaws;
-    return layerMore != 0 && (layerMore & (MixedRead | LostA | LostB)) == 0 && count(layerMore) < count(plainMore);
+    const unsigned plainMore = c.plain.flaws & ~c.layer.flaws & ~static_cast<unsigned>(Stuck);
+    return layerMore != 0 && mostSerious(layerMore) < 4 && mostSerious(layerMore) <= mostSerious(plainMore);
 }
 
 // The seed of this run's share: VTY_SCHEDULES_SEED, or drawn.
