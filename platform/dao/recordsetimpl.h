@@ -91,7 +91,6 @@ private:
     mutable std::vector<QVariant> m_cache;
     mutable int m_cachePos = -2;
     mutable qint64 m_cacheChanges = -1;
-    mutable bool m_cacheMissing = false;
     mutable Statement m_rowStatement;
 };
 

@@ -13,7 +13,7 @@
 namespace vty::printctl {
 
 class clsPrint;
-class clsTableAttributes;
+struct clsTableAttributes;
 struct PaginationContext;
 
 struct PaginationState {
