@@ -294,7 +294,7 @@ TEST(Schedules, TheLayerActsOnlyOnWhatItKnowsAroundTheFurtherEvents)
         // checkpoint, and a copy renamed over within the clock's tick: the
         // copy is read through the log with either (the layer's first
         // commit reached the gone file, so the copy takes only the second).
-        {"wal: P.open P.commit P.commit(kill@commit.logged) R=", DamagedB | Torn, DamagedB | LostA},
+        {"wal: P.open P.commit P.commit(kill@commit.logged) R=", DamagedB, DamagedB | LostA},
     };
     expectLosses(cases, placesIn(QStringLiteral("placed")), ~0u);
 }

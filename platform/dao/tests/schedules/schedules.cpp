@@ -1125,9 +1125,12 @@ private:
             const bool atTheName = k == m_renames;
             const unsigned damagedFlaw = k == 0 ? DamagedA : DamagedB;
             const unsigned lostFlaw = k == 0 ? LostA : LostB;
-            if (found.integrity != "ok" || found.letters != std::string(1, letter))
+            const bool damaged = found.integrity != "ok" || found.letters != std::string(1, letter);
+            if (damaged)
                 m_outcome.flaws |= damagedFlaw;
-            if (found.torn != "0") {
+            // A torn transaction is one of the file's own: the counters of a
+            // file holding another file's pages say nothing more than that.
+            if (!damaged && found.torn != "0") {
                 m_outcome.flaws |= Torn;
                 note("torn in " + std::string(1, letter));
             }
