@@ -367,8 +367,11 @@ void settleTheOwnCommit(Connection& connection)
 
 bool aGoneFilesWriterJournalsBesideTheName(const Connection& connection)
 {
+    // Or its writer has just ended, between the try that met its lock and
+    // this look: the next try takes the lock, and rolls the journal back
+    // into the gone file as SQLite does.
     return connection.identity() && files::fileIdentity(journalName(nameOf(connection)))
-        && writtenByAnotherProgram(*connection.identity(), false);
+        && (writtenByAnotherProgram(*connection.identity(), false) || hotLookingJournal(nameOf(connection)));
 }
 
 QByteArray sqliteName(const QString& path) { return files::pathAfterLinks(QFile::encodeName(QFileInfo(path).absoluteFilePath())); }

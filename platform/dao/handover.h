@@ -83,7 +83,9 @@ void settleTheOwnCommit(Connection& connection);
 
 // Whether another program writes the file the connection opened, its
 // rollback journal beside the name (which may lead elsewhere now): then
-// that journal may be that writer's.
+// that journal may be that writer's. So also where a journal SQLite takes
+// as hot lies there and the writer has just ended: the next try rolls it
+// back into that file, as SQLite alone does.
 bool aGoneFilesWriterJournalsBesideTheName(const Connection& connection);
 
 // The name SQLite keeps a database's log, shared memory and journal beside:
