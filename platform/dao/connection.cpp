@@ -108,7 +108,8 @@ void raiseIfNotOpened(int rc, sqlite3* db, const QString& file)
 } // namespace
 
 std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive, bool readOnly,
-                                             std::shared_ptr<const ConnectionSettings> settings, Callers callers)
+                                             std::shared_ptr<const ConnectionSettings> settings, Callers callers,
+                                             const files::FileIdentity* only)
 {
     watchSqliteDescriptors();
     const QString absolute = QFileInfo(path).absoluteFilePath();
@@ -119,22 +120,32 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
         | (callers == Callers::OneThread ? SQLITE_OPEN_NOMUTEX : 0);
     // Never through the log or journal that a file another program replaced
     // under the name, which this process still has open, left beside it.
-    if (!besideTheNameIsClear(file))
+    if (!besideTheNameIsClear(file)) {
+        if (only)
+            return nullptr;
         raiseStandard(err::FileInUse, source::Workspace, file);
+    }
     // The identity kept is that of the file SQLite opened: where another
     // file was renamed under the name between the look and the open, the
     // open is made again.
     std::shared_ptr<const files::FileIdentity> identity;
-    for (int attempt = 0;; ++attempt) {
+    bool opened = false; // the file SQLite opened is the one the identity names
+    for (int attempt = 0; !opened; ++attempt) {
         identity = identityOf(file);
         const int rc = sqlite3_open_v2(utf8(file).constData(), &db, flags, nullptr);
         raiseIfNotOpened(rc, db, file);
         int moved = 0;
-        if (attempt == 2
-            || (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved == 0 && namesFile(file, identity)))
+        opened = sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved == 0 && namesFile(file, identity);
+        if (opened || attempt == 2)
             break;
         sqlite3_close_v2(db);
         db = nullptr;
+    }
+    // SQLite reads no page at its open: the first read (which plays back a
+    // journal it takes as hot) comes below.
+    if (only && !(opened && identity && *identity == *only)) {
+        sqlite3_close_v2(db);
+        return nullptr;
     }
     std::shared_ptr<Connection> connection(new Connection(db, file, std::move(settings)));
     connection->m_identity = identity;

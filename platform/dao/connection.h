@@ -72,9 +72,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
 public:
     // The settings are those of whoever makes the connection (the engine):
     // the connection keeps them and reads them, never the engine itself.
+    // With `only`, the open reads nothing of another file: where the name
+    // leads to another file than `only` when SQLite opens it, or what a
+    // file the process holds left beside the name is still there, nothing
+    // is read and the result is null.
     static std::shared_ptr<Connection> open(const QString& path, bool exclusive, bool readOnly,
                                             std::shared_ptr<const ConnectionSettings> settings,
-                                            Callers callers = Callers::AnyThread);
+                                            Callers callers = Callers::AnyThread,
+                                            const files::FileIdentity* only = nullptr);
     static std::shared_ptr<Connection> create(const QString& path, std::shared_ptr<const ConnectionSettings> settings);
     // The SQLite file at `path` read on its own: read-only and immutable, so
     // that neither a lock nor the -wal, -shm and -journal of its name (those

@@ -84,43 +84,36 @@ Replacement Database::inPlaceOf(const QString& path, const TakesInPlace& takes, 
     return judged->taken ? what : Replacement::OtherDatabase;
 }
 
-bool Database::takesOpened(const QString& path)
-{
-    const std::shared_ptr<const files::FileIdentity>& opened = m_connection->identity();
-    if (!m_takesInPlace || (m_judged && opened && *opened == m_judged->file.identity))
-        return true;
-    // Another file than the one judged was put under the name meanwhile: the
-    // connection opened is judged, as the database it would become.
-    const std::optional<files::FileVersion> version = files::fileVersion(path);
-    bool taken = false;
-    try {
-        Database inPlace(m_connection, *m_workspace, Opening{path, false, true, true});
-        taken = m_takesInPlace(inPlace);
-    } catch (const DaoError& e) {
-        if (waitEnded(e)) {
-            m_judged.reset();
-            throw;
-        }
-    }
-    m_judged.reset();
-    if (version && opened && version->identity == *opened)
-        m_judged = std::make_shared<const Judgement>(Judgement{*version, taken});
-    return taken;
-}
-
 void Database::openAnewIfReplaced(Use use)
 {
     if (m_opening.alone || m_opening.keepsItsFile)
         return;
     if (m_connection->depth() > 0 || m_workspace->transactionDepth() > 0)
         return;
-    if (!m_awaitsNewFile && !m_connection->isOpen())
+    if (!m_connection->isOpen())
         return;
+    // A rename that overtakes the open of the file at the name is followed
+    // at once: read on, the gone file would take a journal left beside the
+    // name to the file there as its own.
+    for (int look = 0; look < 3; ++look)
+        if (followTheName(use))
+            return;
+    const QString file = QDir::toNativeSeparators(m_connection->path());
+    if (use == Use::Write || WaitingWrite::isOpen())
+        raise(err::FileReplaced, errorText(err::FileReplaced, file), source::Database, file);
+    raise(err::FileReplaced,
+          notReadText(file, QStringLiteral("other files were renamed over its name as it was opened"),
+                      QStringLiteral("beim Öffnen wurden andere Dateien über ihren Namen gelegt")),
+          source::Database, file);
+}
+
+bool Database::followTheName(Use use)
+{
     using Now = detail::Handover::Now;
-    const Now beside = m_awaitsNewFile ? Now::Free : m_handover->look(*m_connection);
+    const Now beside = m_handover->look(*m_connection);
     if (beside == Now::AtItsFile) {
         m_told.reset(); // at its file again (moved back): anything found later is told anew
-        return;
+        return true;
     }
     const QString path = m_connection->path();
     // A database there is judged read on its own: nothing of it is read
@@ -144,50 +137,39 @@ void Database::openAnewIfReplaced(Use use)
                               QStringLiteral("was neben ihrem Namen liegt, kann Seiten einer anderen Datei enthalten")),
                   source::Database, file);
         }
-        return;
+        return true;
     }
-    // Another file put there since the one judged is judged at the next use.
-    if (m_takesInPlace && m_judged && files::fileIdentity(path) != m_judged->file.identity)
-        return;
-    if (!m_awaitsNewFile && m_connection->isOpen()) {
-        // A recordset still reads the gone file.
-        if (m_connection.use_count() > 1)
-            return;
-        // The gone file's connection leaves the workspace's transactions; it
-        // is kept (by the hand-over, not counted as a reader) until the
-        // commits its log holds are in its file. Should the open fail, the
-        // next use opens again.
-        std::erase_if(m_workspace->m_connections, [this](const std::weak_ptr<detail::Connection>& weak) {
-            return weak.lock() == m_connection;
-        });
-        m_handover->handedOver(m_connection);
-    }
-    m_awaitsNewFile = true;
+    // A recordset still reads the gone file.
+    if (m_connection.use_count() > 1)
+        return true;
+    // The file opened is the file judged (or, where nothing judges, the one
+    // looked at): where another one was put there since, nothing of it is
+    // read, and it is looked at and judged anew.
+    const std::optional<files::FileIdentity> looked = m_takesInPlace && m_judged ? std::optional(m_judged->file.identity) : files::fileIdentity(path);
+    if (!looked || files::fileIdentity(path) != looked)
+        return false;
     if (detail::beforeOpeningInPlace())
         detail::beforeOpeningInPlace()();
     detail::passNamedPoint("handover.opening");
-    m_connection = detail::Connection::open(m_opening.path, m_opening.exclusive, m_opening.readOnly, m_workspace->m_settings);
-    // The file opened is the one judged; another one put there after the
-    // judgement is judged now, on the connection opened. One not taken is
-    // not read: the database waits for a file it takes.
-    bool taken = false;
-    try {
-        taken = takesOpened(path);
-    } catch (...) {
-        m_connection->close();
-        throw;
-    }
-    if (!taken) {
-        m_connection->close();
-        tellOnce(Replacement::OtherDatabase, path);
-        return;
-    }
-    m_awaitsNewFile = false;
+    // Until the file at the name is open the gone file is the database's:
+    // should the open fail, the next use looks again.
+    std::shared_ptr<detail::Connection> opened =
+        detail::Connection::open(m_opening.path, m_opening.exclusive, m_opening.readOnly, m_workspace->m_settings, detail::Callers::AnyThread, &*looked);
+    if (!opened)
+        return false;
+    // The gone file's connection leaves the workspace's transactions; it is
+    // kept (by the hand-over, not counted as a reader) until the commits its
+    // log holds are in its file.
+    std::erase_if(m_workspace->m_connections, [this](const std::weak_ptr<detail::Connection>& weak) {
+        return weak.lock() == m_connection;
+    });
+    m_handover->handedOver(std::exchange(m_connection, std::move(opened)));
     m_workspace->m_connections.push_back(m_connection);
     m_tableDefs = TableDefs(m_connection);
     m_queryDefs = QueryDefs(m_connection);
     m_told.reset();
     tellAfterTheCall(Replacement::Database);
+    return true;
 }
 
 void Database::tellOnce(Replacement what, const QString& path)

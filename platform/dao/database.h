@@ -140,10 +140,14 @@ private:
     // there while something of the gone file still lies beside the name
     // (Replacement::OldFileInUse). Where the log there may hold another
     // file's pages nothing is read (3197, saying what `use` did not do).
-    // Once the gone file is handed over, each use opens the file at the
-    // name until that succeeds.
+    // The gone file stays the database's until the file at the name, the
+    // very file judged, is open.
     enum class Use { Read, Write };
     void openAnewIfReplaced(Use use = Use::Read);
+    // One look at the name and what lies beside it, and the open of the
+    // file there where it is taken; false where another file was renamed
+    // under the name before the file looked at was open (nothing of it read).
+    bool followTheName(Use use);
     // What was last told of the thing under the name: what it is, and which
     // file (none for nothing there).
     struct Told {
@@ -153,11 +157,6 @@ private:
     void tellAfterTheCall(Replacement what);
     // Tells what is under the name once for each thing found there.
     void tellOnce(Replacement what, const QString& path);
-    // Whether the connection just opened in the gone file's place is of a
-    // file taken there: the one judged, or one judged now on that very
-    // connection (another file renamed under the name after the judgement).
-    // A judgement cut short by a wait that ended raises, and is no verdict.
-    bool takesOpened(const QString& path);
 
     std::shared_ptr<detail::Connection> m_connection;
     std::unique_ptr<detail::Handover> m_handover; // the file under its name, and the gone one
@@ -166,7 +165,6 @@ private:
     std::optional<Told> m_told;
     TakesInPlace m_takesInPlace;
     std::shared_ptr<const Judgement> m_judged;
-    bool m_awaitsNewFile = false; // the gone file's connection closed, the new one not yet open
     TableDefs m_tableDefs;
     QueryDefs m_queryDefs;
     int m_recordsAffected = 0;

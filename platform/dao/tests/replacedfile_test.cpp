@@ -1462,9 +1462,11 @@ TEST(ReplacedFile, AJudgementCutShortByAWaitThatEndedIsNoVerdict)
 
 // Another program renames a file over the name between the judgement of the
 // file put there and its open (a copy whose study table is an endless
-// view, after a copy the database takes): the file opened is judged on the
-// connection opened, not taken, and never read; the database reads no file
-// until one it takes is put there, which it then opens.
+// view, after a copy the database takes): nothing of the file opened is
+// read (SQLite would play back a journal beside the name into it at its
+// first read); the use looks again at once and judges the file there, which
+// is not taken and never read, and the gone file is read on; a file taken
+// put there later is opened.
 TEST(ReplacedFile, TheFileOpenedInItsPlaceIsTheFileJudged)
 {
     auto db = codebookWith(QStringLiteral("judgedopened"), Journal::Rollback);
@@ -1493,13 +1495,14 @@ TEST(ReplacedFile, TheFileOpenedInItsPlaceIsTheFileJudged)
         DBEngine::instance().setLongStatementHandler({});
     });
     ToldNames told;
+    const QString before = studyTitle(*db, QStringLiteral("QK1919"));
     vty::test::replaceByRename(path, QString::fromLatin1(kCopyRenamesAStudy));
-    EXPECT_NE(errorOf([&] { studyTitle(*db, QStringLiteral("QK1919")); }), 0);
+    EXPECT_EQ(studyTitle(*db, QStringLiteral("QK1919")), before) << "the gone file read on";
     ASSERT_TRUE(renamed);
     EXPECT_EQ(judged, (std::vector{ObjectKind::Table, ObjectKind::View}));
     EXPECT_EQ(told.found, std::vector{Replacement::OtherDatabase});
     EXPECT_EQ(ranLong, 0) << "the endless view was read";
-    EXPECT_NE(errorOf([&] { studyTitle(*db, QStringLiteral("QK1919")); }), 0);
+    EXPECT_EQ(studyTitle(*db, QStringLiteral("QK1919")), before);
     EXPECT_EQ(judged.size(), 2u) << "judged once";
     EXPECT_EQ(ranLong, 0);
 
