@@ -282,6 +282,15 @@ bool Connection::readWithoutWaiting()
     return rc == SQLITE_OK;
 }
 
+bool Connection::keepsALog() const
+{
+    // SQLite's pointer to the journal is the log where the connection keeps
+    // one, else its rollback journal, which is closed between transactions.
+    sqlite3_file* journal = nullptr;
+    return m_db && sqlite3_file_control(m_db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) == SQLITE_OK && journal
+        && journal->pMethods;
+}
+
 bool Connection::waitIsARead() const
 {
     // As the wait itself is told (waitForLock): a reading call's, unless it

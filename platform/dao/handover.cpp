@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -53,19 +54,13 @@ bool holdsNoFrame(const std::optional<files::FileVersion>& log) { return !log ||
 // (a use that could not empty it, or the connection's own commit whose
 // checkpoint another read kept from finishing); nothing else tells whose
 // frames a log holds, and a frame written since makes it another log (its
-// size, time, or salts). And the hot journals known as the file at the
-// name's, left for the next opener of that file.
+// size, time, or salts).
 struct KnownLog {
     files::FileIdentity file;
     files::FileVersion log;
 };
 std::mutex g_knownMutex;
 std::vector<KnownLog> g_knownLogs;
-struct KnownJournal {
-    files::FileIdentity file;
-    files::FileVersion journal;
-};
-std::vector<KnownJournal> g_journalsOfFilesAtTheName;
 
 void noteLog(const std::shared_ptr<const files::FileIdentity>& file, const std::optional<files::FileVersion>& log)
 {
@@ -81,13 +76,6 @@ bool everyFrameKnownAsOneOf(const std::optional<files::FileVersion>& log, const 
     return holdsNoFrame(log) || std::any_of(g_knownLogs.begin(), g_knownLogs.end(), [&](const KnownLog& known) {
                return known.log == *log && std::find(files.begin(), files.end(), known.file) != files.end();
            });
-}
-
-bool knownAsTheJournalOf(const files::FileVersion& journal, const std::optional<files::FileIdentity>& file)
-{
-    const std::lock_guard lock(g_knownMutex);
-    return file && std::any_of(g_journalsOfFilesAtTheName.begin(), g_journalsOfFilesAtTheName.end(),
-                               [&](const KnownJournal& known) { return known.file == *file && known.journal == journal; });
 }
 
 // The journal at the journal's name, with its header up to the nonce.
@@ -237,7 +225,6 @@ void Handover::handedOver(std::shared_ptr<Connection> gone)
     if (m_gone && m_gone != gone)
         m_gone->close();
     m_gone = std::move(gone);
-    m_lookPastTheRename.reset();
     finishGone();
 }
 
@@ -283,46 +270,24 @@ void Handover::keepBesideTheName(Connection& connection)
     noteLog(connection.identity(), log);
     const std::optional<files::FileVersion> journal = hotLookingJournal(name);
     m_journalKnown = journal ? std::make_shared<const files::FileVersion>(*journal) : nullptr;
-    m_lookPastTheRename.reset();
 }
 
-bool Handover::theFileAtTheNamesJournal(const files::FileVersion& journal, const QByteArray& name) const
+// Plays a journal beside the name back into the file there, as the next
+// program to open that file does at its first read: false where that read
+// did not go through (another program holds the file).
+bool playBackIntoTheFileAtTheName(const QByteArray& name)
 {
-    // SQLite opens no journal for a file no longer at its name: one begun
-    // since the look is of a file the name led to meanwhile. Nothing tells
-    // when a file came to the name (its times say when it last changed), so
-    // only where the name leads to the file it led to at the look is that
-    // file the one.
-    return m_lookPastTheRename && !(m_lookPastTheRename->journal && sameJournal(journal, *m_lookPastTheRename->journal))
-        && files::fileIdentity(name) == m_lookPastTheRename->fileAtTheName;
+    sqlite3* db = nullptr;
+    bool read = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    read = read && sqlite3_exec(db, "SELECT count(*) FROM main.sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close_v2(db);
+    return read;
 }
 
 Handover::Now Handover::settleTheGoneFile(Connection& connection, bool closing)
 {
     const QByteArray name = nameOf(connection);
     const bool goneFileWritten = !connection.identity() || writtenByAnotherProgram(*connection.identity());
-    // A journal that SQLite takes as hot, whose it is where that is known:
-    // the gone file's own writer's (seen while the name led to that file),
-    // or the file at the name's. One known only as begun after the rename
-    // may be the journal of a copy renamed away again since: left for the
-    // file at the name, it would be rolled back into that file.
-    const std::optional<files::FileVersion> journal = hotLookingJournal(name);
-    const bool goneFilesOwn = journal && m_journalKnown && sameJournal(*journal, *m_journalKnown);
-    const bool anotherFilesOwn = journal && !goneFilesOwn && theFileAtTheNamesJournal(*journal, name);
-    if (anotherFilesOwn) {
-        const std::lock_guard lock(g_knownMutex);
-        g_journalsOfFilesAtTheName.push_back({m_lookPastTheRename->fileAtTheName, *journal});
-    }
-    // This look is past the rename: no writer of the gone file can begin a
-    // journal after it where none holds that file's write lock, and one
-    // that does may have begun one whose header it has not yet written.
-    // The file the name leads to is the one on both sides of the look.
-    const std::optional<files::FileIdentity> atTheName = files::fileIdentity(name);
-    const std::optional<files::FileVersion> there = journalAt(name);
-    if ((there || !files::fileIdentity(journalName(name)))
-        && (!goneFileWritten || (there && nonceOf(*there).size() == 4 && nonceOf(*there) != QByteArray(4, '\0')))
-        && atTheName && files::fileIdentity(name) == atTheName)
-        m_lookPastTheRename = LookPastTheRename{*atTheName, there ? std::make_shared<const files::FileVersion>(*there) : nullptr};
     // A journal beside the name while another program writes the gone file
     // is that program's, or may be: another program opening the file at the
     // name would roll it back into that file, or write its own journal over
@@ -330,16 +295,35 @@ Handover::Now Handover::settleTheGoneFile(Connection& connection, bool closing)
     // while its writer holds it).
     if (files::fileIdentity(journalName(name)) && goneFileWritten)
         return Now::OldFileInUse;
-    // A hot journal that no writer holds, not known as another file's:
-    // SQLite would roll it back into the gone file at this connection's
-    // next read, and that is done now, before another file is opened there;
-    // at the close (SQLite's close reads nothing) only for one known as the
-    // gone file's own. One a writer of the file at the name holds is left to
-    // it, and one known as another file's to the next opener of that file.
-    if (journal && !anotherFilesOwn && (!closing || goneFilesOwn) && !heldAtTheName(name, files::LockAsked::Write)) {
-        passNamedPoint("handover.journal");
-        if (!connection.readWithoutWaiting() || hotLookingJournal(name))
-            return Now::OldFileInUse;
+    // A journal SQLite takes as hot. Whose it is is known only where it was
+    // seen while the name led to the gone file (its own writer's), or where
+    // the gone file keeps a log: a file kept so has no rollback journal
+    // while it is held. A journal begun after the rename may be that of
+    // any file renamed under the name since, also of one renamed away again.
+    if (const std::optional<files::FileVersion> journal = hotLookingJournal(name)) {
+        const bool goneFilesOwn = m_journalKnown && sameJournal(*journal, *m_journalKnown);
+        const bool logged = connection.keepsALog();
+        if (heldAtTheName(name, files::LockAsked::Write)) {
+            // A writer of the file at the name holds it: it may be that
+            // writer's, and the file there is not as committed meanwhile.
+            // The gone file's connection would take it as hot unless it
+            // keeps a log: then it is read on, else nothing is read.
+            if (!goneFilesOwn)
+                return logged || closing ? Now::OldFileInUse : Now::NotReadable;
+        } else if (logged) {
+            // Another file's: played back into the file at the name, as its
+            // next opener does, before that file is judged or opened; at the
+            // close (SQLite's close reads nothing) it is left to that opener.
+            if (!closing && (!playBackIntoTheFileAtTheName(name) || hotLookingJournal(name)))
+                return Now::OldFileInUse;
+        } else if (!closing || goneFilesOwn) {
+            // SQLite rolls it back into the gone file at this connection's
+            // next read, and that is done now, before another file is opened
+            // there; at the close only one known as the gone file's own.
+            passNamedPoint("handover.journal");
+            if (!connection.readWithoutWaiting() || hotLookingJournal(name))
+                return Now::OldFileInUse;
+        }
     }
     m_journalKnown.reset();
     switch (takeTheGoneFilesLog(name, fileOf(connection))) {
@@ -392,13 +376,12 @@ bool besideTheNameIsClear(const QString& path)
         return true;
     // Another program writes a gone file, its journal beside the name; or a
     // journal SQLite takes as hot that no writer of the file at the name
-    // holds, not known as that file's: it is left to the connection that
-    // holds the gone file (Handover).
+    // holds: it is left to the connection that holds the gone file
+    // (Handover).
     if (files::fileIdentity(journalName(name))
         && std::any_of(gone.begin(), gone.end(), [](const files::FileIdentity& file) { return writtenByAnotherProgram(file); }))
         return false;
-    if (const std::optional<files::FileVersion> journal = hotLookingJournal(name);
-        journal && !knownAsTheJournalOf(*journal, now) && !heldAtTheName(name, files::LockAsked::Write))
+    if (hotLookingJournal(name) && !heldAtTheName(name, files::LockAsked::Write))
         return false;
     return takeTheGoneFilesLog(name, gone) == GoneLog::Taken;
 }

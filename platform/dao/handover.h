@@ -53,22 +53,9 @@ private:
     void keepBesideTheName(Connection& connection);
     Now settleTheGoneFile(Connection& connection, bool closing);
     void finishGone();
-    // Whether a journal beside the name is the journal of the file at the
-    // name: it differs from what a look past the rename saw there, and the
-    // name leads to the file it led to at that look.
-    bool theFileAtTheNamesJournal(const files::FileVersion& journal, const QByteArray& name) const;
 
     // A journal of the file's own writer, seen while the name led to the file.
     std::shared_ptr<const files::FileVersion> m_journalKnown;
-    // A look past the rename that no journal of the gone file could follow:
-    // the file the name led to, and what lay at the journal's name (null:
-    // none). A journal that differs later was begun by a writer of a file
-    // at the name since; of that file, where the name still leads to it.
-    struct LookPastTheRename {
-        files::FileIdentity fileAtTheName;
-        std::shared_ptr<const files::FileVersion> journal;
-    };
-    std::optional<LookPastTheRename> m_lookPastTheRename;
     std::shared_ptr<Connection> m_gone;
 };
 

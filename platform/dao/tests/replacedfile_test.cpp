@@ -1323,77 +1323,99 @@ void aWriterSpillsAndDies(const QString& path, const QString& mode)
 } // namespace
 
 // A writer of a copy renamed over the codebook spills into it and dies, in
-// each rollback journal mode. Its journal is left for the file at the name,
-// which rolls it back, only where it is known as that file's: a look of the
-// program past the rename saw that file at the name and another journal
-// there (a journal file of the old file's writers that the copy's writer
-// reuses in TRUNCATE and PERSIST mode, made before the rename), or none.
-// Where nothing tells, a second copy may have been renamed over the first
-// since: the journal is the first copy's, and the file at the name is kept
-// from it (the old file's connection takes it, as SQLite does at a read).
-// At the close, where SQLite reads nothing, it is left there, also after
-// something changed the copy's status.
-TEST(ReplacedFile, AJournalIsLeftForTheFileAtTheNameOnlyWhereItIsKnownAsThatFilesOwn)
+// each rollback journal mode. Nothing tells whose its journal is (a file's
+// times say when it last changed, not when it came to the name; a second
+// copy may have been renamed over the first since): at a use the old
+// file's connection takes it, as SQLite does at that connection's next
+// read, also where a look past the rename saw the copy, and the program
+// then reads the file at the name as another program does. At the close,
+// where SQLite reads nothing, it is left to the file at the name, also
+// after something changed the copy's status.
+TEST(ReplacedFile, ACopysDeadWritersJournalGoesWhereSqliteTakesIt)
 {
-    enum class Then { LookedAtTheCopyBefore, CloseAfterAChmod, NextUse, ASecondCopyAfter, LookedAtTheFirstOfTwoCopies };
-    constexpr auto kSecondCopyTitled = "UPDATE tkey_Study SET dt_StudyTitle = 'Zweite ' || id_StudyNo";
-    constexpr auto kSecondCopyRead = "Zweite QK1919 | Zweite QK2000 | Zweite QK2020 | Zweite ROOT";
+    enum class Then { NextUse, LookedAtTheCopyBefore, ASecondCopyAfter, CloseAfterAChmod };
     int n = 0;
     for (const char* mode : {"DELETE", "TRUNCATE", "PERSIST"})
-        for (const Then then :
-             {Then::LookedAtTheCopyBefore, Then::CloseAfterAChmod, Then::NextUse, Then::ASecondCopyAfter, Then::LookedAtTheFirstOfTwoCopies}) {
+        for (const Then then : {Then::NextUse, Then::LookedAtTheCopyBefore, Then::ASecondCopyAfter, Then::CloseAfterAChmod}) {
             SCOPED_TRACE(std::string(mode) + " " + std::to_string(static_cast<int>(then)));
             auto db = codebookWith(QStringLiteral("copysjournal%1").arg(++n), Journal::Rollback);
             const QString path = db->name();
             const QString old = path + QStringLiteral(".old");
             const QString second = path + QStringLiteral(".second");
-            const bool looked = then == Then::LookedAtTheCopyBefore || then == Then::LookedAtTheFirstOfTwoCopies;
-            const bool twoCopies = then == Then::ASecondCopyAfter || then == Then::LookedAtTheFirstOfTwoCopies;
+            const QString journal = vty::files::companionPath(path, vty::files::Companion::Journal);
             ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(old).constData()), 0);
             ToldNames told;
             int judged = 0;
-            if (looked) {
-                // A writer of the old file leaves its journal file there.
-                SqlPeer(path).sql(QStringLiteral("PRAGMA journal_mode=%1; UPDATE tkey_Study SET dt_StudyDescription = dt_StudyDescription")
-                                      .arg(QString::fromLatin1(mode)));
-                // The copy is not taken at the first look past the rename.
-                db->takeInPlaceOnly([&judged](Database&) { return ++judged > 1; });
-            }
+            if (then == Then::LookedAtTheCopyBefore)
+                db->takeInPlaceOnly([&judged](Database&) { return ++judged > 1; }); // not taken at the first look
             ASSERT_EQ(studyTitles(*db).toStdString(), kSpilledFileRead);
             ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path, QString::fromLatin1(kCopyTitledAnew)));
-            if (twoCopies) {
+            if (then == Then::ASecondCopyAfter) {
                 ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {path, second}), 0);
-                SqlPeer(second).sql(QString::fromLatin1(kSecondCopyTitled));
             }
-            if (looked) {
+            if (then == Then::LookedAtTheCopyBefore) {
                 EXPECT_EQ(studyTitles(*db).toStdString(), kSpilledFileRead);
                 EXPECT_EQ(told.found, std::vector{Replacement::OtherDatabase});
             }
-            ::usleep(20000); // past the clock's tick of the rename
             ASSERT_NO_FATAL_FAILURE(aWriterSpillsAndDies(path, QString::fromLatin1(mode)));
-            if (twoCopies) {
+            if (then == Then::ASecondCopyAfter) {
                 ASSERT_EQ(::rename(QFile::encodeName(second).constData(), QFile::encodeName(path).constData()), 0);
             }
-            const std::string copyRead = twoCopies ? kSecondCopyRead : kCopyRead;
             if (then == Then::CloseAfterAChmod) {
-                ::usleep(20000);
                 ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
                 db->close();
-            } else {
-                const std::string read = studyTitles(*db).toStdString();
-                EXPECT_EQ(told.found.back(), Replacement::Database);
-                db->close();
-                EXPECT_EQ(read, studyTitlesInTheFile(path).toStdString()) << "the program reads the file at the name as another program does";
-            }
-            if (then == Then::NextUse)
-                continue; // the copy's writer's journal went where SQLite puts it
-            EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), copyRead);
-            EXPECT_EQ(integrityOf(path).toStdString(), "ok");
-            if (!twoCopies) {
-                EXPECT_EQ(studyTitlesInTheFile(old).toStdString(), kSpilledFileRead) << "the copy's journal went into the old file";
+                EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyRead);
+                EXPECT_EQ(integrityOf(path).toStdString(), "ok");
+                EXPECT_EQ(studyTitlesInTheFile(old).toStdString(), kSpilledFileRead);
                 EXPECT_EQ(integrityOf(old).toStdString(), "ok");
+                continue;
+            }
+            const std::string read = studyTitles(*db).toStdString();
+            EXPECT_EQ(told.found.back(), Replacement::Database);
+            QFile left(journal);
+            EXPECT_FALSE(left.open(QIODevice::ReadOnly) && left.read(1) != QByteArray(1, '\0') && left.size() > 0)
+                << "the journal was played back";
+            db->close();
+            EXPECT_EQ(read, studyTitlesInTheFile(path).toStdString()) << "the program reads the file at the name as another program does";
+            if (then == Then::ASecondCopyAfter) {
+                EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyRead) << "the first copy's journal kept from the second";
+                EXPECT_EQ(integrityOf(path).toStdString(), "ok");
             }
         }
+}
+
+// The old file is kept with a write-ahead log: a rollback journal beside the
+// name is never its own (its mode changes only where no other connection
+// holds it). A copy kept with a rollback journal is renamed over it, and a
+// writer of the copy spills into it and dies: at the next use the journal
+// is played back into the copy, as the copy's next opener does, before the
+// copy is judged, which is then taken whole and read; the old file is kept
+// as it was.
+TEST(ReplacedFile, ACopysDeadWritersJournalBesideALoggedFilesNameGoesIntoTheCopy)
+{
+    int n = 0;
+    for (const char* mode : {"DELETE", "TRUNCATE", "PERSIST"}) {
+        SCOPED_TRACE(mode);
+        auto db = codebookWith(QStringLiteral("loggedcopysjournal%1").arg(++n), Journal::WriteAheadLog);
+        const QString path = db->name();
+        const QString old = path + QStringLiteral(".old");
+        ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(old).constData()), 0);
+        // The judgement a codebook gets: a copy read with its writer's
+        // spilled pages is not taken.
+        db->takeInPlaceOnly([](Database& inPlace) { return !studyTitles(inPlace).contains(QStringLiteral("Halb")); });
+        ToldNames told;
+        ASSERT_EQ(studyTitles(*db).toStdString(), kSpilledFileRead);
+        ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path, QString::fromLatin1(kCopyTitledAnew)));
+        ASSERT_NO_FATAL_FAILURE(aWriterSpillsAndDies(path, QString::fromLatin1(mode)));
+        EXPECT_EQ(studyTitles(*db).toStdString(), kCopyRead);
+        EXPECT_EQ(told.found, std::vector{Replacement::Database});
+        db->execute(QString::fromLatin1(kWriteATitle));
+        db->close();
+        EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyReadAfterOurWrite);
+        EXPECT_EQ(integrityOf(path).toStdString(), "ok");
+        EXPECT_EQ(studyTitlesInTheFile(old).toStdString(), kSpilledFileRead);
+        EXPECT_EQ(integrityOf(old).toStdString(), "ok");
+    }
 }
 
 // Another program writes the file the database holds by a name of its own

@@ -172,7 +172,13 @@ void run(const std::string& line)
         sqlite3_busy_handler(g_db, waitSaying, nullptr);
         if (mode != "keep")
             exec("PRAGMA journal_mode=" + mode);
-        g_wal = mode == "keep";
+        // The file's own mode, as it is kept: a copy kept in the other mode
+        // has a rollback journal where the schedule's file has a log.
+        g_wal = false;
+        sqlite3_stmt* journalMode = nullptr;
+        if (sqlite3_prepare_v2(g_db, "PRAGMA journal_mode", -1, &journalMode, nullptr) == SQLITE_OK && sqlite3_step(journalMode) == SQLITE_ROW)
+            g_wal = std::string(reinterpret_cast<const char*>(sqlite3_column_text(journalMode, 0))) == "wal";
+        sqlite3_finalize(journalMode);
         say("ok");
     } else if (command == "read" || command == "beginread") {
         exec("BEGIN");
