@@ -284,11 +284,12 @@ bool Connection::readWithoutWaiting()
 
 bool Connection::keepsALog() const
 {
-    // SQLite's pointer to the journal is the log where the connection keeps
-    // one, else its rollback journal, which is closed between transactions.
-    sqlite3_file* journal = nullptr;
-    return m_db && sqlite3_file_control(m_db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) == SQLITE_OK && journal
-        && journal->pMethods;
+    // The header's versions of the file's format say so (2 for a log, 1 for
+    // a rollback journal), read through SQLite's own file.
+    sqlite3_file* file = nullptr;
+    unsigned char versions[2] = {};
+    return m_db && sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file && file->pMethods
+        && file->pMethods->xRead(file, versions, 2, 18) == SQLITE_OK && versions[0] == 2 && versions[1] == 2;
 }
 
 bool Connection::waitIsARead() const
@@ -318,14 +319,22 @@ int Connection::onCommit(void* context)
 {
     // The last look before a transaction's pages reach the file (its write
     // lock may have been granted long before, an edit's progress shown
-    // meanwhile): into a file that is no longer the one the name leads to,
-    // nothing is committed. SQLite rolls the transaction back. A commit
-    // that wrote only the connection's temporary objects (a link made
-    // usable as a temporary view or copy) writes nothing into the file: it
-    // goes on, and so do the reads of the file that is open.
+    // meanwhile): a file kept with a log that is no longer the one the name
+    // leads to gets nothing committed, as its pages would go into the log
+    // beside the name, which is another file's. SQLite rolls the
+    // transaction back. With a rollback journal, opened while the name led
+    // to the file (SQLite opens none for a file moved from its name), the
+    // commit goes into the file as SQLite's does: the journal ends through
+    // its descriptor, or by its name as a rollback would end it too. A
+    // commit that wrote only the connection's temporary objects (a link
+    // made usable as a temporary view or copy) writes nothing into the
+    // file: it goes on, and so do the reads of the file that is open.
     const auto* connection = static_cast<const Connection*>(context);
     passNamedPoint("commit.hook");
-    const int refused = sqlite3_txn_state(connection->m_db, "main") == SQLITE_TXN_WRITE && connection->pathLeadsElsewhere() ? 1 : 0;
+    const int refused = sqlite3_txn_state(connection->m_db, "main") == SQLITE_TXN_WRITE && connection->pathLeadsElsewhere()
+            && connection->keepsALog()
+        ? 1
+        : 0;
     if (!refused)
         passNamedPoint("commit.approved");
     return refused;

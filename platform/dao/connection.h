@@ -117,11 +117,9 @@ public:
     // SQLite rolls a hot journal beside the name back into the file this
     // connection holds. True when the read went through.
     bool readWithoutWaiting();
-    // Whether the file is kept with a write-ahead log: its connection, read
-    // once, holds the log open. Asked outside a transaction (a rollback
-    // journal is open only inside one). A file kept so has no rollback
-    // journal while the connection holds it: its mode changes only where no
-    // other connection holds the file.
+    // Whether the file is kept with a write-ahead log, as its header says. A
+    // file kept so has no rollback journal while the connection holds it:
+    // its mode changes only where no other connection holds the file.
     bool keepsALog() const;
 
     // Statements of the layer itself.

@@ -283,22 +283,36 @@ TEST(ReplacedFile, AWriteThatWaitsWritesNothingOnceAnotherFileIsPutInItsPlace)
 }
 
 // The file is replaced after a transaction's first write (its lock granted,
-// its pages changed in memory), while the edit goes on: its commit is
-// refused and rolls back, and nothing reaches the new file.
-TEST(ReplacedFile, ACommitIntoAFileReplacedSinceTheTransactionsFirstWriteIsRefused)
+// its pages changed in memory), while the edit goes on. Kept with a log, its
+// commit would go into the log beside the name, which is the new file's: it
+// is refused and rolls back. Kept with a rollback journal, opened while the
+// name led to the file, it goes into the old file as SQLite's commit does
+// (its journal ends as a rollback would end it too). Nothing reaches the new
+// file either way.
+TEST(ReplacedFile, ACommitIntoAFileReplacedSinceTheTransactionsFirstWriteReachesNoOtherFile)
 {
-    inEachJournal(QStringLiteral("replacedbeforecommit"), [](Database& db, const QString& path) {
+    for (const Journal journal : {Journal::Rollback, Journal::WriteAheadLog}) {
+        SCOPED_TRACE(describe(journal));
+        auto db = codebookWith(QStringLiteral("replacedbeforecommit"), journal);
+        const QString path = db->name();
+        const QString old = path + QStringLiteral(".old");
+        ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(old).constData()), 0);
         Workspace& ws = DBEngine::instance().workspace();
         ws.beginTrans();
-        db.execute(QString::fromLatin1(kWriteATitle));
+        db->execute(QString::fromLatin1(kWriteATitle));
         vty::test::replaceByRename(path, QString::fromLatin1(kCopyRenamesAStudy));
-        EXPECT_EQ(errorOf([&] { ws.commitTrans(); }), err::FileReplaced);
+        EXPECT_EQ(errorOf([&] { ws.commitTrans(); }), journal == Journal::WriteAheadLog ? err::FileReplaced : 0);
         EXPECT_EQ(ws.transactionDepth(), 0);
-        EXPECT_EQ(db.transactionDepth(), 0);
+        EXPECT_EQ(db->transactionDepth(), 0);
         EXPECT_EQ(integrityOf(path), QStringLiteral("ok"));
         EXPECT_EQ(titleInTheFile(path, QStringLiteral("QK2000")), QStringLiteral("Wahlstudie"));
-        EXPECT_EQ(studyTitle(db, QStringLiteral("QK1919")), QStringLiteral("Neu"));
-    });
+        EXPECT_EQ(studyTitle(*db, QStringLiteral("QK1919")), QStringLiteral("Neu"));
+        db->close();
+        EXPECT_EQ(integrityOf(old), QStringLiteral("ok"));
+        EXPECT_EQ(titleInTheFile(old, QStringLiteral("QK2000")),
+                  journal == Journal::WriteAheadLog ? QStringLiteral("Wahlstudie") : QStringLiteral("Geschrieben"));
+        QFile::remove(old);
+    }
 }
 
 // The file removed under the database's name: reads go on in the file that
