@@ -170,12 +170,28 @@ GoneLog takeTheGoneFilesLog(const QByteArray& name, const std::vector<files::Fil
     if (!memory)
         return GoneLog::Taken;
     const std::optional<files::FileVersion> log = logBeside(name);
-    if (!everyFrameKnownAsOneOf(log, gone))
-        return GoneLog::MayBeAnothers;
-    if (heldAtTheName(name, files::LockAsked::Any))
-        return GoneLog::ReadThere;
     const QByteArray logName = files::companionPath(name, files::Companion::Log);
     const QByteArray memoryName = files::companionPath(name, files::Companion::SharedMemory);
+    if (!everyFrameKnownAsOneOf(log, gone)) {
+        // A log the gone file's memory does not index (its salts are
+        // another log's: one renamed beside the name with a copy) holds no
+        // frame written through that memory. Whoever opens the name would
+        // read and write it through the memory, which knows nothing of it;
+        // the memory goes from beside the name, as the very file judged,
+        // so that the next opener indexes that log anew, as a first opener
+        // does. Not while another program changes the memory (a writer
+        // begins a log anew in it before it writes the log's header), nor
+        // while one holds the file at the name, which maps it already.
+        if (theMemoryKnowsTheLog(name, *log) || files::lockedByAnotherProcess(*memory, files::LockAsked::Write).value_or(true))
+            return GoneLog::MayBeAnothers;
+        if (heldAtTheName(name, files::LockAsked::Any))
+            return GoneLog::ReadThere;
+        if (files::fileIdentity(memoryName) == memory)
+            ::unlink(memoryName.constData());
+        return GoneLog::Taken;
+    }
+    if (heldAtTheName(name, files::LockAsked::Any))
+        return GoneLog::ReadThere;
     if (log && files::fileIdentity(logName) == log->identity)
         ::unlink(logName.constData());
     if (!files::fileIdentity(logName) && files::fileIdentity(memoryName) == memory)

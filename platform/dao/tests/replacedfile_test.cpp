@@ -1432,6 +1432,50 @@ TEST(ReplacedFile, ACopysDeadWritersJournalBesideALoggedFilesNameGoesIntoTheCopy
     }
 }
 
+// A backup restored together with its own log (a commit of its own never
+// checkpointed into it) is renamed over the codebook kept with a log, whose
+// shared memory the program still maps: that memory indexes another log,
+// and whoever opened the name would read and write the copy's log through
+// it (a commit there begins the log anew over the copy's). At the
+// program's next use the memory goes from beside the name: the program
+// reads the copy with its commit, and so does another program, whose own
+// commit then keeps it too. The old file keeps the program's commit.
+TEST(ReplacedFile, ACopyRestoredWithItsOwnLogIsReadWithItsCommit)
+{
+    auto db = codebookWith(QStringLiteral("restoredwithlog"), Journal::WriteAheadLog);
+    const QString path = db->name();
+    const QString old = path + QStringLiteral(".old");
+    const QString copy = path + QStringLiteral(".copy");
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(old).constData()), 0);
+    db->execute(QString::fromLatin1(kOurCommit));
+    SqlPeer(path).sql(QStringLiteral("VACUUM INTO '%1'").arg(copy));
+    {
+        SqlPeer writer(copy);
+        writer.sql(QStringLiteral("PRAGMA journal_mode=WAL"));
+        writer.sql(QString::fromLatin1(kCopyTitledAnew));
+        writer.kill(); // its commit stays in the copy's log
+    }
+    const auto companion = [](const QString& file, vty::files::Companion which) {
+        return QFile::encodeName(vty::files::companionPath(file, which));
+    };
+    ASSERT_GT(QFileInfo(QFile::decodeName(companion(copy, vty::files::Companion::Log))).size(), 0);
+    ASSERT_EQ(::rename(companion(copy, vty::files::Companion::Log).constData(), companion(path, vty::files::Companion::Log).constData()), 0);
+    ::unlink(companion(copy, vty::files::Companion::SharedMemory).constData());
+    ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()), 0);
+    ToldNames told;
+    EXPECT_EQ(studyTitles(*db).toStdString(), kCopyRead);
+    EXPECT_EQ(told.found, std::vector{Replacement::Database});
+    SqlPeer(path).sql(QStringLiteral("UPDATE tkey_Study SET dt_StudyDescription = 'Ein anderes Programm' WHERE id_StudyNo = 'QK2000'"));
+    EXPECT_EQ(studyTitles(*db).toStdString(), kCopyRead);
+    db->close();
+    EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyRead);
+    EXPECT_EQ(SqlPeer(path).sql(QStringLiteral("SELECT dt_StudyDescription FROM tkey_Study WHERE id_StudyNo = 'QK2000'")),
+              QStringList{QStringLiteral("Ein anderes Programm")});
+    EXPECT_EQ(integrityOf(path).toStdString(), "ok");
+    EXPECT_EQ(studyTitlesInTheFile(old).toStdString(), kOldFileRead);
+    EXPECT_EQ(integrityOf(old).toStdString(), "ok");
+}
+
 // Another program writes the file the database holds by a name of its own
 // (its journal lies beside that one); a read or a write of the program
 // waits for it, and meanwhile a copy is renamed over the file: the wait

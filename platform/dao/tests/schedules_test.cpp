@@ -269,8 +269,12 @@ TEST(Schedules, TheLayerActsOnlyOnWhatItKnowsAroundTheFurtherEvents)
         // The copy's own dead writer's journal, renamed beside the name with
         // it, is left to the copy.
         {"delete: P.open Rc P.close", 0, 0},
-        // The copy's own log is not taken for the gone file's.
-        {"wal: P.open Rc P.close", NeverReadsTheName, 0},
+        // The copy's own log is not taken for the gone file's; the gone
+        // file's shared memory, which does not index it, goes from beside
+        // the name, and the copy is read with it.
+        {"wal: P.open Rc P.close", 0, 0},
+        // ... and another program's commit after that keeps the copy's.
+        {"wal: P.open P.commit Rc P.read O1.commitexit P.close", 0, DamagedB | LostA | LostB},
         // A journal begun after the rename by a writer of a copy that a
         // second copy has been renamed over since: nothing tells it from the
         // second copy's own, and it is not left for the file at the name
@@ -289,7 +293,7 @@ TEST(Schedules, TheLayerActsOnlyOnWhatItKnowsAroundTheFurtherEvents)
         // maps knows nothing of: a second program of the system opening the
         // copy does not checkpoint through that memory (it would truncate
         // the log, and the copy's commit in it with it).
-        {"wal: P.open Rc S.link P.read Q.open Q.kill P.read P.close", NeverReadsTheName, 0},
+        {"wal: P.open Rc S.link P.read Q.open Q.kill P.read P.close", 0, 0},
         // The program killed with its own commit in the log, before its
         // checkpoint, and a copy renamed over within the clock's tick: the
         // copy is read through the log with either (the layer's first
