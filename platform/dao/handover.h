@@ -6,13 +6,10 @@
 // README ("What SQLite does by name, and what the layer adds"). Nothing of
 // it acts on a guess: no time of a file's status is taken for the time it
 // came to the name, and where nothing is known it does as SQLite does.
-#include "fileidentity.h"
-
 #include <QByteArray>
 #include <QString>
 
 #include <memory>
-#include <optional>
 
 namespace vty::files {
 struct FileVersion;
@@ -33,8 +30,10 @@ public:
     enum class Now {
         AtItsFile,   // the name leads to the database's file
         Free,        // it leads elsewhere, and nothing of the gone file lies beside it
-        OldFileInUse, // something of the gone file still lies there: the gone file is read on
-        NotReadable, // the log beside the name may hold another file's pages: nothing is read
+        OldFileInUse, // something of the gone file still lies there, or another file's journal the gone
+                      // file's connection never takes: the gone file is read on
+        NotReadable, // what lies beside the name holds, or may hold, another file's pages that the gone
+                     // file's connection would read: nothing is read
     };
     // Looks at the connection's file and what lies beside its name; while
     // the name leads to the file, its log is emptied and what lies beside
