@@ -5,6 +5,7 @@
 
 #include "dao.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -28,5 +29,15 @@ QString cellText(const QVariant& v);
 
 // The Jet error number a call raises; 0 when it succeeds.
 int errorOf(const std::function<void()>& call);
+
+// The clock Date, Now and a date without its year read, fixed at `now` for
+// the object's life; the system's clock afterwards.
+class FixedJetClock {
+public:
+    explicit FixedJetClock(const QDateTime& now) { vty::dao::setJetClock([now] { return now; }); }
+    ~FixedJetClock() { vty::dao::setJetClock({}); }
+    FixedJetClock(const FixedJetClock&) = delete;
+    FixedJetClock& operator=(const FixedJetClock&) = delete;
+};
 
 } // namespace fixture
