@@ -4,6 +4,7 @@
 #include "columninfo.h"
 #include "companions.h"
 #include "daoerror.h"
+#include "datecomparisons.h"
 #include "fileversion.h"
 #include "heldfiles.h"
 #include "jetdialect.h"
@@ -393,7 +394,8 @@ Statement Connection::prepareUser(const QString& sqliteSql, const QVariantList& 
     settleTransaction();
     refreshIfChangedElsewhere();
     makeObjectsUsable(sqliteSql);
-    const QByteArray text = utf8(sqliteSql);
+    const QString sql = datesComparedAsJet(sqliteSql);
+    const QByteArray text = utf8(sql);
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
     int rc = SQLITE_OK;
@@ -434,7 +436,7 @@ Statement Connection::prepareUser(const QString& sqliteSql, const QVariantList& 
     sqlite3_set_authorizer(m_db, guardCallerStatement, &m_linkObjects);
     Statement statement = [&] {
         try {
-            return Statement(m_db, sqliteSql, sourceName, jetSql);
+            return Statement(m_db, sql, sourceName, jetSql);
         } catch (...) {
             sqlite3_set_authorizer(m_db, nullptr, nullptr);
             throw;
@@ -789,6 +791,45 @@ ColumnInfo Connection::columnInfo(const QString& schema, const QString& table, c
     return info;
 }
 
+std::optional<QSet<QString>> Connection::dateFields(const QString& object)
+{
+    const Catalogue& catalogue = this->catalogue();
+    const QString key = object.toLower();
+    if (!catalogue.table(key) && !catalogue.query(key) && !m_ownObjects.contains(key))
+        return std::nullopt;
+    if (m_dateFieldsRead.generation != m_catalogueRead.generation || m_dateFieldsRead.dataVersion != m_catalogueRead.dataVersion
+        || m_dateFieldsRead.changes != m_catalogueRead.changes) {
+        m_dateFields.clear();
+        m_dateFieldsRead = m_catalogueRead;
+    }
+    if (const auto it = m_dateFields.constFind(key); it != m_dateFields.constEnd())
+        return *it;
+    // Each column as the statement reads it: through a link or a query to
+    // the column it comes from, and what the layer knows of that column.
+    const QByteArray sql = utf8(QStringLiteral("SELECT * FROM ") + quoteSqlIdentifier(object));
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql.constData(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK || !raw) {
+        sqlite3_finalize(raw);
+        return QSet<QString>(); // not usable yet: asked again next time
+    }
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> shape(raw, sqlite3_finalize);
+    const auto text = [](const char* t) { return t ? QString::fromUtf8(t) : QString(); };
+    QSet<QString> fields;
+    for (int i = 0; i < sqlite3_column_count(raw); ++i) {
+        const ColumnInfo info = columnInfo(text(sqlite3_column_database_name(raw, i)), text(sqlite3_column_table_name(raw, i)),
+                                           text(sqlite3_column_origin_name(raw, i)), text(sqlite3_column_decltype(raw, i)));
+        if (info.type == dbDate)
+            fields.insert(text(sqlite3_column_name(raw, i)).toLower());
+    }
+    m_dateFields.insert(key, fields);
+    return fields;
+}
+
+QString Connection::datesComparedAsJet(const QString& sqliteSql)
+{
+    return compareDatesAsJet(sqliteSql, [this](const QString& object) { return dateFields(object); });
+}
+
 QHash<QString, ColumnInfo> Connection::fileColumnInfo(const QString& filePath, const QString& table)
 {
     const QString cacheKey = filePath + QLatin1Char('|') + table.toLower();
@@ -822,6 +863,7 @@ void Connection::installQuery(const QString& name, const QString& jetSql)
     const QString keyword = firstKeyword(sql);
     if (keyword != QLatin1String("select") && keyword != QLatin1String("transform"))
         return; // an action query is kept as text only
+    sql = datesComparedAsJet(sql);
     sqlite3_set_authorizer(m_db, denyConfigurationChanges, nullptr);
     try {
         // One statement only: a second one would be dropped without a word.
@@ -871,6 +913,7 @@ bool Connection::tempObjectExists(const QString& name, const char* type) const
 
 void Connection::dropQueryObject(const QString& name)
 {
+    m_dateFields.clear();
     if (tempObjectExists(name, "view"))
         exec(QStringLiteral("DROP VIEW temp.%1").arg(quoteSqlIdentifier(name)));
     if (tempObjectExists(name, "table"))
@@ -976,6 +1019,7 @@ bool Connection::detachIfReplaced(const QString& sqlitePath)
         const QString prefix = sqlitePath + QLatin1Char('|');
         for (auto it = m_fileColumnCache.begin(); it != m_fileColumnCache.end();)
             it = it.key().startsWith(prefix) ? m_fileColumnCache.erase(it) : std::next(it);
+        m_dateFields.clear();
     }
     return true;
 }
@@ -1204,14 +1248,21 @@ void Connection::makeObjectsUsable(const QString& sqliteSql)
         dropQueryObject(name);
     for (const QString& name : goneLinks)
         dropLink(name);
-    // A text SQLite cannot run fails where the statement is prepared: it
-    // raises the query's own error there.
-    for (const QueryEntry& query : queries) {
+    makeLinksUsable(needed);
+    // The queries after the links they read, each after those it reads
+    // (found after it): what a query compares is judged by the columns it
+    // reads (datesComparedAsJet). A text SQLite cannot run fails where the
+    // statement is prepared: it raises the query's own error there.
+    for (auto query = queries.rbegin(); query != queries.rend(); ++query) {
         try {
-            installQuery(query.name, query.sql);
+            installQuery(query->name, query->sql);
         } catch (const DaoError&) {
         }
     }
+}
+
+void Connection::makeLinksUsable(const std::vector<TableEntry>& needed)
+{
     if (needed.empty())
         return;
     std::vector<QString> paths;
