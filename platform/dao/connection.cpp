@@ -758,50 +758,48 @@ void Connection::changeCatalogue(const std::function<void()>& change)
     catalogueChanged();
 }
 
-ColumnInfo Connection::columnInfo(const QString& schema, const QString& table, const QString& column, const QString& declaredType)
+QHash<QString, ColumnInfo> Connection::fieldRowsOf(const QString& schema, const QString& table, QString& keyTable)
 {
-    const QString key = table.toLower() + QLatin1Char('|') + column.toLower();
+    keyTable = table.toLower();
     if (schema == QLatin1String("main")) {
         if (!m_mainColumnsLoaded) {
             m_mainColumns = hasTable(QStringLiteral("main"), QStringLiteral("MSysVtyFields"))
                 ? readFieldCatalogue(m_db, QStringLiteral("main"), QString()) : QHash<QString, ColumnInfo>();
             m_mainColumnsLoaded = true;
         }
-        if (const auto it = m_mainColumns.constFind(key); it != m_mainColumns.constEnd())
-            return *it;
-    } else if (schema == QLatin1String("temp")) {
+        return m_mainColumns;
+    }
+    if (schema == QLatin1String("temp")) {
         // A link held as a temporary copy: the file's own catalogue.
         if (const auto link = findTable(table); link && !link->local) {
-            const QString path = resolveLinkFile(link->connect, err::DiskError);
-            const auto columns = fileColumnInfo(path, link->sourceTableName);
-            if (const auto it = columns.constFind(link->sourceTableName.toLower() + QLatin1Char('|') + column.toLower()); it != columns.constEnd())
-                return *it;
+            keyTable = link->sourceTableName.toLower();
+            return fileColumnInfo(resolveLinkFile(link->connect, err::DiskError), link->sourceTableName);
         }
-    } else {
-        for (const LinkedFile& file : m_files)
-            if (file.alias == schema) {
-                const auto columns = fileColumnInfo(file.path, table);
-                if (const auto it = columns.constFind(key); it != columns.constEnd())
-                    return *it;
-            }
+        return {};
     }
+    for (const LinkedFile& file : m_files)
+        if (file.alias == schema)
+            return fileColumnInfo(file.path, table);
+    return {};
+}
+
+ColumnInfo Connection::columnInfo(const QString& schema, const QString& table, const QString& column, const QString& declaredType)
+{
+    QString keyTable;
+    const QHash<QString, ColumnInfo> known = fieldRowsOf(schema, table, keyTable);
+    if (const auto it = known.constFind(keyTable + QLatin1Char('|') + column.toLower()); it != known.constEnd())
+        return *it;
     ColumnInfo info = inferredColumnInfo(declaredType);
     if (info.type == dbLong && schema != QLatin1String("temp") && isAutoIncrementColumn(m_db, schema, table, column))
         info.attributes |= dbAutoIncrField;
     return info;
 }
 
-std::optional<QSet<QString>> Connection::dateFields(const QString& object)
+std::optional<QSet<QString>> Connection::dateFields(const Catalogue& catalogue, const QString& object)
 {
-    const Catalogue& catalogue = this->catalogue();
     const QString key = object.toLower();
     if (!catalogue.table(key) && !catalogue.query(key) && !m_ownObjects.contains(key))
         return std::nullopt;
-    if (m_dateFieldsRead.generation != m_catalogueRead.generation || m_dateFieldsRead.dataVersion != m_catalogueRead.dataVersion
-        || m_dateFieldsRead.changes != m_catalogueRead.changes) {
-        m_dateFields.clear();
-        m_dateFieldsRead = m_catalogueRead;
-    }
     if (const auto it = m_dateFields.constFind(key); it != m_dateFields.constEnd())
         return *it;
     // Each column as the statement reads it: through a link or a query to
@@ -814,11 +812,26 @@ std::optional<QSet<QString>> Connection::dateFields(const QString& object)
     }
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> shape(raw, sqlite3_finalize);
     const auto text = [](const char* t) { return t ? QString::fromUtf8(t) : QString(); };
+    // The catalogue's rows of each table the columns come from, read once.
+    struct Source {
+        QHash<QString, ColumnInfo> rows;
+        QString keyTable;
+    };
+    QHash<QString, Source> sources;
     QSet<QString> fields;
     for (int i = 0; i < sqlite3_column_count(raw); ++i) {
-        const ColumnInfo info = columnInfo(text(sqlite3_column_database_name(raw, i)), text(sqlite3_column_table_name(raw, i)),
-                                           text(sqlite3_column_origin_name(raw, i)), text(sqlite3_column_decltype(raw, i)));
-        if (info.type == dbDate)
+        const QString schema = text(sqlite3_column_database_name(raw, i));
+        const QString table = text(sqlite3_column_table_name(raw, i));
+        const QString sourceKey = schema + QLatin1Char('.') + table;
+        auto source = sources.find(sourceKey);
+        if (source == sources.end()) {
+            Source read;
+            read.rows = fieldRowsOf(schema, table, read.keyTable);
+            source = sources.insert(sourceKey, read);
+        }
+        const auto row = source->rows.constFind(source->keyTable + QLatin1Char('|') + text(sqlite3_column_origin_name(raw, i)).toLower());
+        const int type = row != source->rows.constEnd() ? row->type : typeFromDeclaration(text(sqlite3_column_decltype(raw, i)));
+        if (type == dbDate)
             fields.insert(text(sqlite3_column_name(raw, i)).toLower());
     }
     m_dateFields.insert(key, fields);
@@ -827,7 +840,15 @@ std::optional<QSet<QString>> Connection::dateFields(const QString& object)
 
 QString Connection::datesComparedAsJet(const QString& sqliteSql)
 {
-    return compareDatesAsJet(sqliteSql, [this](const QString& object) { return dateFields(object); });
+    const Catalogue& catalogue = this->catalogue();
+    // What was found of each object holds while the catalogue is the one
+    // read then (and the connection made or dropped no query or link).
+    if (m_dateFieldsRead.generation != m_catalogueRead.generation || m_dateFieldsRead.dataVersion != m_catalogueRead.dataVersion
+        || m_dateFieldsRead.changes != m_catalogueRead.changes) {
+        m_dateFields.clear();
+        m_dateFieldsRead = m_catalogueRead;
+    }
+    return compareDatesAsJet(sqliteSql, [&](const QString& object) { return dateFields(catalogue, object); });
 }
 
 QHash<QString, ColumnInfo> Connection::fileColumnInfo(const QString& filePath, const QString& table)
@@ -835,10 +856,17 @@ QHash<QString, ColumnInfo> Connection::fileColumnInfo(const QString& filePath, c
     const QString cacheKey = filePath + QLatin1Char('|') + table.toLower();
     if (const auto it = m_fileColumnCache.constFind(cacheKey); it != m_fileColumnCache.constEnd())
         return *it;
-    SideConnection side(filePath, m_settings.get(), readsAlone(filePath) ? SideConnection::Immutable : SideConnection::Shared);
     QHash<QString, ColumnInfo> columns;
-    if (side.db)
-        columns = readFieldCatalogue(side.db, QStringLiteral("main"), table);
+    // An attached file is read where it is attached; another through a
+    // connection of its own.
+    const auto attached = std::find_if(m_files.begin(), m_files.end(), [&](const LinkedFile& f) { return f.attached && f.path == filePath; });
+    if (attached != m_files.end()) {
+        columns = readFieldCatalogue(m_db, attached->alias, table);
+    } else {
+        SideConnection side(filePath, m_settings.get(), readsAlone(filePath) ? SideConnection::Immutable : SideConnection::Shared);
+        if (side.db)
+            columns = readFieldCatalogue(side.db, QStringLiteral("main"), table);
+    }
     m_fileColumnCache.insert(cacheKey, columns);
     return columns;
 }

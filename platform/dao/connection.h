@@ -164,12 +164,9 @@ public:
     ObjectCatalogue objectCatalogue();
     ObjectKind objectKind(const ObjectCatalogue& catalogue, const QString& name);
     ColumnInfo columnInfo(const QString& schema, const QString& table, const QString& column, const QString& declaredType);
-    // The Date/Time fields (lower-case names) of a table, link or stored
-    // query, as a statement reads it now; nullopt where the name is none of
-    // these. Asked after the statement's objects were made usable.
-    std::optional<QSet<QString>> dateFields(const QString& object);
     // `sqliteSql` with each comparison of a Date/Time field with a literal
-    // made as Jet makes it (compareDatesAsJet).
+    // made as Jet makes it (compareDatesAsJet); asked after the statement's
+    // objects were made usable.
     QString datesComparedAsJet(const QString& sqliteSql);
     void catalogueChanged();
     // Runs a change of the catalogue (its tables, links, queries and their
@@ -283,6 +280,15 @@ private:
     QString resolveLinkFile(const QString& connect, int errorForMissing);
     bool tempObjectExists(const QString& name, const char* type = nullptr) const;
     QHash<QString, ColumnInfo> fileColumnInfo(const QString& filePath, const QString& table);
+    // The catalogue's field rows that tell the columns of `table` in
+    // `schema` (the connection's file, a linked file attached or a link's
+    // temporary copy), by "table|column" in lower case, the table as
+    // `keyTable` is set to; empty where there are none.
+    QHash<QString, ColumnInfo> fieldRowsOf(const QString& schema, const QString& table, QString& keyTable);
+    // The Date/Time fields (lower-case names) of a table, link or stored
+    // query, as a statement reads it now; nullopt where the name is none of
+    // these.
+    std::optional<QSet<QString>> dateFields(const Catalogue& catalogue, const QString& object);
 
     sqlite3* m_db = nullptr;
     QString m_path;

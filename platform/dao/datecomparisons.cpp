@@ -225,8 +225,9 @@ QString compareDatesAsJet(const QString& sqliteSql, const DateFieldLookup& dateF
     };
     const auto anyObjectHas = [&](const QString& field) {
         if (!allAsked) {
-            for (const QString& name : identifiersIn(sqliteSql))
-                fieldsOf(name);
+            for (const SqlToken* t : significant)
+                if (isName(*t))
+                    fieldsOf(t->name);
             allAsked = true;
         }
         for (const auto& [name, fields] : objects)

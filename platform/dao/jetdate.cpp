@@ -23,8 +23,39 @@ QDateTime JetDateTime::toQDateTime() const
     return local.isValid() ? local : QDateTime(date, time, Qt::UTC);
 }
 
+namespace {
+
+// The form a Date/Time column keeps, "yyyy-MM-dd HH:mm:ss" exactly, read
+// without a pattern: it is read for every row a date is compared in.
+std::optional<JetDateTime> keptForm(const QString& text)
+{
+    static constexpr char shape[] = "dddd-dd-dd dd:dd:dd";
+    if (text.size() != 19)
+        return std::nullopt;
+    for (qsizetype i = 0; i < 19; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (shape[i] == 'd' ? (c < u'0' || c > u'9') : c != static_cast<char16_t>(shape[i]))
+            return std::nullopt;
+    }
+    const auto part = [&text](qsizetype at, qsizetype digits) {
+        int n = 0;
+        for (qsizetype i = at; i < at + digits; ++i)
+            n = n * 10 + (text.at(i).unicode() - u'0');
+        return n;
+    };
+    const QDate date(part(0, 4), part(5, 2), part(8, 2));
+    const QTime time(part(11, 2), part(14, 2), part(17, 2));
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return JetDateTime{date, time};
+}
+
+} // namespace
+
 std::optional<JetDateTime> JetDateTime::fromText(const QString& text)
 {
+    if (const auto kept = keptForm(text))
+        return kept;
     static const QRegularExpression form(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?: (\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?$"));
     const auto m = form.match(text.trimmed());
     if (!m.hasMatch())
