@@ -480,12 +480,12 @@ protected:
     void TearDown() override { QLocale::setDefault(QLocale::system()); }
 
     // The ids the statement gives, joined by ",".
-    static QString ids(const QString& sql)
+    static std::string ids(const QString& sql)
     {
         QStringList ids;
         for (const QStringList& row : rowsOf(*db->openRecordset(sql, dbOpenSnapshot)))
             ids << row.value(0);
-        return ids.join(QLatin1Char(','));
+        return ids.join(QLatin1Char(',')).toStdString();
     }
 
     static constexpr const char* kDates[] = {
@@ -507,10 +507,10 @@ std::shared_ptr<Database> DateComparisons::db;
 // and en_GB, counted from the dates above by hand.
 struct DateCondition {
     const char* condition;
-    std::array<const char*, 4> ids;
+    std::array<const char*, fixture::kDateLocaleCount> ids;
 };
 
-constexpr std::array<const char*, 4> all(const char* ids) { return {ids, ids, ids, ids}; }
+constexpr std::array<const char*, fixture::kDateLocaleCount> all(const char* ids) { return {ids, ids, ids, ids}; }
 
 const DateCondition kConditions[] = {
     // With a number: by serials, also before day zero (-1.25 < -1).
@@ -544,9 +544,6 @@ const DateCondition kConditions[] = {
     {"%1 Is Null", all("1")},
 };
 
-const std::array<QLocale, 4> kLocales = {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
-                                         QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::English, QLocale::UnitedKingdom)};
-
 } // namespace
 
 TEST_P(DateComparisons, ADateFieldComparesWithANumberOrATextAsJetCompares)
@@ -566,15 +563,16 @@ TEST_P(DateComparisons, ADateFieldComparesWithANumberOrATextAsJetCompares)
         {"SELECT [Dates].[id] FROM Dates INNER JOIN Interviews ON Dates.id = Interviews.dt_CaseID WHERE %1 ORDER BY Dates.id",
          "[Interviews].[intdat]"},
     };
-    for (size_t l = 0; l < kLocales.size(); ++l) {
-        QLocale::setDefault(kLocales[l]);
+    const auto locales = fixture::dateLocales();
+    for (size_t l = 0; l < locales.size(); ++l) {
+        QLocale::setDefault(locales[l]);
         for (const auto& source : sources) {
             for (const DateCondition& c : kConditions) {
                 const QString condition = QString::fromLatin1(c.condition).arg(QString::fromLatin1(source.field));
                 const QString sql = QString::fromLatin1(source.statement).arg(condition);
-                SCOPED_TRACE(kLocales[l].name().toStdString() + ": " + sql.toStdString());
+                SCOPED_TRACE(locales[l].name().toStdString() + ": " + sql.toStdString());
                 try {
-                    EXPECT_EQ(ids(sql), QString::fromLatin1(c.ids[l]));
+                    EXPECT_EQ(ids(sql), c.ids[l]);
                 } catch (const DaoError& e) {
                     ADD_FAILURE() << e.what();
                 }
@@ -590,14 +588,14 @@ INSTANTIATE_TEST_SUITE_P(Zones, DateComparisons, ::testing::ValuesIn(vty::test::
 // assignment of an UPDATE stays one while its condition compares dates.
 TEST_F(DateComparisons, StoredQueriesAndActionQueriesCompareDatesAsJet)
 {
-    EXPECT_EQ(ids(QStringLiteral("SELECT dt_CaseID FROM EarlyInterviews ORDER BY dt_CaseID")), QStringLiteral("2,3,4,5"));
-    EXPECT_EQ(ids(QStringLiteral("SELECT Count(*) FROM DatedCases WHERE dated > 43831")), QStringLiteral("3"));
+    EXPECT_EQ(ids(QStringLiteral("SELECT dt_CaseID FROM EarlyInterviews ORDER BY dt_CaseID")), "2,3,4,5");
+    EXPECT_EQ(ids(QStringLiteral("SELECT Count(*) FROM DatedCases WHERE dated > 43831")), "3");
     db->execute(QStringLiteral("CREATE TABLE Copied (id INTEGER, d DATETIME)"));
     db->execute(QStringLiteral("INSERT INTO Copied SELECT id, d FROM Dates WHERE d >= 43831"));
-    EXPECT_EQ(ids(QStringLiteral("SELECT id FROM Copied ORDER BY id")), QStringLiteral("6,7,8,9"));
+    EXPECT_EQ(ids(QStringLiteral("SELECT id FROM Copied ORDER BY id")), "6,7,8,9");
     db->execute(QStringLiteral("UPDATE Copied SET d = #1/1/2021# WHERE d < 43862"));
     EXPECT_EQ(db->recordsAffected(), 2);
-    EXPECT_EQ(ids(QStringLiteral("SELECT id FROM Copied WHERE d = #1/1/2021# ORDER BY id")), QStringLiteral("6,7"));
+    EXPECT_EQ(ids(QStringLiteral("SELECT id FROM Copied WHERE d = #1/1/2021# ORDER BY id")), "6,7");
     db->execute(QStringLiteral("DELETE FROM Copied WHERE d > 44000"));
-    EXPECT_EQ(ids(QStringLiteral("SELECT id FROM Copied ORDER BY id")), QStringLiteral("8,9"));
+    EXPECT_EQ(ids(QStringLiteral("SELECT id FROM Copied ORDER BY id")), "8,9");
 }

@@ -272,12 +272,8 @@ namespace {
 // A text as it reads under C, de_DE, en_US and en_GB ("" where it is no date).
 struct TextCase {
     const char* text;
-    std::array<const char*, 4> expected;
+    std::array<const char*, fixture::kDateLocaleCount> expected;
 };
-
-const std::array<QLocale, 4> kRegionalSettings = {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
-                                                  QLocale(QLocale::English, QLocale::UnitedStates),
-                                                  QLocale(QLocale::English, QLocale::UnitedKingdom)};
 
 const TextCase kTexts[] = {
     // The order of the regional settings first: C and en_US m/d/y, de_DE and en_GB d/m/y.
@@ -315,10 +311,11 @@ TEST_P(DateTexts, AreReadAsTheRegionalSettingsWriteThemThenAsLiterals)
 {
     const vty::test::LocalTimeZone zone(GetParam());
     const fixture::FixedJetClock clock(QDateTime(QDate(2021, 7, 4), QTime(10, 11, 12)));
-    for (size_t l = 0; l < kRegionalSettings.size(); ++l) {
+    const auto locales = fixture::dateLocales();
+    for (size_t l = 0; l < locales.size(); ++l) {
         for (const TextCase& c : kTexts) {
-            SCOPED_TRACE(kRegionalSettings[l].name().toStdString() + ": " + c.text);
-            const DateReading reading = readDateText(QString::fromUtf8(c.text), kRegionalSettings[l]);
+            SCOPED_TRACE(locales[l].name().toStdString() + ": " + c.text);
+            const DateReading reading = readDateText(QString::fromUtf8(c.text), locales[l]);
             EXPECT_EQ(reading.value ? reading.value->text() : QString(), QString::fromLatin1(c.expected[l]));
         }
     }

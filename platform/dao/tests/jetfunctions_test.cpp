@@ -140,7 +140,7 @@ namespace {
 // type mismatch is raised).
 struct RegionalCase {
     const char* expression;
-    std::array<const char*, 4> expected;
+    std::array<const char*, fixture::kDateLocaleCount> expected;
 };
 
 } // namespace
@@ -149,9 +149,7 @@ struct RegionalCase {
 // literal is written, under every zone: CDate, Year, Month and Day alike.
 TEST_F(JetExpressions, TextsBecomeDatesAsTheRegionalSettingsWriteThem)
 {
-    const std::array<QLocale, 4> locales = {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
-                                            QLocale(QLocale::English, QLocale::UnitedStates),
-                                            QLocale(QLocale::English, QLocale::UnitedKingdom)};
+    const auto locales = fixture::dateLocales();
     const RegionalCase cases[] = {
         {"CDate('1/2/20')", {"2020-01-02 00:00:00", "2020-02-01 00:00:00", "2020-01-02 00:00:00", "2020-02-01 00:00:00"}},
         {"Month('1/2/20')", {"1", "2", "1", "2"}},
