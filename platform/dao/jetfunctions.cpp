@@ -2,7 +2,9 @@
 // as SQL functions of every connection: conversions (CInt, CLng, CSng, CStr,
 // CCur, CDate), numbers (Int, Fix, Abs, Sgn), texts (Left, Right, Mid, Len,
 // InStr, UCase, LCase, Trim, LTrim, RTrim) and dates (Year, Month, Day,
-// Date, Now; the translator calls Left and Right vty_left and vty_right).
+// Date, Now; the translator calls Left and Right vty_left and vty_right),
+// and vty_datecompare, by which a Date/Time field is compared with a
+// literal (datecomparisons.h).
 // A Null argument gives Null, as Jet's expressions do; a text
 // that is no number where one is needed fails with Jet's type mismatch, a
 // number out of a type's range with its overflow.
