@@ -4,6 +4,7 @@
 #include "columninfo.h"
 #include "companions.h"
 #include "daoerror.h"
+#include "datecomparisons.h"
 #include "fileversion.h"
 #include "heldfiles.h"
 #include "jetdialect.h"
@@ -422,7 +423,8 @@ Statement Connection::prepareUser(const QString& sqliteSql, const QVariantList& 
     settleTransaction();
     refreshIfChangedElsewhere();
     makeObjectsUsable(sqliteSql);
-    const QByteArray text = utf8(sqliteSql);
+    const QString sql = datesComparedAsJet(sqliteSql);
+    const QByteArray text = utf8(sql);
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
     int rc = SQLITE_OK;
@@ -463,7 +465,7 @@ Statement Connection::prepareUser(const QString& sqliteSql, const QVariantList& 
     sqlite3_set_authorizer(m_db, guardCallerStatement, &m_linkObjects);
     Statement statement = [&] {
         try {
-            return Statement(m_db, sqliteSql, sourceName, jetSql);
+            return Statement(m_db, sql, sourceName, jetSql);
         } catch (...) {
             sqlite3_set_authorizer(m_db, nullptr, nullptr);
             throw;
@@ -785,37 +787,97 @@ void Connection::changeCatalogue(const std::function<void()>& change)
     catalogueChanged();
 }
 
-ColumnInfo Connection::columnInfo(const QString& schema, const QString& table, const QString& column, const QString& declaredType)
+QHash<QString, ColumnInfo> Connection::fieldRowsOf(const QString& schema, const QString& table, QString& keyTable)
 {
-    const QString key = table.toLower() + QLatin1Char('|') + column.toLower();
+    keyTable = table.toLower();
     if (schema == QLatin1String("main")) {
         if (!m_mainColumnsLoaded) {
             m_mainColumns = hasTable(QStringLiteral("main"), QStringLiteral("MSysVtyFields"))
                 ? readFieldCatalogue(m_db, QStringLiteral("main"), QString()) : QHash<QString, ColumnInfo>();
             m_mainColumnsLoaded = true;
         }
-        if (const auto it = m_mainColumns.constFind(key); it != m_mainColumns.constEnd())
-            return *it;
-    } else if (schema == QLatin1String("temp")) {
+        return m_mainColumns;
+    }
+    if (schema == QLatin1String("temp")) {
         // A link held as a temporary copy: the file's own catalogue.
         if (const auto link = findTable(table); link && !link->local) {
-            const QString path = resolveLinkFile(link->connect, err::DiskError);
-            const auto columns = fileColumnInfo(path, link->sourceTableName);
-            if (const auto it = columns.constFind(link->sourceTableName.toLower() + QLatin1Char('|') + column.toLower()); it != columns.constEnd())
-                return *it;
+            keyTable = link->sourceTableName.toLower();
+            return fileColumnInfo(resolveLinkFile(link->connect, err::DiskError), link->sourceTableName);
         }
-    } else {
-        for (const LinkedFile& file : m_files)
-            if (file.alias == schema) {
-                const auto columns = fileColumnInfo(file.path, table);
-                if (const auto it = columns.constFind(key); it != columns.constEnd())
-                    return *it;
-            }
+        return {};
     }
+    for (const LinkedFile& file : m_files)
+        if (file.alias == schema)
+            return fileColumnInfo(file.path, table);
+    return {};
+}
+
+ColumnInfo Connection::columnInfo(const QString& schema, const QString& table, const QString& column, const QString& declaredType)
+{
+    QString keyTable;
+    const QHash<QString, ColumnInfo> known = fieldRowsOf(schema, table, keyTable);
+    if (const auto it = known.constFind(keyTable + QLatin1Char('|') + column.toLower()); it != known.constEnd())
+        return *it;
     ColumnInfo info = inferredColumnInfo(declaredType);
     if (info.type == dbLong && schema != QLatin1String("temp") && isAutoIncrementColumn(m_db, schema, table, column))
         info.attributes |= dbAutoIncrField;
     return info;
+}
+
+std::optional<QSet<QString>> Connection::dateFields(const Catalogue& catalogue, const QString& object)
+{
+    const QString key = object.toLower();
+    if (!catalogue.table(key) && !catalogue.query(key) && !m_ownObjects.contains(key))
+        return std::nullopt;
+    if (const auto it = m_dateFields.constFind(key); it != m_dateFields.constEnd())
+        return *it;
+    // Each column as the statement reads it: through a link or a query to
+    // the column it comes from, and what the layer knows of that column.
+    const QByteArray sql = utf8(QStringLiteral("SELECT * FROM ") + quoteSqlIdentifier(object));
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql.constData(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK || !raw) {
+        sqlite3_finalize(raw);
+        return QSet<QString>(); // not usable yet: asked again next time
+    }
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> shape(raw, sqlite3_finalize);
+    const auto text = [](const char* t) { return t ? QString::fromUtf8(t) : QString(); };
+    // The catalogue's rows of each table the columns come from, read once.
+    struct Source {
+        QHash<QString, ColumnInfo> rows;
+        QString keyTable;
+    };
+    QHash<QString, Source> sources;
+    QSet<QString> fields;
+    for (int i = 0; i < sqlite3_column_count(raw); ++i) {
+        const QString schema = text(sqlite3_column_database_name(raw, i));
+        const QString table = text(sqlite3_column_table_name(raw, i));
+        const QString sourceKey = schema + QLatin1Char('.') + table;
+        auto source = sources.find(sourceKey);
+        if (source == sources.end()) {
+            Source read;
+            read.rows = fieldRowsOf(schema, table, read.keyTable);
+            source = sources.insert(sourceKey, read);
+        }
+        const auto row = source->rows.constFind(source->keyTable + QLatin1Char('|') + text(sqlite3_column_origin_name(raw, i)).toLower());
+        const int type = row != source->rows.constEnd() ? row->type : typeFromDeclaration(text(sqlite3_column_decltype(raw, i)));
+        if (type == dbDate)
+            fields.insert(text(sqlite3_column_name(raw, i)).toLower());
+    }
+    m_dateFields.insert(key, fields);
+    return fields;
+}
+
+QString Connection::datesComparedAsJet(const QString& sqliteSql)
+{
+    const Catalogue& catalogue = this->catalogue();
+    // What was found of each object holds while the catalogue is the one
+    // read then (and the connection made or dropped no query or link).
+    if (m_dateFieldsRead.generation != m_catalogueRead.generation || m_dateFieldsRead.dataVersion != m_catalogueRead.dataVersion
+        || m_dateFieldsRead.changes != m_catalogueRead.changes) {
+        m_dateFields.clear();
+        m_dateFieldsRead = m_catalogueRead;
+    }
+    return compareDatesAsJet(sqliteSql, [&](const QString& object) { return dateFields(catalogue, object); });
 }
 
 QHash<QString, ColumnInfo> Connection::fileColumnInfo(const QString& filePath, const QString& table)
@@ -823,10 +885,17 @@ QHash<QString, ColumnInfo> Connection::fileColumnInfo(const QString& filePath, c
     const QString cacheKey = filePath + QLatin1Char('|') + table.toLower();
     if (const auto it = m_fileColumnCache.constFind(cacheKey); it != m_fileColumnCache.constEnd())
         return *it;
-    SideConnection side(filePath, m_settings.get(), readsAlone(filePath) ? SideConnection::Immutable : SideConnection::Shared);
     QHash<QString, ColumnInfo> columns;
-    if (side.db)
-        columns = readFieldCatalogue(side.db, QStringLiteral("main"), table);
+    // An attached file is read where it is attached; another through a
+    // connection of its own.
+    const auto attached = std::find_if(m_files.begin(), m_files.end(), [&](const LinkedFile& f) { return f.attached && f.path == filePath; });
+    if (attached != m_files.end()) {
+        columns = readFieldCatalogue(m_db, attached->alias, table);
+    } else {
+        SideConnection side(filePath, m_settings.get(), readsAlone(filePath) ? SideConnection::Immutable : SideConnection::Shared);
+        if (side.db)
+            columns = readFieldCatalogue(side.db, QStringLiteral("main"), table);
+    }
     m_fileColumnCache.insert(cacheKey, columns);
     return columns;
 }
@@ -851,6 +920,7 @@ void Connection::installQuery(const QString& name, const QString& jetSql)
     const QString keyword = firstKeyword(sql);
     if (keyword != QLatin1String("select") && keyword != QLatin1String("transform"))
         return; // an action query is kept as text only
+    sql = datesComparedAsJet(sql);
     sqlite3_set_authorizer(m_db, denyConfigurationChanges, nullptr);
     try {
         // One statement only: a second one would be dropped without a word.
@@ -900,6 +970,7 @@ bool Connection::tempObjectExists(const QString& name, const char* type) const
 
 void Connection::dropQueryObject(const QString& name)
 {
+    m_dateFields.clear();
     if (tempObjectExists(name, "view"))
         exec(QStringLiteral("DROP VIEW temp.%1").arg(quoteSqlIdentifier(name)));
     if (tempObjectExists(name, "table"))
@@ -1005,6 +1076,7 @@ bool Connection::detachIfReplaced(const QString& sqlitePath)
         const QString prefix = sqlitePath + QLatin1Char('|');
         for (auto it = m_fileColumnCache.begin(); it != m_fileColumnCache.end();)
             it = it.key().startsWith(prefix) ? m_fileColumnCache.erase(it) : std::next(it);
+        m_dateFields.clear();
     }
     return true;
 }
@@ -1233,14 +1305,21 @@ void Connection::makeObjectsUsable(const QString& sqliteSql)
         dropQueryObject(name);
     for (const QString& name : goneLinks)
         dropLink(name);
-    // A text SQLite cannot run fails where the statement is prepared: it
-    // raises the query's own error there.
-    for (const QueryEntry& query : queries) {
+    makeLinksUsable(needed);
+    // The queries after the links they read, each after those it reads
+    // (found after it): what a query compares is judged by the columns it
+    // reads (datesComparedAsJet). A text SQLite cannot run fails where the
+    // statement is prepared: it raises the query's own error there.
+    for (auto query = queries.rbegin(); query != queries.rend(); ++query) {
         try {
-            installQuery(query.name, query.sql);
+            installQuery(query->name, query->sql);
         } catch (const DaoError&) {
         }
     }
+}
+
+void Connection::makeLinksUsable(const std::vector<TableEntry>& needed)
+{
     if (needed.empty())
         return;
     std::vector<QString> paths;

@@ -173,6 +173,10 @@ public:
     ObjectCatalogue objectCatalogue();
     ObjectKind objectKind(const ObjectCatalogue& catalogue, const QString& name);
     ColumnInfo columnInfo(const QString& schema, const QString& table, const QString& column, const QString& declaredType);
+    // `sqliteSql` with each comparison of a Date/Time field with a literal
+    // made as Jet makes it (compareDatesAsJet); asked after the statement's
+    // objects were made usable.
+    QString datesComparedAsJet(const QString& sqliteSql);
     void catalogueChanged();
     // Runs a change of the catalogue (its tables, links, queries and their
     // rows) inside a savepoint of its own: all of it or nothing. Either way
@@ -197,6 +201,8 @@ public:
     // catalogue stores it now (a view of one no longer stored goes), each
     // link attached or copied.
     void makeObjectsUsable(const QString& sqliteSql);
+    // Each link attached (its file) or copied, and its object made.
+    void makeLinksUsable(const std::vector<TableEntry>& links);
 
     // The connection's own query or link (a read session's), never written
     // into the file: it hides a stored object of that name, and nothing
@@ -283,6 +289,15 @@ private:
     QString resolveLinkFile(const QString& connect, int errorForMissing);
     bool tempObjectExists(const QString& name, const char* type = nullptr) const;
     QHash<QString, ColumnInfo> fileColumnInfo(const QString& filePath, const QString& table);
+    // The catalogue's field rows that tell the columns of `table` in
+    // `schema` (the connection's file, a linked file attached or a link's
+    // temporary copy), by "table|column" in lower case, the table as
+    // `keyTable` is set to; empty where there are none.
+    QHash<QString, ColumnInfo> fieldRowsOf(const QString& schema, const QString& table, QString& keyTable);
+    // The Date/Time fields (lower-case names) of a table, link or stored
+    // query, as a statement reads it now; nullopt where the name is none of
+    // these.
+    std::optional<QSet<QString>> dateFields(const Catalogue& catalogue, const QString& object);
 
     sqlite3* m_db = nullptr;
     QString m_path;
@@ -310,6 +325,10 @@ private:
         qint64 changes = -1;
         bool everyRowWriteSeen = false;
     } m_catalogueRead;
+    // What dateFields found, while the catalogue is the one read then and
+    // no query or link of the connection was made or dropped.
+    QHash<QString, QSet<QString>> m_dateFields;
+    CatalogueRead m_dateFieldsRead;
     QHash<QString, QString> m_linkObjects; // lower link name -> connect|source of its temp object
     QHash<QString, std::shared_ptr<const ContentsVersion>> m_copiedVersions; // lower link name -> its file's contents when its temp copy was made
     // link path -> (version of the file, null where it named none; SQLite file)

@@ -2,6 +2,7 @@
 
 #include "sqltokens.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <array>
 #include <cmath>
@@ -22,8 +23,39 @@ QDateTime JetDateTime::toQDateTime() const
     return local.isValid() ? local : QDateTime(date, time, Qt::UTC);
 }
 
+namespace {
+
+// The form a Date/Time column keeps, "yyyy-MM-dd HH:mm:ss" exactly, read
+// without a pattern: it is read for every row a date is compared in.
+std::optional<JetDateTime> keptForm(const QString& text)
+{
+    static constexpr char shape[] = "dddd-dd-dd dd:dd:dd";
+    if (text.size() != 19)
+        return std::nullopt;
+    for (qsizetype i = 0; i < 19; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (shape[i] == 'd' ? (c < u'0' || c > u'9') : c != static_cast<char16_t>(shape[i]))
+            return std::nullopt;
+    }
+    const auto part = [&text](qsizetype at, qsizetype digits) {
+        int n = 0;
+        for (qsizetype i = at; i < at + digits; ++i)
+            n = n * 10 + (text.at(i).unicode() - u'0');
+        return n;
+    };
+    const QDate date(part(0, 4), part(5, 2), part(8, 2));
+    const QTime time(part(11, 2), part(14, 2), part(17, 2));
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return JetDateTime{date, time};
+}
+
+} // namespace
+
 std::optional<JetDateTime> JetDateTime::fromText(const QString& text)
 {
+    if (const auto kept = keptForm(text))
+        return kept;
     static const QRegularExpression form(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?: (\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?$"));
     const auto m = form.match(text.trimmed());
     if (!m.hasMatch())
@@ -42,14 +74,42 @@ std::optional<JetDateTime> JetDateTime::fromSerial(double serial)
     if (!std::isfinite(serial) || serial <= -657435.0 || serial >= 2958466.0)
         return std::nullopt;
     // Before day zero the fraction still counts forward from the day's
-    // start, as in Jet: -1.25 is 29 December 1899, 06:00.
+    // start, as in Jet: -1.25 is 29 December 1899, 06:00. A fraction that
+    // rounds to the whole day is the following day's midnight, whichever
+    // side of day zero the day lies.
     double days = std::trunc(serial);
-    qint64 msecs = std::llround(std::fabs(serial - days) * 86'400'000.0);
-    if (msecs >= 86'400'000) {
-        days += serial < 0 ? -1 : 1;
-        msecs = 0;
+    qint64 seconds = std::llround(std::fabs(serial - days) * 86'400.0);
+    if (seconds >= 86'400) {
+        days += 1;
+        seconds = 0;
     }
-    return JetDateTime{jetDayZero().addDays(static_cast<qint64>(days)), QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs))};
+    const QDate date = jetDayZero().addDays(static_cast<qint64>(days));
+    if (date > QDate(9999, 12, 31))
+        return std::nullopt;
+    return JetDateTime{date, QTime(0, 0).addSecs(static_cast<int>(seconds))};
+}
+
+double JetDateTime::serial() const
+{
+    const double days = static_cast<double>(jetDayZero().daysTo(date));
+    const double fraction = time.msecsSinceStartOfDay() / 86'400'000.0;
+    return days < 0 ? days - fraction : days + fraction;
+}
+
+namespace {
+JetClock& clockSlot()
+{
+    static JetClock clock;
+    return clock;
+}
+} // namespace
+
+void setJetClock(JetClock clock) { clockSlot() = std::move(clock); }
+
+QDateTime jetNow()
+{
+    const JetClock& clock = clockSlot();
+    return clock ? clock() : QDateTime::currentDateTime();
 }
 
 QDate jetDayZero() { return QDate(1899, 12, 30); }
@@ -68,7 +128,15 @@ struct DateParts {
     int year = 0;
     int month = 0;
     int day = 0;
-    bool monthFirst = false; // m/d/y: read d/m/y where the month cannot be one and the day can
+    bool swappable = false; // month and day (numbers only, the year last) change places where the month cannot be one and the day can
+    bool yearGiven = true; // without it: the current year
+};
+
+// How dates are written where a text is read: the order of a date's numbers
+// and the signs between them.
+struct DateForms {
+    DateOrder order = DateOrder::MonthDayYear;
+    QString separators = QStringLiteral("/-");
 };
 
 // A time as written, not yet checked.
@@ -101,25 +169,66 @@ int monthOfName(const QString& name)
     return 0;
 }
 
-std::optional<DateParts> dateShape(const QString& text)
+// Three numbers (or two, without the year) in the order `forms` writes
+// them; a year of three or more digits first is y/m/d in any order.
+std::optional<DateParts> numericShape(const QString& text, const DateForms& forms)
 {
+    // The two patterns of each set of separators, made once per thread.
+    struct Patterns {
+        QRegularExpression three;
+        QRegularExpression two;
+    };
+    thread_local QHash<QString, Patterns> made;
+    auto it = made.constFind(forms.separators);
+    if (it == made.constEnd()) {
+        const QString separator = QStringLiteral("[%1]").arg(QRegularExpression::escape(forms.separators));
+        it = made.insert(forms.separators,
+                         {QRegularExpression(QStringLiteral("^(\\d{1,9})(%1)(\\d{1,9})\\2(\\d{1,9})$").arg(separator)),
+                          QRegularExpression(QStringLiteral("^(\\d{1,2})%1(\\d{1,2})$").arg(separator))});
+    }
+    const QRegularExpression& three = it->three;
+    const QRegularExpression& two = it->two;
+    if (const auto m = three.match(text); m.hasMatch()) {
+        const int a = number(m.captured(1));
+        const int b = number(m.captured(3));
+        const int c = number(m.captured(4));
+        if (m.capturedLength(1) >= 3 || forms.order == DateOrder::YearMonthDay)
+            return DateParts{a, b, c, false, true}; // the year first: month and day never change places
+        if (forms.order == DateOrder::DayMonthYear)
+            return DateParts{c, b, a, true, true};
+        return DateParts{c, a, b, true, true};
+    }
+    if (const auto m = two.match(text); m.hasMatch()) {
+        const int a = number(m.captured(1));
+        const int b = number(m.captured(2));
+        if (forms.order == DateOrder::DayMonthYear)
+            return DateParts{0, b, a, true, false};
+        return DateParts{0, a, b, true, false};
+    }
+    return std::nullopt;
+}
+
+std::optional<DateParts> dateShape(const QString& text, const DateForms& forms)
+{
+    if (const auto numeric = numericShape(text, forms))
+        return numeric;
     // Between the parts of a date: "/", "-", a blank, or "," and a blank.
     static const QString gap = QStringLiteral("(?:, ?|[ /-])");
-    static const QRegularExpression numeric(QStringLiteral("^(\\d{1,9})([/-])(\\d{1,9})\\2(\\d{1,9})$"));
     static const QRegularExpression nameFirst(QStringLiteral("^([A-Za-z]+)\\.?%1(\\d{1,9})%1(\\d{1,9})$").arg(gap));
     static const QRegularExpression nameSecond(QStringLiteral("^(\\d{1,9})%1([A-Za-z]+)\\.?%1(\\d{1,9})$").arg(gap));
-    if (const auto m = numeric.match(text); m.hasMatch()) {
-        if (m.capturedLength(1) >= 3) // y/m/d
-            return DateParts{number(m.captured(1)), number(m.captured(3)), number(m.captured(4)), false};
-        return DateParts{number(m.captured(4)), number(m.captured(1)), number(m.captured(3)), true};
-    }
+    static const QRegularExpression nameFirstNoYear(QStringLiteral("^([A-Za-z]+)\\.?%1(\\d{1,2})$").arg(gap));
+    static const QRegularExpression nameSecondNoYear(QStringLiteral("^(\\d{1,2})%1([A-Za-z]+)\\.?$").arg(gap));
     if (const auto m = nameFirst.match(text); m.hasMatch() && monthOfName(m.captured(1)) > 0)
-        return DateParts{number(m.captured(3)), monthOfName(m.captured(1)), number(m.captured(2)), false};
+        return DateParts{number(m.captured(3)), monthOfName(m.captured(1)), number(m.captured(2))};
     if (const auto m = nameSecond.match(text); m.hasMatch() && monthOfName(m.captured(2)) > 0) {
         if (m.capturedLength(1) >= 3) // 2020 Jan 2
-            return DateParts{number(m.captured(1)), monthOfName(m.captured(2)), number(m.captured(3)), false};
-        return DateParts{number(m.captured(3)), monthOfName(m.captured(2)), number(m.captured(1)), false};
+            return DateParts{number(m.captured(1)), monthOfName(m.captured(2)), number(m.captured(3))};
+        return DateParts{number(m.captured(3)), monthOfName(m.captured(2)), number(m.captured(1))};
     }
+    if (const auto m = nameFirstNoYear.match(text); m.hasMatch() && monthOfName(m.captured(1)) > 0)
+        return DateParts{0, monthOfName(m.captured(1)), number(m.captured(2)), false, false};
+    if (const auto m = nameSecondNoYear.match(text); m.hasMatch() && monthOfName(m.captured(2)) > 0)
+        return DateParts{0, monthOfName(m.captured(2)), number(m.captured(1)), false, false};
     return std::nullopt;
 }
 
@@ -154,9 +263,10 @@ DateReading checked(std::optional<DateParts> date, const std::optional<TimeParts
     if (!date)
         return {JetDateTime{jetDayZero(), t}, {}};
     DateParts d = *date;
-    d.year = jetYear(d.year);
-    // Where the month cannot be one and the day can, Jet reads day first.
-    if (d.monthFirst && d.month > 12 && d.day >= 1 && d.day <= 12)
+    d.year = d.yearGiven ? jetYear(d.year) : jetNow().date().year();
+    // Where the month cannot be one and the day can, Jet reads them the
+    // other way round.
+    if (d.swappable && d.month > 12 && d.day >= 1 && d.day <= 12)
         std::swap(d.month, d.day);
     if (d.month < 1 || d.month > 12)
         return refused({DateRefusal::Reason::NoSuchMonth, d.year, d.month, d.day, {}});
@@ -167,29 +277,113 @@ DateReading checked(std::optional<DateParts> date, const std::optional<TimeParts
     return {JetDateTime{QDate(d.year, d.month, d.day), t}, {}};
 }
 
-} // namespace
-
-DateReading readJetDate(const QString& inside)
+// A date, a time, or both one after the other (split at a blank), with
+// the date written in `forms`.
+DateReading readWith(const QString& text, const DateForms& forms)
 {
-    const QString text = inside.simplified();
     if (const auto time = timeShape(text))
         return checked(std::nullopt, time);
-    if (const auto date = dateShape(text))
+    if (const auto date = dateShape(text, forms))
         return checked(date, std::nullopt);
-    // A date and a time, one after the other, split at a blank.
     for (qsizetype at = text.indexOf(QLatin1Char(' ')); at > 0; at = text.indexOf(QLatin1Char(' '), at + 1)) {
         const QString first = text.left(at);
         const QString second = text.mid(at + 1);
-        if (const auto date = dateShape(first)) {
+        if (const auto date = dateShape(first, forms)) {
             if (const auto time = timeShape(second))
                 return checked(date, time);
         }
         if (const auto time = timeShape(first)) {
-            if (const auto date = dateShape(second))
+            if (const auto date = dateShape(second, forms))
                 return checked(date, time);
         }
     }
     return refused({});
+}
+
+// The sign between the numbers of the locale's short date ("." in
+// "dd.MM.yy"); nothing where it writes none.
+QString dateSeparatorOf(const QLocale& locale)
+{
+    for (const QChar c : locale.dateFormat(QLocale::ShortFormat))
+        if (!c.isLetter() && !c.isSpace())
+            return QString(c);
+    return {};
+}
+
+// A locale's date format as written, and where it has a two-digit year the
+// same with a four-digit one.
+QStringList userDateFormats(const QString& dateFormat)
+{
+    QStringList formats{dateFormat};
+    if (!dateFormat.contains(QLatin1String("yyyy")) && dateFormat.contains(QLatin1String("yy")))
+        formats << QString(dateFormat).replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return formats;
+}
+
+// A date read with a two-digit year (which Qt places in the 1900s) in the
+// century Jet places it in.
+QDate userDate(const QDate& date, const QString& dateFormat)
+{
+    if (dateFormat.contains(QLatin1String("yyyy")) || date.year() < 1900 || date.year() > 1999)
+        return date;
+    return date.addYears(jetYear(date.year() - 1900) - date.year());
+}
+
+// A date, or a date and a time, in the locale's own short or long form (its
+// month and weekday names), the year with two digits or four; a time the
+// local clock skips is read as the date and the time apart.
+std::optional<JetDateTime> inLocaleForms(const QString& text, const QLocale& locale)
+{
+    for (const auto format : {QLocale::ShortFormat, QLocale::LongFormat}) {
+        if (const QDateTime dt = locale.toDateTime(text, format); dt.isValid())
+            return JetDateTime{userDate(dt.date(), locale.dateFormat(format)), dt.time()};
+        for (const QString& dateFormat : userDateFormats(locale.dateFormat(format))) {
+            if (const QDate d = locale.toDate(text, dateFormat); d.isValid())
+                return JetDateTime{userDate(d, dateFormat), QTime(0, 0)};
+            for (qsizetype at = text.indexOf(QLatin1Char(' ')); at > 0; at = text.indexOf(QLatin1Char(' '), at + 1)) {
+                const QDate d = locale.toDate(text.left(at), dateFormat);
+                const QTime t = locale.toTime(text.mid(at + 1), format);
+                if (d.isValid() && t.isValid())
+                    return JetDateTime{userDate(d, dateFormat), t};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+DateReading readJetDate(const QString& inside)
+{
+    return readWith(inside.simplified(), DateForms{});
+}
+
+DateOrder dateOrderOf(const QLocale& locale)
+{
+    if (locale.language() == QLocale::C)
+        return DateOrder::MonthDayYear;
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
+    const qsizetype day = format.indexOf(QLatin1Char('d'));
+    const qsizetype month = format.indexOf(QLatin1Char('M'));
+    const qsizetype year = format.indexOf(QLatin1Char('y'));
+    if (day < 0 || month < 0 || year < 0)
+        return DateOrder::MonthDayYear;
+    if (year < month && year < day)
+        return DateOrder::YearMonthDay;
+    return day < month ? DateOrder::DayMonthYear : DateOrder::MonthDayYear;
+}
+
+DateReading readDateText(const QString& text, const QLocale& regional)
+{
+    const QString simple = text.simplified();
+    if (const auto kept = JetDateTime::fromText(simple))
+        return {kept, {}};
+    const DateForms regionalForms{dateOrderOf(regional), QStringLiteral("/-") + dateSeparatorOf(regional)};
+    if (DateReading reading = readWith(simple, regionalForms))
+        return reading;
+    if (const auto own = inLocaleForms(simple, regional))
+        return {own, {}};
+    return readJetDate(simple);
 }
 
 DateReading jetDateLiteral(const QString& literal)

@@ -4,8 +4,10 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QTime>
+#include <functional>
 #include <optional>
 
 namespace vty::dao {
@@ -30,9 +32,22 @@ struct JetDateTime {
     // nullopt for any other text.
     static std::optional<JetDateTime> fromText(const QString& text);
     // A date serial: days since day zero, the fraction the time of day
-    // (to the millisecond); nullopt beyond the years 100 to 9999.
+    // rounded to the second (a time that rounds to the day's end is the next
+    // day's midnight); nullopt beyond the years 100 to 9999. Before day zero
+    // the fraction still counts from the day's start: -1.25 is 29 December
+    // 1899, 06:00.
     static std::optional<JetDateTime> fromSerial(double serial);
+    // The value as a date serial, the way fromSerial reads one; what Jet
+    // compares where a date meets a number.
+    double serial() const;
 };
+
+// The local clock that Date, Now and a date written without its year read:
+// the system's, or where a test set one, that one (an empty clock puts the
+// system's back).
+using JetClock = std::function<QDateTime()>;
+void setJetClock(JetClock clock);
+QDateTime jetNow();
 
 // Jet's day zero, the day a time alone lies on.
 QDate jetDayZero();
@@ -68,12 +83,28 @@ struct DateReading {
 // time zone. A date is m/d/y (or d/m/y where the month would be above 12 and
 // the day is not) with "/" or "-", y/m/d with a year of three or four digits
 // first, or with an English month name, full or of three letters ("Jan 2,
-// 2020", "2 Jan 2020", "2020 Jan 2"). A time is h:m or h:m:s, 24-hour, or
-// 12-hour with AM or PM (then also "10 PM"); it stands before or after the
-// date, or alone on day zero. A year below 100, however many digits it is
-// written with, is placed as Jet places a two-digit year: 0-29 in the
+// 2020", "2 Jan 2020", "2020 Jan 2"); without its year ("1/2", "Jan 2") it
+// is that day of the current year (jetNow). A time is h:m or h:m:s, 24-hour,
+// or 12-hour with AM or PM (then also "10 PM"); it stands before or after
+// the date, or alone on day zero. A year below 100, however many digits it
+// is written with, is placed as Jet places a two-digit year: 0-29 in the
 // 2000s, 30-99 in the 1900s.
 DateReading readJetDate(const QString& inside);
+
+// The order in which a locale writes the numbers of a date: that of its
+// short date format; m/d/y for the C locale, as the C library writes its
+// dates.
+enum class DateOrder { MonthDayYear, DayMonthYear, YearMonthDay };
+DateOrder dateOrderOf(const QLocale& locale);
+
+// A text read as a date where Jet makes a date of a text (CDate, Year,
+// Month, Day, a text compared with a Date/Time field), with no time zone:
+// the form a Date/Time column keeps; else as the regional settings write
+// dates (the user's locale): the numbers in their order, with
+// "/", "-" or the locale's own separator ("2.1.2020" in de_DE), then the
+// locale's own short and long forms (its month and weekday names); else as
+// a literal (readJetDate). The refusal is the literal's.
+DateReading readDateText(const QString& text, const QLocale& regional = QLocale());
 
 // A whole literal "#...#", read as translateJetSql reads it in a statement:
 // not a date where the tokenizer would not take it as one (a quote, a line

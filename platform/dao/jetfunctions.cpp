@@ -2,7 +2,9 @@
 // as SQL functions of every connection: conversions (CInt, CLng, CSng, CStr,
 // CCur, CDate), numbers (Int, Fix, Abs, Sgn), texts (Left, Right, Mid, Len,
 // InStr, UCase, LCase, Trim, LTrim, RTrim) and dates (Year, Month, Day,
-// Date, Now; the translator calls Left and Right vty_left and vty_right).
+// Date, Now; the translator calls Left and Right vty_left and vty_right),
+// and vty_datecompare, by which a Date/Time field is compared with a
+// literal (datecomparisons.h).
 // A Null argument gives Null, as Jet's expressions do; a text
 // that is no number where one is needed fails with Jet's type mismatch, a
 // number out of a type's range with its overflow.
@@ -12,7 +14,6 @@
 #include "runtimeerror.h"
 
 #include <QDateTime>
-#include <QLocale>
 #include <QString>
 #include <cmath>
 #include <limits>
@@ -140,54 +141,16 @@ void cstrFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     resultText(ctx, textOf(argv[0]));
 }
 
-// A locale's date format as written, and where it has a two-digit year the
-// same with a four-digit one.
-QStringList userDateFormats(const QString& dateFormat)
-{
-    QStringList formats{dateFormat};
-    if (!dateFormat.contains(QLatin1String("yyyy")) && dateFormat.contains(QLatin1String("yy")))
-        formats << QString(dateFormat).replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return formats;
-}
-
-// A date read with a two-digit year (which Qt places in the 1900s) in the
-// century Jet places it in.
-QDate userDate(const QDate& date, const QString& dateFormat)
-{
-    if (dateFormat.contains(QLatin1String("yyyy")) || date.year() < 1900 || date.year() > 1999)
-        return date;
-    return date.addYears(jetYear(date.year() - 1900) - date.year());
-}
-
 // Dates are kept as "yyyy-MM-dd HH:mm:ss" texts; a number is a date serial
 // (days since 30 December 1899, the fraction the time of day). Either is a
-// day and a time of day in no time zone.
+// day and a time of day in no time zone; any other text is read as Jet
+// reads a text as a date (readDateText: the user's locale, then a literal's
+// forms).
 std::optional<JetDateTime> dateOf(sqlite3_value* v)
 {
     if (sqlite3_value_type(v) == SQLITE_INTEGER || sqlite3_value_type(v) == SQLITE_FLOAT)
         return JetDateTime::fromSerial(sqlite3_value_double(v));
-    const QString text = textOf(v).simplified();
-    if (const auto kept = JetDateTime::fromText(text))
-        return kept;
-    // A date, or a date and a time, written as the user writes them, the year
-    // with two digits or four; a time the local clock skips is read as the
-    // date and the time apart.
-    const QLocale local;
-    for (const auto format : {QLocale::ShortFormat, QLocale::LongFormat}) {
-        if (const QDateTime dt = local.toDateTime(text, format); dt.isValid())
-            return JetDateTime{userDate(dt.date(), local.dateFormat(format)), dt.time()};
-        for (const QString& dateFormat : userDateFormats(local.dateFormat(format))) {
-            if (const QDate d = local.toDate(text, dateFormat); d.isValid())
-                return JetDateTime{userDate(d, dateFormat), QTime(0, 0)};
-            for (qsizetype at = text.indexOf(QLatin1Char(' ')); at > 0; at = text.indexOf(QLatin1Char(' '), at + 1)) {
-                const QDate d = local.toDate(text.left(at), dateFormat);
-                const QTime t = local.toTime(text.mid(at + 1), format);
-                if (d.isValid() && t.isValid())
-                    return JetDateTime{userDate(d, dateFormat), t};
-            }
-        }
-    }
-    return std::nullopt;
+    return readDateText(textOf(v)).value;
 }
 
 void cdateFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -200,6 +163,67 @@ void cdateFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
         resultText(ctx, dt->text());
     else
         sqlite3_result_error(ctx, kTypeMismatch, -1);
+}
+
+// What a Date/Time field is compared by: the serial of the date it keeps,
+// or a number as the serial it is; nullopt for any other value (a field
+// taken for a date that holds none).
+std::optional<double> fieldSerial(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(v);
+    case SQLITE_TEXT:
+        if (const auto kept = JetDateTime::fromText(textOf(v)))
+            return kept->serial();
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The serial a literal compared with a Date/Time field stands for: a
+// number as it is, a text read as a date where it is one.
+std::optional<double> literalSerial(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(v);
+    case SQLITE_TEXT:
+        if (const auto date = readDateText(textOf(v)).value)
+            return date->serial();
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+// vty_datecompare(field, literal): Jet's comparison of a Date/Time field
+// with a literal, by serials: -1, 0 or 1 as the field's date lies before,
+// at or after the literal's. Null where either is Null or no date (a text
+// that reads as none): the statement then compares the two as it did
+// without (compareDatesAsJet). The literal is read once per statement.
+void dateCompareFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    struct Literal {
+        std::optional<double> serial;
+    };
+    auto* literal = static_cast<Literal*>(sqlite3_get_auxdata(ctx, 1));
+    std::optional<double> right;
+    if (literal) {
+        right = literal->serial;
+    } else {
+        right = literalSerial(argv[1]);
+        sqlite3_set_auxdata(ctx, 1, new Literal{right}, [](void* p) { delete static_cast<Literal*>(p); });
+    }
+    const std::optional<double> left = fieldSerial(argv[0]);
+    if (!left || !right) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_int(ctx, (*left > *right) - (*left < *right));
 }
 
 template <int (QDate::*Part)() const>
@@ -217,12 +241,12 @@ void datePartFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 void dateFunction(sqlite3_context* ctx, int, sqlite3_value**)
 {
-    resultText(ctx, JetDateTime{QDate::currentDate(), QTime(0, 0)}.text());
+    resultText(ctx, JetDateTime{jetNow().date(), QTime(0, 0)}.text());
 }
 
 void nowFunction(sqlite3_context* ctx, int, sqlite3_value**)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = jetNow();
     const QTime time = now.time();
     resultText(ctx, JetDateTime{now.date(), QTime(time.hour(), time.minute(), time.second())}.text());
 }
@@ -422,6 +446,7 @@ int registerJetFunctions(sqlite3* db)
         {"month", 1, datePartFunction<&QDate::month>, false},
         {"day", 1, datePartFunction<&QDate::day>, false},
         {"date", 0, dateFunction, false},    {"now", 0, nowFunction, false},
+        {"vty_datecompare", 2, dateCompareFunction, false},
     };
     int rc = SQLITE_OK;
     for (const JetFunction& f : functions) {

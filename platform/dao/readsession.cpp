@@ -320,7 +320,7 @@ qint64 ReadSession::scan(const QString& jetSql, const QVariantList& parameters, 
     m_connection->requireOpen(source::Database);
     const QString sqliteSql = translateJetSql(jetSql);
     m_connection->makeObjectsUsable(sqliteSql);
-    PreparedScan statement(m_connection->handle(), sqliteSql, jetSql, m_connection->path());
+    PreparedScan statement(m_connection->handle(), m_connection->datesComparedAsJet(sqliteSql), jetSql, m_connection->path());
     if (sqlite3_bind_parameter_count(statement.get()) != parameters.size())
         raiseStandard(err::TooFewParameters, source::Database, QString::number(sqlite3_bind_parameter_count(statement.get())));
     for (int i = 0; i < parameters.size(); ++i) {

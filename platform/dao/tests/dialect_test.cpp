@@ -1,9 +1,12 @@
 // The Jet SQL the system's statements use, run through the layer against a
 // small codebook, one row per construct; and the Jet functions on their own.
+#include "datecomparisons.h"
 #include "fixture.h"
+#include "localtimezone.h"
 
 #include <QFileInfo>
 #include <QLocale>
+#include <array>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -381,4 +384,218 @@ TEST(JetStatementsMore, ExtremeDoublesRoundTripThroughALinkAndStoredQueries)
     EXPECT_EQ(joined->recordCount(), 1);
     auto options = db->openRecordset(QStringLiteral("tsys_Options"), dbOpenSnapshot);
     EXPECT_TRUE(options->findFirst(QStringLiteral("dt_OptionName = 'Ärger'")));
+}
+
+// ------------------------------------------------------------------ dates
+
+// Which comparisons are made as Jet compares dates: those of a Date/Time
+// field with a literal, wherever they stand, and no other.
+TEST(JetDateComparisons, OnlyADateFieldComparedWithALiteralIsRewritten)
+{
+    const detail::DateFieldLookup lookup = [](const QString& object) -> std::optional<QSet<QString>> {
+        if (object == QLatin1String("t"))
+            return QSet<QString>{QStringLiteral("d")};
+        if (object == QLatin1String("u"))
+            return QSet<QString>{};
+        return std::nullopt;
+    };
+    const struct {
+        const char* sql;
+        const char* expected; // nullptr: as it is
+    } cases[] = {
+        {"SELECT * FROM T WHERE d < 5", "SELECT * FROM T WHERE COALESCE(vty_datecompare(d, 5) < 0, d < 5)"},
+        {"SELECT * FROM T WHERE 5 >= d", "SELECT * FROM T WHERE COALESCE(0 >= vty_datecompare(d, 5), 5 >= d)"},
+        {"SELECT * FROM T WHERE T.d=-1.25 AND id = 3", "SELECT * FROM T WHERE COALESCE(vty_datecompare(T.d, -1.25) = 0, T.d=-1.25) AND id = 3"},
+        {"SELECT * FROM \"T\" WHERE \"T\".\"d\" <> 'x' COLLATE NOCASE",
+         "SELECT * FROM \"T\" WHERE COALESCE(vty_datecompare(\"T\".\"d\", 'x' COLLATE NOCASE) <> 0, \"T\".\"d\" <> 'x' COLLATE NOCASE)"},
+        {"SELECT * FROM T AS x WHERE NOT (x.d > 2)", "SELECT * FROM T AS x WHERE NOT (COALESCE(vty_datecompare(x.d, 2) > 0, x.d > 2))"},
+        {"SELECT iif(d < 5, 1, 0) FROM T", "SELECT iif(COALESCE(vty_datecompare(d, 5) < 0, d < 5), 1, 0) FROM T"},
+        {"UPDATE T SET d = 5, e = 1 WHERE d = 5", "UPDATE T SET d = 5, e = 1 WHERE COALESCE(vty_datecompare(d, 5) = 0, d = 5)"},
+        {"SELECT * FROM U INNER JOIN T ON U.id = T.id WHERE T.d > 1 ORDER BY U.id",
+         "SELECT * FROM U INNER JOIN T ON U.id = T.id WHERE COALESCE(vty_datecompare(T.d, 1) > 0, T.d > 1) ORDER BY U.id"},
+        // A field of no Date/Time type, or not alone on its side.
+        {"SELECT * FROM T WHERE id < 5", nullptr},
+        {"SELECT * FROM U WHERE d < 5", nullptr},
+        {"SELECT * FROM U, T WHERE U.d < 5", nullptr},
+        {"SELECT * FROM T WHERE d < 5 + 1", nullptr},
+        {"SELECT * FROM T WHERE a - 5 < d", nullptr},
+        {"SELECT * FROM T WHERE d || 'x' = 'y'", nullptr},
+        {"SELECT * FROM T WHERE d = ?", nullptr},
+        {"SELECT * FROM T WHERE d = e", nullptr},
+        {"SELECT * FROM T WHERE d IS NULL", nullptr},
+        {"SELECT * FROM T WHERE d BETWEEN 1 AND 5", nullptr},
+        {"UPDATE T SET d = 5", nullptr},
+        {"CREATE TABLE X (d DATETIME CHECK (d > 5))", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        const QString sql = QString::fromUtf8(c.sql);
+        EXPECT_EQ(detail::compareDatesAsJet(sql, lookup), c.expected ? QString::fromUtf8(c.expected) : sql);
+    }
+}
+
+namespace {
+
+// A codebook with a Date/Time field in a table made through TableDefs (a
+// text column the catalogue calls a date), in one declared DATETIME, in a
+// linked file, and read through a stored query under another name; each
+// with the same nine rows, the first without a date.
+class DateComparisons : public ::testing::TestWithParam<const char*> {
+protected:
+    static void SetUpTestSuite()
+    {
+        db = fixture::codebook(QStringLiteral("datecompare"));
+        const QString dir = QFileInfo(db->name()).absolutePath();
+        const auto makeTable = [](Database& file, const QString& name, const QString& id, const QString& date) {
+            auto def = file.createTableDef(name);
+            def->fields().append(def->createField(id, dbLong));
+            def->fields().append(def->createField(date, dbDate));
+            file.tableDefs().append(def);
+        };
+        const auto fill = [](Database& file, const QString& table) {
+            for (size_t i = 0; i < std::size(kDates); ++i) {
+                const QVariant date = kDates[i] ? QVariant(QDateTime::fromString(QString::fromLatin1(kDates[i]), QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                                                : QVariant();
+                file.execute(QStringLiteral("INSERT INTO %1 VALUES (?, ?)").arg(table), {static_cast<int>(i) + 1, date});
+            }
+        };
+        makeTable(*db, QStringLiteral("Dates"), QStringLiteral("id"), QStringLiteral("d"));
+        fill(*db, QStringLiteral("Dates"));
+        db->execute(QStringLiteral("CREATE TABLE DatesDeclared (id INTEGER, d DATETIME)"));
+        fill(*db, QStringLiteral("DatesDeclared"));
+        {
+            auto data = DBEngine::instance().createDatabase(dir + QStringLiteral("/interviews.mdb"));
+            makeTable(*data, QStringLiteral("Interviews"), QStringLiteral("dt_CaseID"), QStringLiteral("intdat"));
+            fill(*data, QStringLiteral("Interviews"));
+            data->close();
+        }
+        auto link = db->createTableDef(QStringLiteral("Interviews"));
+        link->setConnect(QStringLiteral(";DATABASE=") + dir + QStringLiteral("/interviews.mdb"));
+        link->setSourceTableName(QStringLiteral("Interviews"));
+        db->tableDefs().append(link);
+        db->createQueryDef(QStringLiteral("DatedCases"), QStringLiteral("SELECT id AS n, d AS dated FROM Dates"));
+        db->createQueryDef(QStringLiteral("EarlyInterviews"), QStringLiteral("SELECT dt_CaseID FROM Interviews WHERE intdat < 43831"));
+    }
+    static void TearDownTestSuite() { db.reset(); }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+
+    // The ids the statement gives, joined by ",".
+    static std::string ids(const QString& sql)
+    {
+        QStringList ids;
+        for (const QStringList& row : rowsOf(*db->openRecordset(sql, dbOpenSnapshot)))
+            ids << row.value(0);
+        return ids.join(QLatin1Char(',')).toStdString();
+    }
+
+    static constexpr const char* kDates[] = {
+        nullptr,
+        "1899-12-29 06:00:00", // -1.25
+        "1899-12-30 00:00:00", // 0
+        "1900-01-01 00:00:00", // 2
+        "2019-12-31 23:59:59",
+        "2020-01-01 00:00:00", // 43831
+        "2020-01-02 00:00:00",
+        "2020-02-01 00:00:00",
+        "2020-03-29 02:30:00", // 43919.104166666664
+    };
+    static std::shared_ptr<Database> db;
+};
+std::shared_ptr<Database> DateComparisons::db;
+
+// A condition ("%1" the field) and the ids it holds under C, de_DE, en_US
+// and en_GB, counted from the dates above by hand.
+struct DateCondition {
+    const char* condition;
+    std::array<const char*, fixture::kDateLocaleCount> ids;
+};
+
+constexpr std::array<const char*, fixture::kDateLocaleCount> all(const char* ids) { return {ids, ids, ids, ids}; }
+
+const DateCondition kConditions[] = {
+    // With a number: by serials, also before day zero (-1.25 < -1).
+    {"%1<43831", all("2,3,4,5")},
+    {"%1>43831", all("7,8,9")},
+    {"%1=43831", all("6")},
+    {"%1<>43831", all("2,3,4,5,7,8,9")},
+    {"%1>=43831", all("6,7,8,9")},
+    {"%1<=0", all("2,3")},
+    {"%1=-1.25", all("2")},
+    {"%1=0", all("3")},
+    {"%1=2", all("4")},
+    {"%1=43919.104166666664", all("9")},
+    {"%1=43919.1041666", all("")},
+    {"%1<-1", all("2")},
+    {"43831>%1", all("2,3,4,5")},
+    {"%1<43831 AND %1>0", all("4,5")},
+    {"NOT %1>43831", all("2,3,4,5,6")},
+    {"(%1<0 OR %1>43900)", all("2,9")},
+    // With a text: read as a date where it is one, in the regional order.
+    {"%1='1/2/2020'", {"7", "8", "7", "8"}},
+    {"%1>'1/2/2020'", {"8,9", "9", "8,9", "9"}},
+    {"'1/2/2020'<%1", {"8,9", "9", "8,9", "9"}},
+    {"%1='2.1.2020'", {"", "7", "", ""}},
+    {"%1='2020-01-02'", all("7")},
+    {"%1=#1/2/2020#", all("7")},
+    {"%1>#1/2/2020#", all("8,9")},
+    // A text that is no date is compared as text.
+    {"%1<'x'", all("2,3,4,5,6,7,8,9")},
+    {"%1='x'", all("")},
+    {"%1 Is Null", all("1")},
+};
+
+} // namespace
+
+TEST_P(DateComparisons, ADateFieldComparesWithANumberOrATextAsJetCompares)
+{
+    const vty::test::LocalTimeZone zone(GetParam());
+    // Each source: the statement around the condition, and the field.
+    const struct {
+        const char* statement;
+        const char* field;
+    } sources[] = {
+        {"SELECT id FROM Dates WHERE %1 ORDER BY id", "d"},
+        {"SELECT id FROM DatesDeclared WHERE %1 ORDER BY id", "d"},
+        {"SELECT dt_CaseID FROM Interviews WHERE %1 ORDER BY dt_CaseID", "intdat"},
+        {"SELECT n FROM DatedCases WHERE %1 ORDER BY n", "dated"},
+        {"SELECT Dates.id FROM Dates WHERE %1 ORDER BY Dates.id", "Dates.d"},
+        {"SELECT x.id FROM Dates AS x WHERE %1 ORDER BY x.id", "x.d"},
+        {"SELECT [Dates].[id] FROM Dates INNER JOIN Interviews ON Dates.id = Interviews.dt_CaseID WHERE %1 ORDER BY Dates.id",
+         "[Interviews].[intdat]"},
+    };
+    const auto locales = fixture::dateLocales();
+    for (size_t l = 0; l < locales.size(); ++l) {
+        QLocale::setDefault(locales[l]);
+        for (const auto& source : sources) {
+            for (const DateCondition& c : kConditions) {
+                const QString condition = QString::fromLatin1(c.condition).arg(QString::fromLatin1(source.field));
+                const QString sql = QString::fromLatin1(source.statement).arg(condition);
+                SCOPED_TRACE(locales[l].name().toStdString() + ": " + sql.toStdString());
+                try {
+                    EXPECT_EQ(ids(sql), c.ids[l]);
+                } catch (const DaoError& e) {
+                    ADD_FAILURE() << e.what();
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, DateComparisons, ::testing::ValuesIn(vty::test::kDateTestZones),
+                         [](const auto& zone) { return QString::fromLatin1(zone.param).remove(QLatin1Char('/')).toStdString(); });
+
+// A stored query compares its dates as Jet does too, also over a link; an
+// assignment of an UPDATE stays one while its condition compares dates.
+TEST_F(DateComparisons, StoredQueriesAndActionQueriesCompareDatesAsJet)
+{
+    EXPECT_EQ(ids(QStringLiteral("SELECT dt_CaseID FROM EarlyInterviews ORDER BY dt_CaseID")), "2,3,4,5");
+    EXPECT_EQ(ids(QStringLiteral("SELECT Count(*) FROM DatedCases WHERE dated > 43831")), "3");
+    db->execute(QStringLiteral("CREATE TABLE Copied (id INTEGER, d DATETIME)"));
+    db->execute(QStringLiteral("INSERT INTO Copied SELECT id, d FROM Dates WHERE d >= 43831"));
+    EXPECT_EQ(ids(QStringLiteral("SELECT id FROM Copied ORDER BY id")), "6,7,8,9");
+    db->execute(QStringLiteral("UPDATE Copied SET d = #1/1/2021# WHERE d < 43862"));
+    EXPECT_EQ(db->recordsAffected(), 2);
+    EXPECT_EQ(ids(QStringLiteral("SELECT id FROM Copied WHERE d = #1/1/2021# ORDER BY id")), "6,7");
+    db->execute(QStringLiteral("DELETE FROM Copied WHERE d > 44000"));
+    EXPECT_EQ(ids(QStringLiteral("SELECT id FROM Copied ORDER BY id")), "8,9");
 }

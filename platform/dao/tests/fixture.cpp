@@ -127,6 +127,12 @@ std::vector<QStringList> rowsOf(Recordset& rs)
     return rows;
 }
 
+std::array<QLocale, kDateLocaleCount> dateLocales()
+{
+    return {QLocale::c(), QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English, QLocale::UnitedStates),
+            QLocale(QLocale::English, QLocale::UnitedKingdom)};
+}
+
 int errorOf(const std::function<void()>& call)
 {
     try {

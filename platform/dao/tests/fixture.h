@@ -5,8 +5,11 @@
 
 #include "dao.h"
 
+#include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -28,5 +31,20 @@ QString cellText(const QVariant& v);
 
 // The Jet error number a call raises; 0 when it succeeds.
 int errorOf(const std::function<void()>& call);
+
+// The regional settings a test of dates runs under, in this order: C,
+// de_DE, en_US and en_GB (two orders of a date's numbers, two separators).
+inline constexpr std::size_t kDateLocaleCount = 4;
+std::array<QLocale, kDateLocaleCount> dateLocales();
+
+// The clock Date, Now and a date without its year read, fixed at `now` for
+// the object's life; the system's clock afterwards.
+class FixedJetClock {
+public:
+    explicit FixedJetClock(const QDateTime& now) { vty::dao::setJetClock([now] { return now; }); }
+    ~FixedJetClock() { vty::dao::setJetClock({}); }
+    FixedJetClock(const FixedJetClock&) = delete;
+    FixedJetClock& operator=(const FixedJetClock&) = delete;
+};
 
 } // namespace fixture

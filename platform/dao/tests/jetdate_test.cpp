@@ -5,7 +5,10 @@
 #include "fixture.h"
 #include "localtimezone.h"
 
+#include <QLocale>
+#include <array>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace vty::dao;
 using Reason = DateRefusal::Reason;
@@ -83,6 +86,17 @@ const LiteralCase kLiterals[] = {
     {"10:60", nullptr, Reason::NoSuchTime, 0, 0, 0, "10:60"},
     {"13:00 PM", nullptr, Reason::NoSuchTime, 0, 0, 0, "13:00 PM"},
     {"1/2/2020 24:00", nullptr, Reason::NoSuchTime, 0, 0, 0, "24:00"},
+    // Without its year: that day of the current year (the clock's, 2021 here).
+    {"1/2", "2021-01-02 00:00:00"},
+    {"13/1", "2021-01-13 00:00:00"},
+    {"Jan 2", "2021-01-02 00:00:00"},
+    {"2 Jan", "2021-01-02 00:00:00"},
+    {"2-Jan", "2021-01-02 00:00:00"},
+    {"1/2 10:30 PM", "2021-01-02 22:30:00"},
+    {"2/29", nullptr, Reason::NoSuchDay, 2021, 2, 29},
+    {"Feb 29", nullptr, Reason::NoSuchDay, 2021, 2, 29},
+    {"1/32", nullptr, Reason::NoSuchDay, 2021, 1, 32},
+    {"Jan 2020", nullptr},
     {"abc", nullptr},
     {"99", nullptr},
     {"1-1-1-1", nullptr},
@@ -100,6 +114,7 @@ class JetDateLiterals : public ::testing::TestWithParam<const char*> {};
 TEST_P(JetDateLiterals, AreReadInNoTimeZone)
 {
     const vty::test::LocalTimeZone zone(GetParam());
+    const fixture::FixedJetClock clock(QDateTime(QDate(2021, 7, 4), QTime(10, 11, 12)));
     for (const LiteralCase& c : kLiterals) {
         SCOPED_TRACE(c.inside);
         const QString inside = QString::fromUtf8(c.inside);
@@ -168,4 +183,152 @@ TEST(JetDateTime, AKeptDateIsReadAndBoundAsTheDayAndTimeItIs)
         EXPECT_EQ(fixture::cellText(db->openRecordset(QStringLiteral("SELECT CStr(d) FROM T WHERE id = %1").arg(id), dbOpenSnapshot)->value(0)),
                   QStringLiteral("2020-03-29 00:00:00"));
     }
+}
+
+// A date without its year is of the year the clock shows when the
+// statement is read, however often the same text comes.
+TEST(JetDateLiteral, ADateWithoutItsYearIsOfTheYearAtTheStatement)
+{
+    const QString dir = fixture::folder(QStringLiteral("jetdate-year"));
+    auto db = DBEngine::instance().createDatabase(dir + QStringLiteral("/year.mdb"));
+    const QString sql = QStringLiteral("SELECT #1/2#, #Feb 29#, Year(#Jan 2#), Date(), Now()");
+    const struct {
+        QDateTime now;
+        std::vector<const char*> expected;
+    } cases[] = {
+        {QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)),
+         {"2024-01-02 00:00:00", "2024-02-29 00:00:00", "2024", "2024-12-31 00:00:00", "2024-12-31 23:59:59"}},
+        {QDateTime(QDate(2028, 1, 1), QTime(0, 0, 1)),
+         {"2028-01-02 00:00:00", "2028-02-29 00:00:00", "2028", "2028-01-01 00:00:00", "2028-01-01 00:00:01"}},
+    };
+    for (const auto& c : cases) {
+        const fixture::FixedJetClock clock(c.now);
+        QStringList expected;
+        for (const char* value : c.expected)
+            expected << QString::fromLatin1(value);
+        auto rs = db->openRecordset(sql, dbOpenSnapshot);
+        EXPECT_EQ(fixture::rowsOf(*rs), std::vector<QStringList>{expected}) << c.now.toString().toStdString();
+    }
+    // In a year without a 29 February that day is none.
+    const fixture::FixedJetClock clock(QDateTime(QDate(2025, 3, 1), QTime(0, 0)));
+    EXPECT_EQ(fixture::errorOf([&] { db->openRecordset(sql, dbOpenSnapshot); }), err::SyntaxErrorInExpression);
+}
+
+// A serial is a day and the time of day rounded to the second; a time that
+// rounds to the day's end is the next day's midnight, before day zero too.
+TEST(JetDateTime, ASerialIsTheDayAndTheTimeToTheSecond)
+{
+    const struct {
+        double serial;
+        const char* expected; // nullptr: no date
+    } cases[] = {
+        {0, "1899-12-30 00:00:00"},
+        {2, "1900-01-01 00:00:00"},
+        {-1.25, "1899-12-29 06:00:00"},
+        {-0.5, "1899-12-30 12:00:00"},
+        {-1.9999999999, "1899-12-30 00:00:00"},
+        {0.9999999999, "1899-12-31 00:00:00"},
+        {-657434.9999999999, "0100-01-02 00:00:00"},
+        {-657434, "0100-01-01 00:00:00"},
+        {43831.00000578, "2020-01-01 00:00:00"}, // half a second less a little
+        {43831.0000058, "2020-01-01 00:00:01"},   // half a second and a little
+        {43919.104166666664, "2020-03-29 02:30:00"},
+        {2958465.5, "9999-12-31 12:00:00"},
+        {2958465.9999999999, nullptr},
+        {-657435, nullptr},
+        {std::numeric_limits<double>::quiet_NaN(), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.serial);
+        const auto date = JetDateTime::fromSerial(c.serial);
+        if (!c.expected) {
+            EXPECT_FALSE(date.has_value()) << date->text().toStdString();
+            continue;
+        }
+        ASSERT_TRUE(date.has_value());
+        EXPECT_EQ(date->text(), QString::fromLatin1(c.expected));
+    }
+    // What a kept date compares by: its serial, the fraction the time from
+    // the day's start also before day zero.
+    const struct {
+        const char* kept;
+        double serial;
+    } serials[] = {
+        {"1899-12-29 06:00:00", -1.25},        {"1899-12-30 00:00:00", 0},   {"1899-12-30 18:00:00", 0.75},
+        {"1900-01-01 00:00:00", 2},            {"2020-01-01 00:00:00", 43831}, {"2020-03-29 02:30:00", 43919.104166666664},
+        {"0100-01-01 12:00:00", -657434.5},
+    };
+    for (const auto& c : serials) {
+        SCOPED_TRACE(c.kept);
+        const auto date = JetDateTime::fromText(QString::fromLatin1(c.kept));
+        ASSERT_TRUE(date.has_value());
+        EXPECT_EQ(date->serial(), c.serial);
+        EXPECT_EQ(JetDateTime::fromSerial(c.serial), date);
+    }
+}
+
+namespace {
+
+// A text as it reads under C, de_DE, en_US and en_GB ("" where it is no date).
+struct TextCase {
+    const char* text;
+    std::array<const char*, fixture::kDateLocaleCount> expected;
+};
+
+const TextCase kTexts[] = {
+    // The order of the regional settings first: C and en_US m/d/y, de_DE and en_GB d/m/y.
+    {"1/2/20", {"2020-01-02 00:00:00", "2020-02-01 00:00:00", "2020-01-02 00:00:00", "2020-02-01 00:00:00"}},
+    {"1/2/2020 14:30", {"2020-01-02 14:30:00", "2020-02-01 14:30:00", "2020-01-02 14:30:00", "2020-02-01 14:30:00"}},
+    {"1-2-2020", {"2020-01-02 00:00:00", "2020-02-01 00:00:00", "2020-01-02 00:00:00", "2020-02-01 00:00:00"}},
+    {"1/2", {"2021-01-02 00:00:00", "2021-02-01 00:00:00", "2021-01-02 00:00:00", "2021-02-01 00:00:00"}},
+    // Where the regional order gives no month, the other order.
+    {"3/29/2020 2:30", {"2020-03-29 02:30:00", "2020-03-29 02:30:00", "2020-03-29 02:30:00", "2020-03-29 02:30:00"}},
+    {"29/3/2020", {"2020-03-29 00:00:00", "2020-03-29 00:00:00", "2020-03-29 00:00:00", "2020-03-29 00:00:00"}},
+    // The locale's own separator.
+    {"2.1.2020", {"", "2020-01-02 00:00:00", "", ""}},
+    {"2.1.20 14:30", {"", "2020-01-02 14:30:00", "", ""}},
+    // The forms of a literal, in every locale.
+    {"Jan 2, 2020", {"2020-01-02 00:00:00", "2020-01-02 00:00:00", "2020-01-02 00:00:00", "2020-01-02 00:00:00"}},
+    {"2 January 2020 10:30 PM", {"2020-01-02 22:30:00", "2020-01-02 22:30:00", "2020-01-02 22:30:00", "2020-01-02 22:30:00"}},
+    {"10:30 PM", {"1899-12-30 22:30:00", "1899-12-30 22:30:00", "1899-12-30 22:30:00", "1899-12-30 22:30:00"}},
+    {"2020/1/2", {"2020-01-02 00:00:00", "2020-01-02 00:00:00", "2020-01-02 00:00:00", "2020-01-02 00:00:00"}},
+    // The form a Date/Time column keeps.
+    {"2020-03-29 02:30:00", {"2020-03-29 02:30:00", "2020-03-29 02:30:00", "2020-03-29 02:30:00", "2020-03-29 02:30:00"}},
+    // The locale's own long form.
+    {"Thursday, January 2, 2020", {"", "", "2020-01-02 00:00:00", ""}},
+    // No date anywhere.
+    {"x", {"", "", "", ""}},
+    {"2/30/2020", {"", "", "", ""}},
+    {"13/13/2020", {"", "", "", ""}},
+    {"", {"", "", "", ""}},
+};
+
+class DateTexts : public ::testing::TestWithParam<const char*> {};
+
+} // namespace
+
+TEST_P(DateTexts, AreReadAsTheRegionalSettingsWriteThemThenAsLiterals)
+{
+    const vty::test::LocalTimeZone zone(GetParam());
+    const fixture::FixedJetClock clock(QDateTime(QDate(2021, 7, 4), QTime(10, 11, 12)));
+    const auto locales = fixture::dateLocales();
+    for (size_t l = 0; l < locales.size(); ++l) {
+        for (const TextCase& c : kTexts) {
+            SCOPED_TRACE(locales[l].name().toStdString() + ": " + c.text);
+            const DateReading reading = readDateText(QString::fromUtf8(c.text), locales[l]);
+            EXPECT_EQ(reading.value ? reading.value->text() : QString(), QString::fromLatin1(c.expected[l]));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, DateTexts, ::testing::ValuesIn(vty::test::kDateTestZones),
+                         [](const auto& zone) { return QString::fromLatin1(zone.param).remove(QLatin1Char('/')).toStdString(); });
+
+TEST(DateTexts, TheOrderOfTheRegionalSettings)
+{
+    EXPECT_EQ(dateOrderOf(QLocale::c()), DateOrder::MonthDayYear);
+    EXPECT_EQ(dateOrderOf(QLocale(QLocale::English, QLocale::UnitedStates)), DateOrder::MonthDayYear);
+    EXPECT_EQ(dateOrderOf(QLocale(QLocale::German, QLocale::Germany)), DateOrder::DayMonthYear);
+    EXPECT_EQ(dateOrderOf(QLocale(QLocale::English, QLocale::UnitedKingdom)), DateOrder::DayMonthYear);
+    EXPECT_EQ(dateOrderOf(QLocale(QLocale::Swedish, QLocale::Sweden)), DateOrder::YearMonthDay);
 }

@@ -5,6 +5,7 @@
 #include "localtimezone.h"
 
 #include <QLocale>
+#include <array>
 #include <gtest/gtest.h>
 
 using namespace vty::dao;
@@ -96,6 +97,12 @@ TEST_F(JetExpressions, DateFunctionsReadDatesInNoTimeZone)
         {"CDate(-1.25)", "1899-12-29 06:00:00"},
         {"CDate(-657434)", "0100-01-01 00:00:00"},
         {"CDate(-657434.5)", "0100-01-01 12:00:00"},
+        // A time that rounds to the day's end is the next day's midnight.
+        {"CDate(-1.9999999999)", "1899-12-30 00:00:00"},
+        {"CDate(-657434.9999999999)", "0100-01-02 00:00:00"},
+        {"Year(-657434.9999999999)", "100"},
+        {"CDate(0.9999999999)", "1899-12-31 00:00:00"},
+        {"CDate(2958465.9999999999)", "", err::TypeMismatch},
         {"CDate(-657435)", "", err::TypeMismatch},
         {"CDate(2958465.5)", "9999-12-31 12:00:00"},
         {"CDate(2958466)", "", err::TypeMismatch},
@@ -122,6 +129,58 @@ TEST_F(JetExpressions, DateFunctionsReadDatesInNoTimeZone)
                 EXPECT_EQ(valueOf(sql), QString::fromUtf8(c.expected));
             } catch (const DaoError& e) {
                 ADD_FAILURE() << e.what();
+            }
+        }
+    }
+}
+
+namespace {
+
+// An expression's value under C, de_DE, en_US and en_GB ("" where Jet's
+// type mismatch is raised).
+struct RegionalCase {
+    const char* expression;
+    std::array<const char*, fixture::kDateLocaleCount> expected;
+};
+
+} // namespace
+
+// A text becomes a date as the regional settings write dates, else as a
+// literal is written, under every zone: CDate, Year, Month and Day alike.
+TEST_F(JetExpressions, TextsBecomeDatesAsTheRegionalSettingsWriteThem)
+{
+    const auto locales = fixture::dateLocales();
+    const RegionalCase cases[] = {
+        {"CDate('1/2/20')", {"2020-01-02 00:00:00", "2020-02-01 00:00:00", "2020-01-02 00:00:00", "2020-02-01 00:00:00"}},
+        {"Month('1/2/20')", {"1", "2", "1", "2"}},
+        {"CDate('3/29/2020 2:30')", {"2020-03-29 02:30:00", "2020-03-29 02:30:00", "2020-03-29 02:30:00", "2020-03-29 02:30:00"}},
+        {"Day('3/29/2020 2:30')", {"29", "29", "29", "29"}},
+        {"CDate('Jan 2, 2020')", {"2020-01-02 00:00:00", "2020-01-02 00:00:00", "2020-01-02 00:00:00", "2020-01-02 00:00:00"}},
+        {"CDate('10:30 PM')", {"1899-12-30 22:30:00", "1899-12-30 22:30:00", "1899-12-30 22:30:00", "1899-12-30 22:30:00"}},
+        {"CDate('2.1.2020')", {"", "2020-01-02 00:00:00", "", ""}},
+        {"Day('2.1.2020')", {"", "2", "", ""}},
+        {"CDate('1/2')", {"2021-01-02 00:00:00", "2021-02-01 00:00:00", "2021-01-02 00:00:00", "2021-02-01 00:00:00"}},
+        {"Year('Jan 2')", {"2021", "2021", "2021", "2021"}},
+        {"CDate('1/2/2020 10:30 PM')", {"2020-01-02 22:30:00", "2020-02-01 22:30:00", "2020-01-02 22:30:00", "2020-02-01 22:30:00"}},
+        {"CDate('2/30/2020')", {"", "", "", ""}},
+    };
+    const fixture::FixedJetClock clock(QDateTime(QDate(2021, 7, 4), QTime(10, 11, 12)));
+    for (const char* zoneName : vty::test::kDateTestZones) {
+        const vty::test::LocalTimeZone zone(zoneName);
+        for (size_t l = 0; l < locales.size(); ++l) {
+            QLocale::setDefault(locales[l]);
+            for (const RegionalCase& c : cases) {
+                SCOPED_TRACE(std::string(zoneName) + ", " + locales[l].name().toStdString() + ": " + c.expression);
+                const QString sql = QStringLiteral("SELECT ") + QString::fromUtf8(c.expression);
+                if (!*c.expected[l]) {
+                    EXPECT_EQ(fixture::errorOf([&] { valueOf(sql); }), err::TypeMismatch);
+                    continue;
+                }
+                try {
+                    EXPECT_EQ(valueOf(sql), QString::fromUtf8(c.expected[l]));
+                } catch (const DaoError& e) {
+                    ADD_FAILURE() << e.what();
+                }
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "analysecommand.h"
 #include "filepermissions.h"
 #include "jetimporter.h"
+#include "localtimezone.h"
 #include "registryoptions.h"
 #include "samplegenerator.h"
 #include "statementcount.h"
@@ -200,6 +201,127 @@ TEST(Analyse, FilterJoinsTheTablesItNames)
         "SELECT coalesce(a.polint, ''), count(*) FROM S2016_1 a JOIN p2.S2016_2 b ON a.dt_CaseID = b.dt_CaseID "
         "WHERE b.umw_sorg < 3 AND (a.gebiet = 2 OR a.befalter >= 60) GROUP BY a.polint"));
     EXPECT_EQ(valueRows(gridOf(r), 3), expected);
+}
+
+namespace {
+
+// The dates of a Date/Time variable written into a small sample, each with
+// its serial worked out by hand (days since 30 December 1899, the time of
+// day the fraction, counted from the day's start also before day zero).
+struct WrittenDate {
+    const char* kept;
+    double serial;
+};
+const WrittenDate kInterviewDates[] = {
+    {"1899-12-29 06:00:00", -1.25},
+    {"1899-12-30 00:00:00", 0},
+    {"1900-01-01 00:00:00", 2},
+    {"2019-12-31 23:59:59", 43830.999988425924},
+    {"2020-01-01 00:00:00", 43831},
+    {"2020-01-02 00:00:00", 43832},
+    {"2020-02-01 00:00:00", 43862},
+    {"2020-03-29 02:30:00", 43919.104166666664},
+};
+constexpr int kDatedSampleCases = 90; // case k has the date k % 9 - 1, none where that is -1
+
+// A sample of one wave whose S2014 holds the Date/Time variable intdat,
+// written as the layer keeps a date.
+const vty::samplegen::SampleFiles& datedSample()
+{
+    static const vty::samplegen::SampleFiles files = [] {
+        vty::samplegen::SampleOptions options;
+        options.outDir = vty::test::scratchDir(QStringLiteral("dated"));
+        options.studies = 1;
+        options.variables = 5;
+        options.cases = kDatedSampleCases;
+        const vty::samplegen::SampleFiles made = vty::samplegen::generateSample(options);
+        sqlite3* data = nullptr;
+        EXPECT_EQ(sqlite3_open(QFile::encodeName(made.dataFolder + QStringLiteral("/S2014.mdb")).constData(), &data), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(data,
+                               "ALTER TABLE S2014_1 ADD COLUMN intdat TEXT;"
+                               "INSERT INTO MSysVtyFields(TableName, Name, Ordinal, Type, Size, Attributes, Required, AllowZeroLength) "
+                               "SELECT 'S2014_1', 'intdat', max(Ordinal) + 1, 8, 8, 1, 0, 0 FROM MSysVtyFields WHERE TableName = 'S2014_1'",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        for (int k = 1; k <= kDatedSampleCases; ++k) {
+            if (k % 9 == 0)
+                continue;
+            const QByteArray update =
+                QStringLiteral("UPDATE S2014_1 SET intdat = '%1' WHERE dt_CaseID = %2").arg(QLatin1String(kInterviewDates[k % 9 - 1].kept)).arg(k).toUtf8();
+            EXPECT_EQ(sqlite3_exec(data, update.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        sqlite3_close(data);
+        sqlite3* codebook = nullptr;
+        EXPECT_EQ(sqlite3_open(QFile::encodeName(made.codebook).constData(), &codebook), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(codebook,
+                               "INSERT INTO tkey_Variable(fi_StudyNo, id_VarName, dt_VarLabel, dt_Position, dt_TableName, dt_FieldName) "
+                               "SELECT fi_StudyNo, 'intdat', 'Interviewdatum', 999, dt_TableName, 'intdat' FROM tkey_Variable "
+                               "WHERE fi_StudyNo = 'S2014' AND id_VarName = 'gebiet'",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(codebook);
+        return made;
+    }();
+    return files;
+}
+
+// The cases a frequency counts: the sum of its value rows.
+int casesCounted(const AnalyseResult& r)
+{
+    int cases = 0;
+    const Grid grid = gridOf(r);
+    for (std::size_t row = 1; row < grid.size(); ++row)
+        if (!grid[row].value(0).isEmpty())
+            cases += grid[row].value(3).toInt();
+    return cases;
+}
+
+} // namespace
+
+// A filter on a Date/Time variable counts the cases Jet counts: compared
+// with a number by date serials, with a text by the date it reads as in the
+// regional settings, under every zone; each count equal to one by hand.
+TEST(Analyse, ADateFilterCountsAsJetCounts)
+{
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const struct {
+        const char* filter;
+        QLocale regional;
+        std::function<bool(double)> holds; // of a date's serial
+    } cases[] = {
+        {"intdat<43831", us, [](double s) { return s < 43831; }},
+        {"intdat>43831", us, [](double s) { return s > 43831; }},
+        {"intdat=-1.25", us, [](double s) { return s == -1.25; }},
+        {"intdat=0", us, [](double s) { return s == 0; }},
+        {"intdat=2", us, [](double s) { return s == 2; }},
+        {"intdat=43919.104166666664", us, [](double s) { return s == 43919.104166666664; }},
+        {"intdat='1/2/2020'", us, [](double s) { return s == 43832; }},
+        {"intdat>'1/2/2020'", us, [](double s) { return s > 43832; }},
+        {"intdat='1/2/2020'", german, [](double s) { return s == 43862; }},
+        {"intdat>'1/2/2020' AND intdat<43919", german, [](double s) { return s > 43862 && s < 43919; }},
+        {"intdat=#1/2/2020#", german, [](double s) { return s == 43832; }},
+    };
+    AnalyseEnvironment env = environment();
+    env.options.DataPath = datedSample().dataFolder;
+    for (const char* zoneName : vty::test::kDateTestZones) {
+        const vty::test::LocalTimeZone zone(zoneName);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(zoneName) + ", " + c.regional.name().toStdString() + ": " + c.filter);
+            int byHand = 0;
+            for (int k = 1; k <= kDatedSampleCases; ++k)
+                byHand += k % 9 != 0 && c.holds(kInterviewDates[k % 9 - 1].serial);
+            QLocale::setDefault(c.regional);
+            const auto parsed = parseAnalyseCommand({datedSample().codebook, QStringLiteral("--study"), QStringLiteral("S2014"),
+                                                     QStringLiteral("--variable"), QStringLiteral("gebiet"), QStringLiteral("--filter"),
+                                                     QString::fromUtf8(c.filter)});
+            ASSERT_TRUE(std::holds_alternative<AnalyseCommand>(parsed));
+            const AnalyseResult r = runAnalyseCommand(std::get<AnalyseCommand>(parsed), env);
+            QLocale::setDefault(QLocale::system());
+            ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+            EXPECT_EQ(casesCounted(r), byHand) << r.output.toStdString();
+        }
+    }
 }
 
 TEST(Analyse, WeightedCrosstabOverTwoDataFiles)
