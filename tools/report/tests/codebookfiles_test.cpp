@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
@@ -381,6 +382,44 @@ TEST_P(CodebookFiles, APathTooLongToOpenIsSaidAsALongPathHoweverItIsReached)
                 for (const char* raw : {"Error at:", "Fehler bei:", "3024", "3045", "not found", "nicht gefunden", "in use"})
                     EXPECT_FALSE(run.errors.contains(QString::fromLatin1(raw))) << raw << " in " << run.errors.toStdString();
             }
+        }
+    }
+}
+
+// A codebook named with ".." after a symbolic link to a folder is the one
+// the system finds there (".." goes up from where the link leads), by an
+// absolute and a relative name: both tools read it and its survey data
+// beside it, never the file of that name beside the link (here a survey
+// data file, which is no codebook). Through a link that leads nowhere the
+// name leads to no file, said as that, in the language asked.
+TEST_P(CodebookFiles, ANameWithDotDotAfterALinkIsTheCodebookTheSystemFinds)
+{
+    const bool analyse = GetParam() == Tool::Analyse;
+    const QString base = QFileInfo(vty::test::scratchDir(QStringLiteral("codebookfiles-dotdot"))).canonicalFilePath();
+    const QString data = QDir(sample().dataFolder).filePath(QStringLiteral("S2014.mdb"));
+    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/real/sub")));
+    ASSERT_TRUE(QFile::copy(sample().codebook, base + QStringLiteral("/real/Sample.trvx")));
+    ASSERT_TRUE(QFile::copy(data, base + QStringLiteral("/real/S2014.mdb")));
+    ASSERT_TRUE(QFile::copy(data, base + QStringLiteral("/Sample.trvx")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("real/sub"), base + QStringLiteral("/link")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("nowhere"), base + QStringLiteral("/gone")));
+    const vty::test::InFolderOf inBase(base + QStringLiteral("/Sample.trvx"));
+    for (const QString& prefix : {base + QLatin1Char('/'), QString()}) {
+        for (const QString& language : {QStringLiteral("de"), QStringLiteral("en")}) {
+            SCOPED_TRACE((prefix.isEmpty() ? "relative in " : "absolute in ") + language.toStdString());
+            const QString program = analyse ? QStringLiteral(VTY_ANALYSE_EXE) : QStringLiteral(VTY_REPORT_EXE);
+            const ToolRun run = runTool(program, argumentsFor(GetParam(), prefix + QStringLiteral("link/../Sample.trvx"), language), false);
+            EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+            if (analyse) {
+                EXPECT_TRUE(run.errors.endsWith(base + QStringLiteral("/real/S2014.mdb\n"))) << run.errors.toStdString();
+            }
+            const QString gone = prefix + QStringLiteral("gone/../Sample.trvx");
+            const ToolRun refused = runTool(program, argumentsFor(GetParam(), gone, language), false);
+            EXPECT_EQ(refused.exitCode, 1);
+            const QString said = language == QLatin1String("de") ? QStringLiteral("Die Datei %1 kann nicht geöffnet werden: ihr Ordner %2 existiert nicht.")
+                                                                 : QStringLiteral("The file %1 cannot be opened: its folder %2 does not exist.");
+            EXPECT_EQ(refused.errors.count(said.arg(base + QStringLiteral("/gone/../Sample.trvx"), base + QStringLiteral("/gone/.."))), 1)
+                << refused.errors.toStdString();
         }
     }
 }
