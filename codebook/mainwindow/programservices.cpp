@@ -7,6 +7,7 @@
 #include "errhandler.h"
 #include "explorertreeedits.h"
 #include "filedialog.h"
+#include "fileidentity.h"
 #include "focusreturn.h"
 #include "frmgraphicoptions.h"
 #include "frmmain.h"
@@ -23,7 +24,6 @@
 #include "window/analysiswindows.h"
 #include "windowopeners.h"
 
-#include <QFileInfo>
 
 namespace vty::mainwindow {
 
@@ -79,7 +79,7 @@ QString ProgramServices::databaseText() const
     // The codebook is named where it lies now (its folder renamed under the
     // program, say). A converted copy opened for a Jet file is named by the
     // Jet file, as opened.
-    if (database.State() != 1 || !open || !open->isOpen() || open->name() != QFileInfo(named).absoluteFilePath())
+    if (database.State() != 1 || !open || !open->isOpen() || open->name() != files::cleanAbsoluteName(named))
         return named;
     const QString now = open->placeNow();
     return now.isEmpty() ? named : now;

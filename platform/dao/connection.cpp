@@ -5,6 +5,7 @@
 #include "companions.h"
 #include "daoerror.h"
 #include "datecomparisons.h"
+#include "fileidentity.h"
 #include "fileversion.h"
 #include "heldfiles.h"
 #include "jetdialect.h"
@@ -113,7 +114,7 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
                                              const files::FileIdentity* only)
 {
     watchSqliteDescriptors();
-    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QString absolute = files::cleanAbsoluteName(path);
     const QString file = sqliteFileFor(absolute, ForeignFileUse::Database, source::Workspace, settings->foreignFileHandler);
     installTemporaryStorageBound();
     sqlite3* db = nullptr;
@@ -180,7 +181,7 @@ std::shared_ptr<Connection> Connection::openAlone(const QString& path, std::shar
 {
     watchSqliteDescriptors();
     installTemporaryStorageBound();
-    const QString file = QFileInfo(path).absoluteFilePath();
+    const QString file = files::cleanAbsoluteName(path);
     if (detectFileFormat(file) != FileFormat::SQLite)
         raiseStandard(err::UnrecognizedFormat, source::Workspace, file);
     refuseTooLongPath(file, source::Workspace);
@@ -207,11 +208,10 @@ std::shared_ptr<Connection> Connection::openAlone(const QString& path, std::shar
 
 std::shared_ptr<Connection> Connection::create(const QString& path, std::shared_ptr<const ConnectionSettings> settings)
 {
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    const QFileInfo info(absolute);
-    if (!QFileInfo(info.absolutePath()).isDir())
+    const QString absolute = files::cleanAbsoluteName(path);
+    if (!QFileInfo(files::folderOf(absolute)).isDir())
         raiseStandard(err::InvalidPath, source::Workspace, absolute);
-    if (info.exists())
+    if (QFileInfo::exists(absolute))
         raiseStandard(err::DatabaseExists, source::Workspace);
     refuseTooLongPath(absolute, source::Workspace);
     watchSqliteDescriptors();
@@ -1039,10 +1039,11 @@ QString Connection::resolveLinkFile(const QString& connect, int errorForMissing)
     if (path.isEmpty())
         raiseStandard(err::FileNotFound, source::TableDef, connect);
     if (QFileInfo(path).isRelative())
-        path = QFileInfo(QFileInfo(m_path).absolutePath() + QLatin1Char('/') + path).absoluteFilePath();
+        path = files::folderOf(m_path) + QLatin1Char('/') + path;
     // A path that climbs above the root names no file anywhere.
     if (const QString clean = QDir::cleanPath(path); clean == QLatin1String("/..") || clean.startsWith(QLatin1String("/../")))
         raiseStandard(err::InvalidPath, source::TableDef, path);
+    path = files::cleanAbsoluteName(path);
     // One look at the file: whether it is there, and its version (no local
     // time is asked for, which would look at the system's time zone file).
     struct stat status {};

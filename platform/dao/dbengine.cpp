@@ -58,9 +58,9 @@ std::shared_ptr<Database> Workspace::registerDatabase(std::shared_ptr<Database> 
 
 std::shared_ptr<Database> Workspace::sharedDatabase(const QString& path)
 {
-    const QString wanted = QFileInfo(path).absoluteFilePath();
+    const QString wanted = files::cleanAbsoluteName(path);
     for (const auto& weak : m_databases)
-        if (const auto db = weak.lock(); db && db->isOpen() && QFileInfo(db->name()).absoluteFilePath() == wanted)
+        if (const auto db = weak.lock(); db && db->isOpen() && files::cleanAbsoluteName(db->name()) == wanted)
             return db;
     return openDatabase(path);
 }
@@ -68,8 +68,9 @@ std::shared_ptr<Database> Workspace::sharedDatabase(const QString& path)
 std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool exclusive, bool readOnly)
 {
     // A relative name is taken from the current folder however deep it lies,
-    // so that a path too long to be opened is said as that.
-    const QString absolute = QFileInfo(files::absoluteName(path)).absoluteFilePath();
+    // so that a path too long to be opened is said as that; a ".." after a
+    // link goes up from where the link leads, as for every other program.
+    const QString absolute = files::cleanAbsoluteName(path);
     auto connection = detail::Connection::open(absolute, exclusive, readOnly, m_settings);
     const Database::Opening opening{absolute, exclusive, readOnly};
     return registerDatabase(std::shared_ptr<Database>(new Database(std::move(connection), *this, opening)));
@@ -78,7 +79,7 @@ std::shared_ptr<Database> Workspace::openDatabase(const QString& path, bool excl
 std::shared_ptr<Database> Workspace::createDatabase(const QString& path)
 {
     auto connection = detail::Connection::create(path, m_settings);
-    const Database::Opening opening{QFileInfo(path).absoluteFilePath(), false, false};
+    const Database::Opening opening{files::cleanAbsoluteName(path), false, false};
     return registerDatabase(std::shared_ptr<Database>(new Database(std::move(connection), *this, opening)));
 }
 

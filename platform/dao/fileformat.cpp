@@ -2,6 +2,7 @@
 
 #include "companions.h"
 #include "databaseformat.h"
+#include "fileidentity.h"
 #include "regularfile.h"
 
 #include <QFile>
@@ -81,7 +82,7 @@ bool walUnreadableThere(const QString& path, const QByteArray& header)
     struct stat status {};
     if (::stat(sharedMemory.constData(), &status) == 0)
         return false;
-    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(sharedMemory)).absolutePath());
+    const QByteArray folder = files::folderOf(sharedMemory);
     return !mayAccess(folder, W_OK);
 }
 
@@ -127,7 +128,7 @@ Replacement replacementAt(const QString& path)
         if (errno != ENOENT)
             return Replacement::Nothing;
         struct stat folder {};
-        const QByteArray folderName = QFile::encodeName(QFileInfo(path).absolutePath());
+        const QByteArray folderName = files::folderOf(name);
         return ::stat(folderName.constData(), &folder) != 0 && errno == ENOENT ? Replacement::NoFolder : Replacement::Nothing;
     }
     if (S_ISDIR(status.st_mode))

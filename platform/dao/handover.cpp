@@ -374,7 +374,7 @@ bool aGoneFilesWriterJournalsBesideTheName(const Connection& connection)
         && (writtenByAnotherProgram(*connection.identity(), false) || hotLookingJournal(nameOf(connection)));
 }
 
-QByteArray sqliteName(const QString& path) { return files::pathAfterLinks(QFile::encodeName(QFileInfo(path).absoluteFilePath())); }
+QByteArray sqliteName(const QString& path) { return files::pathAfterLinks(files::cleanAbsoluteName(QFile::encodeName(path))); }
 
 bool besideTheNameIsClear(const QString& path)
 {

@@ -285,7 +285,7 @@ std::optional<quint64> ReadSession::rowidSpan(const QString& file, const QString
 
 QString ReadSession::linkedFile(const QString& dataFile)
 {
-    return detail::sqliteFileFor(QFileInfo(dataFile).absoluteFilePath(), ForeignFileUse::LinkedData, source::Database,
+    return detail::sqliteFileFor(files::cleanAbsoluteName(dataFile), ForeignFileUse::LinkedData, source::Database,
                                  DBEngine::instance().connectionSettings()->foreignFileHandler);
 }
 
@@ -301,7 +301,7 @@ void ReadSession::link(const QString& name, const QString& dataFile)
     detail::TableEntry entry;
     entry.name = name;
     entry.attributes = dbAttachedTable;
-    entry.connect = QStringLiteral(";DATABASE=") + QFileInfo(dataFile).absoluteFilePath();
+    entry.connect = QStringLiteral(";DATABASE=") + files::cleanAbsoluteName(dataFile);
     entry.sourceTableName = name;
     entry.local = false;
     m_connection->linkOwn(entry);

@@ -136,7 +136,7 @@ void raiseIfNoReadableDatabase(const QString& absolutePath, const char* sourceNa
         raise(err::InvalidPath,
               ui::byLanguage(language, QStringLiteral("'%1' is not a valid path: the folder '%2' does not exist."),
                              QStringLiteral("'%1' ist kein gültiger Pfad: der Ordner '%2' existiert nicht."))
-                  .arg(name, QDir::toNativeSeparators(QFileInfo(absolutePath).absolutePath())),
+                  .arg(name, QDir::toNativeSeparators(files::folderOf(absolutePath))),
               sourceName);
     case Replacement::Folder:
         raise(err::FileNotFound,
@@ -188,7 +188,7 @@ QString sqliteFileFor(const QString& absolutePath, ForeignFileUse use, const cha
         raiseIfUnreachable(absolutePath, sourceName);
         raiseIfNoReadableDatabase(absolutePath, sourceName);
         const QFileInfo info(absolutePath);
-        if (!QFileInfo(info.absolutePath()).isDir())
+        if (!QFileInfo(files::folderOf(absolutePath)).isDir())
             raiseStandard(err::InvalidPath, sourceName, absolutePath);
         if (!info.exists() || info.isDir())
             raiseStandard(err::FileNotFound, sourceName, absolutePath);
@@ -210,7 +210,7 @@ QString sqliteFileFor(const QString& absolutePath, ForeignFileUse use, const cha
         const QString converted = handler(absolutePath, format, use);
         if (converted.isEmpty() || detectFileFormat(converted) != FileFormat::SQLite)
             raiseStandard(err::UnrecognizedFormat, sourceName, absolutePath);
-        return QFileInfo(converted).absoluteFilePath();
+        return files::cleanAbsoluteName(converted);
     }
     case FileFormat::Missing:
         raiseStandard(err::FileNotFound, sourceName, absolutePath);

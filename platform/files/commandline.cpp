@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cctype>
@@ -198,7 +197,7 @@ public:
     {
         const QString decoded = QFile::decodeName(given);
         m_unlinked.emplace(decoded.toUtf8(), given);
-        m_unlinked.emplace(QFileInfo(decoded).absoluteFilePath().toUtf8(), given);
+        m_unlinked.emplace(cleanAbsoluteName(decoded).toUtf8(), given);
     }
 
     // The bytes with every path of a link, and every decoded text of an

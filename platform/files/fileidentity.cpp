@@ -36,6 +36,8 @@ QByteArray folderOf(const QByteArray& path)
     return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
 }
 
+QString folderOf(const QString& path) { return QFile::decodeName(folderOf(QFile::encodeName(path))); }
+
 QByteArray baseNameOf(const QByteArray& path) { return path.mid(path.lastIndexOf('/') + 1); }
 
 QByteArray pathAfterLinks(QByteArray path)
@@ -158,6 +160,59 @@ std::optional<QByteArray> resolvedPath(const QByteArray& path)
     }
     return '/' + done.join('/');
 }
+
+namespace {
+
+// Whether an absolute name holds a part that the system passes over or
+// takes back: "." or "..", an empty one (repeated slashes), a slash at its end.
+bool holdsPartsToClean(const QByteArray& absolute)
+{
+    if (absolute.size() > 1 && absolute.endsWith('/'))
+        return true;
+    return absolute.contains("//") || absolute.contains("/./") || absolute.contains("/../") || absolute.endsWith("/.")
+        || absolute.endsWith("/..");
+}
+
+} // namespace
+
+QByteArray cleanAbsoluteName(const QByteArray& path)
+{
+    const QByteArray absolute = absoluteName(path);
+    if (!absolute.startsWith('/') || !holdsPartsToClean(absolute))
+        return absolute;
+    const QList<QByteArray> parts = absolute.split('/');
+    QByteArray clean; // the root as empty: each part is added as "/part"
+    FolderHandle folder; // the folder `clean` names
+    bool lastIsLink = false;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QByteArray& part = parts[i];
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (lastIsLink)
+                clean = resolvedPath(clean).value_or(clean);
+            clean.truncate(std::max<qsizetype>(clean.lastIndexOf('/'), 0));
+            folder.enter("..");
+            lastIsLink = false;
+            continue;
+        }
+        clean += '/' + part;
+        if (i + 1 == parts.size())
+            break;
+        // A part that more parts follow is a folder the system enters.
+        struct stat status {};
+        lastIsLink = ::fstatat(folder.fd(), part.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode);
+        folder.enter(part.constData());
+        if (!folder.isOpen()) {
+            for (qsizetype rest = i + 1; rest < parts.size(); ++rest)
+                clean += '/' + parts[rest];
+            return clean;
+        }
+    }
+    return clean.isEmpty() ? QByteArrayLiteral("/") : clean;
+}
+
+QString cleanAbsoluteName(const QString& path) { return QFile::decodeName(cleanAbsoluteName(QFile::encodeName(path))); }
 
 std::optional<Place> placeOf(const QByteArray& path)
 {

@@ -34,6 +34,7 @@ std::optional<FileIdentity> fileIdentity(const QByteArray& path);
 // The folder of a path ("." for a name alone, "/" for one at the root) and
 // the name in it.
 QByteArray folderOf(const QByteArray& path);
+QString folderOf(const QString& path);
 QByteArray baseNameOf(const QByteArray& path);
 
 // The name a link at the end of `path` leads to, followed to its last
@@ -48,6 +49,20 @@ QByteArray pathAfterLinks(QByteArray path);
 // the current folder cannot be had.
 QByteArray absoluteName(const QByteArray& path);
 QString absoluteName(const QString& path);
+
+// The absolute name of `path` as the system reads it, written without what
+// the system passes over: "." parts and repeated slashes left out, and a
+// ".." taken back together with the part before it, from where that part
+// leads (after a link, the name up to it is written resolved first, so that
+// ".." goes up from the folder the link leads to, as the system goes). From
+// a part that is not there, or is no folder, on, the rest is kept as
+// written: the system finds nothing there, and a message names it as given.
+// A name without such parts is only made absolute (absoluteName), its links
+// kept as written. Every program makes a given name absolute or clean so,
+// never as text alone (Qt's cleaning takes "link/.." for the link's folder).
+// Walked a folder at a time, so a name of any length is cleaned.
+QByteArray cleanAbsoluteName(const QByteArray& path);
+QString cleanAbsoluteName(const QString& path);
 
 // The path a name resolves to, as SQLite resolves a database's name:
 // absolute, every link in it followed (a relative target taken from the

@@ -8,9 +8,7 @@
 #include "regularfile.h"
 #include "wholefileseam.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QIODevice>
 #include <QRegularExpression>
 
@@ -49,7 +47,7 @@ WriteError notAFile(const struct stat& status)
 // the end is not followed: it is another name).
 bool sameName(const QString& a, const QString& b)
 {
-    if (QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath()))
+    if (cleanAbsoluteName(a) == cleanAbsoluteName(b))
         return true;
     const std::optional<Place> place = placeOf(QFile::encodeName(a));
     return place && place == placeOf(QFile::encodeName(b));

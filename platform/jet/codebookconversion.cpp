@@ -1,5 +1,6 @@
 #include "codebookconversion.h"
 
+#include "fileidentity.h"
 #include "jeterror.h"
 #include "jetimporter.h"
 
@@ -10,8 +11,8 @@ namespace vty::jet {
 
 QString CodebookConversion::copyPathFor(const QString& jetPath)
 {
-    const QFileInfo jet(jetPath);
-    return jet.absoluteDir().filePath(jet.completeBaseName() + QStringLiteral("-vantry.trvx"));
+    return files::folderOf(files::cleanAbsoluteName(jetPath)) + QLatin1Char('/') + QFileInfo(jetPath).completeBaseName()
+        + QStringLiteral("-vantry.trvx");
 }
 
 QString CodebookConversion::resolve(const QString& jetPath, CodebookAsker& asker,

@@ -1,5 +1,6 @@
 #include "surveycache.h"
 
+#include "fileidentity.h"
 #include "jeterror.h"
 #include "jetimporter.h"
 
@@ -26,7 +27,7 @@ QString SurveyCache::defaultCacheDir()
 
 QString SurveyCache::sourceKey(const QString& jetPath) const
 {
-    const QByteArray path = QFileInfo(jetPath).absoluteFilePath().toUtf8();
+    const QByteArray path = files::cleanAbsoluteName(jetPath).toUtf8();
     return QString::fromLatin1(
         QCryptographicHash::hash(path, QCryptographicHash::Sha1).toHex().left(20));
 }

@@ -1,5 +1,6 @@
 #include "hivefile.h"
 
+#include "fileidentity.h"
 #include "regularfile.h"
 #include "wholefile.h"
 
@@ -191,7 +192,7 @@ Result HiveFile::save(vty::files::WriteError* failure) const
     const QByteArray content = QJsonDocument(hive).toJson(QJsonDocument::Indented);
     if (content.size() > kMaxHiveBytes)
         return rc::AccessDenied;
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QDir().mkpath(vty::files::folderOf(vty::files::cleanAbsoluteName(m_path)));
     return vty::files::writeWholeFile(m_path, content, failure) ? rc::Success : rc::AccessDenied;
 }
 

@@ -2,6 +2,7 @@
 
 #include "filetypes.h"
 #include "interfacelanguage.h"
+#include "typedfilenames.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -186,6 +187,7 @@ void setUpFileDialog(QFileDialog& dialog, Language language)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setIconProvider(&fileIconsByName());
+    takeTypedNamesAsTheSystemReadsThem(dialog);
     showWholeTextsIn(dialog);
     showFileDetailsIn(dialog, interfaceLocale(qtLanguage(language)));
 }

@@ -32,7 +32,8 @@ void showFileDetailsIn(QFileDialog& dialog, const QLocale& locale);
 // Qt's own dialog as the programs show it: never the desktop's own dialog
 // (which may read files to learn their types), the types and icons of its
 // files from their names alone (filetypes.h: no file it lists is opened),
-// its texts whole and the details of its files in the interface language.
+// a typed name taken as the system reads it (typedfilenames.h), its texts
+// whole and the details of its files in the interface language.
 // Called right after the dialog is made, before anything else is set on it:
 // Qt looks up the details of a folder's files only once the dialog runs.
 void setUpFileDialog(QFileDialog& dialog, Language language);

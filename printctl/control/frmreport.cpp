@@ -3,6 +3,7 @@
 #include "codebookfile.h"
 #include "contentlanguage.h"
 #include "dialogchoices.h"
+#include "fileidentity.h"
 #include "frmmultistudies.h"
 #include "interfacelanguage.h"
 #include "itemlist.h"
@@ -656,7 +657,7 @@ void frmReport::cmdOpen_Click()
     FileChoice choice;
     choice.filter = QStringLiteral("MDB-Files (*.mdb *.trvx)");
     choice.selectedFilter = choice.filter;
-    choice.folder = current.isEmpty() ? QDir::homePath() : QFileInfo(current).absolutePath();
+    choice.folder = current.isEmpty() ? QDir::homePath() : files::folderOf(files::cleanAbsoluteName(current));
     const std::optional<QString> path = choiceDialogs().openFile(this, choice);
     if (!path)
         return; // Cancel keeps the database chosen before, and its list
@@ -690,7 +691,7 @@ void frmReport::chooseLogo()
     choice.filter = QStringLiteral("JPG-Files (*.jpg);;BMP-Files (*.bmp)");
     choice.selectedFilter = QStringLiteral("BMP-Files (*.bmp)");
     const QString current = m_c.txtCustomLogo->text();
-    choice.folder = current.isEmpty() ? QDir::homePath() : QFileInfo(current).absolutePath();
+    choice.folder = current.isEmpty() ? QDir::homePath() : files::folderOf(files::cleanAbsoluteName(current));
     if (const std::optional<QString> path = choiceDialogs().openFile(this, choice))
         m_c.txtCustomLogo->setText(*path); // Cancel keeps the logo chosen before
 }

@@ -6,6 +6,7 @@
 #include "reportselection.h"
 #include "reportstate.h"
 #include "structurereport.h"
+#include "variablequery.h"
 
 #include "document/printdocument.h"
 
@@ -172,7 +173,19 @@ bool ReportBuilder::openPassRecords()
     m_open.records.reset();
     if (isNodeReport(m_p.kind)) {
         const BoundQuery& query = m_state.nodes.at(static_cast<std::size_t>(m_state.queryIndex - 1)).query;
-        m_open.records = m_open.database->openRecordset(query.sql, query.parameters, dao::dbOpenSnapshot);
+        try {
+            m_open.records = m_open.database->openRecordset(query.sql, query.parameters, dao::dbOpenSnapshot);
+        } catch (const dao::DaoError& e) {
+            // A tree's stored query that cannot give the report its rows is
+            // said naming it and why, never as the error box.
+            if (const std::optional<QString> why =
+                    codebookdb::variableQueryFailure(*m_open.database, m_p.table, nodeQueryColumns(), e, m_p.databaseFile,
+                                                     ui::fromDialogCode(m_p.dialogLanguage))) {
+                ui::msgBox(*why, ui::vbExclamation | ui::vbOKOnly, QString::fromLatin1(kControlTitle));
+                throw StoppedAfterMessage{};
+            }
+            throw;
+        }
         return true;
     }
     if (!readsRecords(m_p.kind))

@@ -48,6 +48,16 @@ qint64 nodeNumber(const QString& id)
     return number;
 }
 
+} // namespace
+
+QStringList nodeQueryColumns()
+{
+    return {QStringLiteral("fid"), QStringLiteral("fi_StudyNo"), QStringLiteral("dt_Position"), QStringLiteral("dt_QuestionText"),
+            QStringLiteral("dt_EnQuestionText")};
+}
+
+namespace {
+
 // ‹view›: what the report reads the tree's variables from (variableQuerySource).
 BoundQuery nodeQuery(const ReportState& state, const QString& view, const NodePass& node)
 {

@@ -36,6 +36,11 @@ QString sortedByName(const QString& selection);
 // itself).
 QStringList itemsNotInCodebook(dao::Database& database, ReportKind kind, const QString& table, const QStringList& items);
 
+// The columns of the tree's stored query that a node report's query names
+// in its condition and its order: a stored query without one of them
+// cannot be read (codebookdb::variableQueryFailure names the one it lacks).
+QStringList nodeQueryColumns();
+
 // The queries that depend on what the codebook holds (the node reports'
 // stored query or its SQL, the several-studies report's optional groups, the
 // description reports' tables), made once the codebook is open for the

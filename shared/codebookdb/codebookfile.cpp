@@ -20,7 +20,8 @@ namespace vty::codebookdb {
 
 std::optional<QString> codebookFileProblem(const QString& path, ui::Language language)
 {
-    const QString file = QDir::toNativeSeparators(QFileInfo(files::absoluteName(path)).absoluteFilePath());
+    const QString name = files::cleanAbsoluteName(path);
+    const QString file = QDir::toNativeSeparators(name);
     // SQLite opens no database of so long a path, and would have it said as
     // a file in use; the system finds no file at a longer one.
     if (const std::optional<dao::TooLongPath> tooLong = dao::tooLongPath(path))
@@ -29,7 +30,7 @@ std::optional<QString> codebookFileProblem(const QString& path, ui::Language lan
     case dao::Replacement::NoFolder:
         return ui::byLanguage(language, QStringLiteral("The file %1 cannot be opened: its folder %2 does not exist."),
                               QStringLiteral("Die Datei %1 kann nicht geöffnet werden: ihr Ordner %2 existiert nicht."))
-            .arg(file, QDir::toNativeSeparators(QFileInfo(files::absoluteName(path)).absolutePath()));
+            .arg(file, QDir::toNativeSeparators(files::folderOf(name)));
     case dao::Replacement::Folder:
         return ui::byLanguage(language, QStringLiteral("%1 is a folder, not a codebook database."),
                               QStringLiteral("%1 ist ein Ordner, keine Codebook-Datenbank."))

@@ -2,7 +2,9 @@
 
 #include "dao.h"
 #include "jetdialect.h"
+#include "sqltokens.h"
 
+#include <QDir>
 #include <QStringList>
 
 namespace vty::codebookdb {
@@ -119,6 +121,88 @@ QString variableQuerySource(vty::dao::Database& db, const QString& treeTable, co
         return vty::dao::bracketIdentifier(name);
     return QStringLiteral("(%1) AS %2")
         .arg(variableQuerySelect(treeTable, studyTable, columnsOf(db)), vty::dao::bracketIdentifier(name));
+}
+
+namespace {
+
+// The name of what a failure of 3078 did not find, among the names the
+// query's SQL holds: the one whose usual text is the failure's.
+std::optional<QString> nameNotFound(const QString& jetSql, const vty::dao::DaoError& failure)
+{
+    for (const vty::dao::detail::SqlToken& token : vty::dao::detail::tokenizeSql(jetSql, true))
+        if ((token.kind == vty::dao::detail::SqlToken::Word || token.kind == vty::dao::detail::SqlToken::Quoted)
+            && vty::dao::errorText(vty::dao::err::InputTableNotFound, token.name) == failure.description())
+            return token.name;
+    return std::nullopt;
+}
+
+// The first of `columns` the stored query does not give; nothing where it
+// gives them all or cannot be read to tell.
+std::optional<QString> columnLacking(vty::dao::Database& db, const QString& query, const QStringList& columns)
+{
+    try {
+        const auto probe = db.openRecordset(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(vty::dao::bracketIdentifier(query)),
+                                            vty::dao::dbOpenSnapshot);
+        const vty::dao::Fields fields = probe->fields();
+        for (const QString& column : columns)
+            if (!fields.contains(column))
+                return column;
+    } catch (const vty::dao::DaoError&) {
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> variableQueryFailure(vty::dao::Database& db, const QString& treeTable, const QStringList& columnsRead,
+                                            const vty::dao::DaoError& failure, const QString& fileName, ui::Language language)
+{
+    namespace err = vty::dao::err;
+    const QString name = variableQueryName(treeTable);
+    QString stored;
+    QString sql;
+    try {
+        vty::dao::QueryDefs& queries = db.queryDefs();
+        if (!queries.contains(name))
+            return std::nullopt;
+        const auto query = queries.item(name);
+        stored = query->name();
+        sql = query->sql();
+    } catch (const vty::dao::DaoError&) {
+        return std::nullopt;
+    }
+    // The fragments name the object read or the column by %3.
+    const auto said = [&](const QString& english, const QString& german, const QString& named = QString()) {
+        const QString text = ui::byLanguage(language,
+                                            QStringLiteral("The codebook database %1 holds the stored query %2") + english
+                                                + QStringLiteral(", and the report cannot be made."),
+                                            QStringLiteral("Die Codebook-Datenbank %1 enthält die gespeicherte Abfrage %2") + german
+                                                + QStringLiteral(", und der Bericht kann nicht erstellt werden."));
+        const QString file = QDir::toNativeSeparators(fileName);
+        return named.isNull() ? text.arg(file, stored) : text.arg(file, stored, named);
+    };
+    if (sql.trimmed().isEmpty())
+        return said(QStringLiteral(" without SQL"), QStringLiteral(" ohne SQL"));
+    switch (failure.number()) {
+    case err::InputTableNotFound: {
+        // Not found itself: the layer reads only a select query's rows.
+        if (vty::dao::errorText(err::InputTableNotFound, stored) == failure.description())
+            return said(QStringLiteral(", whose SQL is no select query"), QStringLiteral(", deren SQL keine Auswahlabfrage ist"));
+        const std::optional<QString> missing = nameNotFound(sql, failure);
+        if (!missing)
+            return said(QStringLiteral(", which reads a table or query that the codebook database does not hold"),
+                        QStringLiteral(", die eine Tabelle oder Abfrage liest, die die Codebook-Datenbank nicht enthält"));
+        return said(QStringLiteral(", which reads %3, a table or query that the codebook database does not hold"),
+                    QStringLiteral(", die %3 liest, eine Tabelle oder Abfrage, die die Codebook-Datenbank nicht enthält"), *missing);
+    }
+    case err::TooFewParameters:
+        if (const std::optional<QString> column = columnLacking(db, stored, columnsRead))
+            return said(QStringLiteral(" without the column %3, which the report reads"),
+                        QStringLiteral(" ohne die Spalte %3, die der Bericht liest"), *column);
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
 }
 
 bool ensureVariableQuery(vty::dao::Database& db, const QString& treeTable, const QString& studyTable)

@@ -8,13 +8,18 @@
 // other means) gets it when the main program opens it writable. A reader
 // that opens the codebook read-only reads the same rows through
 // variableQuerySource, whether the file has the query or not.
+#include "language.h"
+
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace vty::dao {
 class Database;
-}
+class DaoError;
+} // namespace vty::dao
 
 namespace vty::codebookdb {
 
@@ -51,6 +56,17 @@ QString variableQuerySql(const QString& treeTable, const QString& studyTable, co
 // table under the query's name; else the query's name, whose missing-table
 // error names what is missing. Nothing is written into the codebook.
 QString variableQuerySource(vty::dao::Database& db, const QString& treeTable, const QString& studyTable);
+
+// Why a read of qry_<T>Variable failed (`failure`, the layer's error of that
+// read), said plainly where the stored query is why: it holds no SQL, its
+// SQL is no select query, it reads a table or query the codebook does not hold
+// (named where the failure names it), or it lacks one of `columnsRead`, the
+// columns the read names (the first it lacks, named). The sentence names the
+// query and the codebook `fileName`, in the language given, never the SQL
+// or the engine's number. Nothing where the codebook holds no such stored
+// query (a reader then reads variableQuerySql) or the query is not why.
+std::optional<QString> variableQueryFailure(vty::dao::Database& db, const QString& treeTable, const QStringList& columnsRead,
+                                            const vty::dao::DaoError& failure, const QString& fileName, ui::Language language);
 
 // Creates qry_<T>Variable in an open codebook when it is missing and the
 // tree's assignment table and tkey_Variable exist. True when the query is

@@ -1,5 +1,6 @@
 #include "folderfile.h"
 
+#include "fileidentity.h"
 #include <QDir>
 #include <QFileInfo>
 
@@ -34,7 +35,7 @@ std::optional<QString> findInsideFolder(const QString& folder, const QStringList
 {
     if (folder.isEmpty() || steps.isEmpty())
         return std::nullopt;
-    QString current = QDir::cleanPath(folder);
+    QString current = files::cleanAbsoluteName(folder);
     for (const QString& step : steps) {
         if (!isPlainStep(step))
             return std::nullopt;

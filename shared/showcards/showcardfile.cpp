@@ -1,11 +1,11 @@
 #include "showcardfile.h"
 
+#include "fileidentity.h"
 #include "folderfile.h"
 #include "regularfile.h"
 #include "scaleddecoding.h"
 #include "studynumberrule.h"
 
-#include <QFileInfo>
 
 namespace vty::showcards {
 
@@ -48,7 +48,7 @@ bool isReadableFormat(const QByteArray& format)
 
 ShowCardFile findShowCard(const QString& databaseFile, const QString& studyNo, const QString& storedName)
 {
-    const QString folder = QFileInfo(databaseFile).absolutePath();
+    const QString folder = files::folderOf(files::cleanAbsoluteName(databaseFile));
     ShowCardFile file;
     QString shownName = storedName;
     shownName.replace(QLatin1Char('\\'), QLatin1Char('/'));

@@ -1,6 +1,7 @@
 #include "columncache.h"
 
 #include "daoerror.h"
+#include "fileidentity.h"
 #include "folders.h"
 #include "jetdialect.h"
 #include "readsession.h"
@@ -209,7 +210,7 @@ QString ColumnCache::canonicalPath(const QString& path) const
         return *known;
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
-    return m_canonical[path] = canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+    return m_canonical[path] = canonical.isEmpty() ? files::cleanAbsoluteName(path) : canonical;
 }
 
 std::optional<QString> ColumnCache::fileRead(const QString& dataFile) const

@@ -47,8 +47,10 @@ DataFolderChoice chooseDataFolder(const QString& dataPath, const QString& codebo
             continue;
         const QString file = wholeStudyFile(folder, study);
         choice.searched.append(QDir::toNativeSeparators(file));
+        if (choice.tooLong = dao::tooLongPath(file); choice.tooLong)
+            return choice;
         if (exists(file)) {
-            choice.folder = QDir::cleanPath(folder);
+            choice.folder = files::cleanAbsoluteName(folder);
             return choice;
         }
         if (QFileInfo::exists(file))

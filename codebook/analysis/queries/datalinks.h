@@ -5,6 +5,7 @@
 // whole-study file must be in one of them before the study can be analysed.
 #pragma once
 
+#include "daotypes.h"
 #include "enginetypes.h"
 
 #include <QDateTime>
@@ -24,12 +25,16 @@ struct DataFolderChoice {
     QStringList searched;          // the whole-study files looked for, in order
     QStringList noFiles;           // those of them that are there but are no file (a pipe, a folder, a device)
     QStringList linkLoops;         // those of them whose symbolic links lead round in a loop
+    std::optional<dao::TooLongPath> tooLong; // the whole-study file looked for last, at a path too long to be opened
 };
 
 // The data folder when it holds "<study>.mdb", else the codebook's folder
 // when that does. An empty data folder is not looked in. A name that
 // `exists` does not take for a file is looked at once more, to tell
-// something else under it from nothing.
+// something else under it from nothing. A whole-study file at a path too
+// long to be opened (dao::tooLongPath) ends the search there, whether the
+// system can tell that a file is there or not: no other folder's file is
+// read in its place.
 DataFolderChoice chooseDataFolder(const QString& dataPath, const QString& codebookFolder, const QString& study,
                                   const FileExists& exists);
 

@@ -1,5 +1,6 @@
 #include "analysisrun.h"
 
+#include "codebookfile.h"
 #include "dao.h"
 #include "filebeingwritten.h"
 #include "kindcounts.h"
@@ -49,10 +50,13 @@ public:
                 // A read waited for another program's lock on a file as long
                 // as a read may: that program is writing the file.
                 m_s.message(services::fileBeingWrittenText(m_c.getText, e.info().file));
-            } else if (e.number() == dao::err::NotAPlainTable) {
-                // A data file that holds a survey data table as a view of its
-                // own (which may never end) is not read: said as that, plainly.
-                m_s.message(e.description());
+            } else if (const std::optional<QString> plain = codebookdb::plainFailure(e)) {
+                // What the layer says plainly is said in its words alone: a
+                // data file that holds a survey data table as a view of its
+                // own (which may never end), a data file whose path is too
+                // long to be opened, a table sorted by a collation the
+                // program lacks.
+                m_s.message(*plain);
             } else if (e.number() != dao::err::Cancelled) {
                 // The user's own Cancel in the progress window says nothing.
                 m_s.out.errorNumber = e.number();

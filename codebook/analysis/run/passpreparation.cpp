@@ -138,7 +138,8 @@ bool PassPreparation::placeData(const PassSelection& p, PreparedPass& prepared)
     // The survey data: the data folder, or else the codebook's folder.
     const DataFolderChoice folder = chooseDataFolder(m_s.c.options.DataPath, m_s.c.codebookFolder, p.study, m_s.exists);
     if (!folder.folder) {
-        m_s.message(missingDataFileMessage(folder, m_s.c.getText));
+        m_s.message(folder.tooLong ? dao::pathTooLongText(*folder.tooLong, m_s.c.uiLanguage)
+                                   : missingDataFileMessage(folder, m_s.c.getText));
         m_s.stop(true, true);
         m_s.out.about = SelectionControl::Study;
         return false;

@@ -5,6 +5,8 @@
 // a folder for pictures of the window.
 #include "windowfixture.h"
 #include "codebooksession.h"
+#include "craftedwindowsample.h"
+#include "longpath.h"
 
 #include "captioncheck.h"
 #include "ctrlprops.h"
@@ -78,6 +80,9 @@ protected:
 
     static constexpr QSize kWindowSize{900, 620};
 };
+
+// A window on a codebook each test opens itself.
+class AnalysisWindowDataFolderTest : public analysis::windowtests::AnalysisWindowFixture {};
 
 } // namespace
 
@@ -303,6 +308,43 @@ TEST_F(AnalysisWindowTest, AMissingDataFileIsNamedAndTheGridCleared)
     EXPECT_TRUE(boxes.boxes().front().text.contains(QStringLiteral("S2014.mdb' nicht gefunden.")));
     EXPECT_EQ(window->currentTab(), windows::AnalysisWindow::Tab::Selection);
     EXPECT_EQ(window->gridRows(), 0);
+}
+
+// Survey data in a data folder whose path is too long to be opened (longer
+// than a database's may be, and longer than the system resolves at all)
+// are said as that in one plain box, naming the long path and its bytes, in
+// the interface language: never as a file not found, with the engine's
+// number or in the error box, and the copy of the data beside the codebook
+// is never read in their place.
+TEST_F(AnalysisWindowDataFolderTest, SurveyDataAtAPathTooLongAreSaidAsThatAndNoOtherFileIsRead)
+{
+    // The resource folder's sample, with its survey data beside it.
+    const QString codebook = test::craftedSample(QStringLiteral("window-longdata"), {});
+    const QString beside = QFileInfo(codebook).absolutePath() + QStringLiteral("/S2014.mdb");
+    const int longest = dao::longestDatabasePath();
+    for (const int bytes : {longest + 1, 4100}) {
+        const QString data = test::copyToPathOfBytes(test::scratchDir(QStringLiteral("window-longdata%1").arg(bytes)), bytes, {beside});
+        for (const qint16 language : {qint16(0), qint16(1)}) {
+            SCOPED_TRACE(std::to_string(bytes) + (language == 0 ? " bytes, German" : " bytes, English"));
+            ASSERT_TRUE(windowtests::openAsProgramCodebook(codebook, QFileInfo(data).absolutePath(), windowtests::programDefaultOptions()));
+            showWindowIn(language, {900, 620});
+            window->setStudy(QStringLiteral("S2014"));
+            window->setVariable(QStringLiteral("arbstd"));
+            boxes.clear();
+            window->setCurrentTab(1);
+            const QString said = language == 0
+                ? QStringLiteral("Die Datei %1 kann nicht geöffnet werden: ihr Pfad ist zu lang (%2 Bytes; der Pfad einer Datenbank darf "
+                                 "höchstens %3 Bytes haben). Verschieben Sie sie in einen Ordner mit kürzerem Pfad.")
+                : QStringLiteral("The file %1 cannot be opened: its path is too long (%2 bytes; the path of a database may have at most "
+                                 "%3 bytes). Move it to a folder with a shorter path.");
+            ASSERT_EQ(boxes.boxes().size(), 1);
+            EXPECT_EQ(boxes.boxes()[0].text, said.arg(data, QString::number(bytes), QString::number(longest)));
+            EXPECT_EQ(window->currentTab(), windows::AnalysisWindow::Tab::Selection);
+            EXPECT_EQ(window->gridRows(), 0);
+            EXPECT_FALSE(window->lastResult());
+            services::StudyDatabase().CloseDatabase();
+        }
+    }
 }
 
 // A table that a check of the tab switch or a run emptied is computed

@@ -9,6 +9,7 @@
 #include "creationmode.h"
 #include "dboptions.h"
 #include "errhandler.h"
+#include "fileidentity.h"
 #include "frmnewcalculation.h"
 #include "mainframe.h"
 #include "mddatabase.h"
@@ -24,7 +25,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QWidget>
 
 namespace vty::analysis {
@@ -174,7 +174,7 @@ AnalysisRunner SelectionRun::runner()
     };
     c.columns.emplace();
     c.options = m_host.options();
-    c.codebookFolder = QFileInfo(codebook).absolutePath();
+    c.codebookFolder = files::folderOf(codebook);
     c.exists = [](const QString& file) { return services::FileExists(file); };
     c.getText = m_host.textLookup();
     const QFontMetricsF metrics(m_host.windowWidget().font());

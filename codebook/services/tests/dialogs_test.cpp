@@ -16,6 +16,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -24,6 +25,7 @@
 #include <QTest>
 #include <QTreeView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -156,6 +158,57 @@ TEST(FileDialog, CancelLeavesTheNamesAndOkTakesTheChoice)
     EXPECT_TRUE(dialog.Show(true));
     EXPECT_EQ(dialog.FileName(), dir + u"/a.trvx"_s);
     EXPECT_EQ(dialog.FileTitle(), u"a.trvx"_s);
+}
+
+// A name typed into the dialog and confirmed with Return is the file the
+// system finds under it: a ".." after a symbolic link to a folder goes up
+// from where the link leads, in an open dialog (the file there, whether a
+// file of that name lies beside the link or not) and in a save dialog; a
+// name without such parts is taken as typed.
+TEST(FileDialog, ATypedNameIsTheFileTheSystemFindsUnderIt)
+{
+    const QString dir = QFileInfo(vty::test::scratchDir(u"filedialog-typed"_s)).canonicalFilePath();
+    ASSERT_TRUE(QDir(dir).mkpath(u"real/sub"_s));
+    ASSERT_TRUE(QFile::link(u"real/sub"_s, dir + u"/link"_s));
+    for (const QString& file : {u"/real/Sample.trvx"_s, u"/Sample.trvx"_s, u"/real/Only.trvx"_s})
+        ASSERT_TRUE(QFile(dir + file).open(QIODevice::WriteOnly));
+    struct Case {
+        const char* typed;
+        bool open;
+        QString chosen; // "" where the dialog is not confirmed
+    };
+    const Case cases[] = {
+        {"link/../Sample.trvx", true, dir + u"/real/Sample.trvx"_s},
+        {"link/../Only.trvx", true, dir + u"/real/Only.trvx"_s},
+        {"link/./../Only.trvx", true, dir + u"/real/Only.trvx"_s},
+        {"link/../New.pdf", false, dir + u"/real/New.pdf"_s},
+        {"Sample.trvx", true, dir + u"/Sample.trvx"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CFileDialog dialog;
+        dialog.setInitialDir(dir);
+        dialog.setFlags(c.open ? CFileDialog::OFN_FILEMUSTEXIST : 0);
+        QTimer::singleShot(0, [&c] {
+            auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(shown, nullptr);
+            auto* name = shown->findChild<QLineEdit*>(u"fileNameEdit"_s);
+            ASSERT_NE(name, nullptr);
+            // Typed as a user types: into the name box of the active dialog.
+            shown->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
+            name->setFocus();
+            QTest::keyClicks(name, QString::fromLatin1(c.typed));
+            QTest::keyClick(name, Qt::Key_Return);
+            // Whatever the dialog shows then (a box saying the file is not
+            // there) is closed, and the dialog too where it is still open.
+            QTimer::singleShot(500, [] {
+                while (QWidget* modal = QApplication::activeModalWidget())
+                    modal->close();
+            });
+        });
+        EXPECT_EQ(dialog.Show(c.open) ? dialog.FileName().toStdString() : std::string(), c.chosen.toStdString());
+    }
 }
 
 TEST(Helpers, PaperSizeNames)

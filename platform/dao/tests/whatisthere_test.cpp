@@ -8,6 +8,8 @@
 // root too here (FilePermissionsHold), so the cases test the same whoever
 // runs them.
 #include "filepermissions.h"
+#include "fixture.h"
+#include "longpath.h"
 #include "testenv.h"
 
 #include "dao.h"
@@ -20,7 +22,9 @@
 #include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <functional>
+#include <optional>
 #include <sqlite3.h>
+#include <unistd.h>
 
 using namespace vty::dao;
 
@@ -227,4 +231,90 @@ TEST(WhatIsThere, APathTooLongForSqliteIsSaidAsALongPath)
         }
     }
     linker->close();
+}
+
+namespace {
+
+// A database holding one table t whose one row says which file it is.
+void makeMarkedDatabase(const QString& path, const QString& mark)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    const QByteArray sql = "CREATE TABLE t(x TEXT); INSERT INTO t VALUES('" + mark.toUtf8() + "');";
+    EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+QString markOf(Database& db)
+{
+    const auto rows = db.openRecordset(QStringLiteral("SELECT x FROM t"), dbOpenSnapshot);
+    return rows->eof() ? QString() : rows->value(0).toString();
+}
+
+} // namespace
+
+// A name with ".." after a symbolic link to a folder names what the system
+// finds there, as SQLite and every other program read it: ".." goes up from
+// where the link leads. The layer opens, reads, links and creates that file,
+// by an absolute name and a relative one, never the file of that name
+// beside the link; a name through a link that leads nowhere leads to no
+// file, and is said so, however a file beside the link is named.
+TEST(WhatIsThere, ADotDotAfterALinkGoesUpFromWhereTheLinkLeads)
+{
+    const QString base = QFileInfo(vty::test::scratchDir(QStringLiteral("dotdot"))).canonicalFilePath();
+    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/real/sub")));
+    ASSERT_EQ(::symlink("real/sub", QFile::encodeName(base + QStringLiteral("/link")).constData()), 0);
+    ASSERT_EQ(::symlink("nowhere", QFile::encodeName(base + QStringLiteral("/gone")).constData()), 0);
+    for (const QString& file : {QStringLiteral("x.trvx"), QStringLiteral("data.mdb")}) {
+        makeMarkedDatabase(base + QStringLiteral("/real/") + file, QStringLiteral("where the link leads"));
+        makeMarkedDatabase(base + QLatin1Char('/') + file, QStringLiteral("beside the link"));
+    }
+    const QString real = base + QStringLiteral("/real/x.trvx");
+    const QString linking = base + QStringLiteral("/linking.trvx");
+    DBEngine::instance().createDatabase(linking)->close();
+    const vty::test::InFolderOf inBase(linking); // the relative names are taken from the link's folder
+    for (const QString& prefix : {base + QLatin1Char('/'), QString()}) {
+        SCOPED_TRACE(prefix.isEmpty() ? "relative" : "absolute");
+        const QString name = prefix + QStringLiteral("link/../x.trvx");
+        auto db = DBEngine::instance().openDatabase(name, false, true);
+        EXPECT_EQ(db->name().toStdString(), real.toStdString());
+        EXPECT_EQ(markOf(*db).toStdString(), "where the link leads");
+        db->close();
+        QString read;
+        ReadSession::open(name)->scan(QStringLiteral("SELECT x FROM t"), {}, [&read](const ScanRow& row) {
+            read = row.text(0);
+            return false;
+        });
+        EXPECT_EQ(read.toStdString(), "where the link leads");
+        // A link's Connect path, relative from the codebook's folder or not,
+        // and a read session's link.
+        auto linker = DBEngine::instance().openDatabase(linking, false, false);
+        auto link = linker->createTableDef(QStringLiteral("d"));
+        link->setConnect(QStringLiteral(";DATABASE=") + prefix + QStringLiteral("link/../data.mdb"));
+        link->setSourceTableName(QStringLiteral("t"));
+        linker->tableDefs().append(link);
+        const auto linked = linker->openRecordset(QStringLiteral("SELECT x FROM d"), dbOpenSnapshot);
+        EXPECT_EQ(linked->value(0).toString().toStdString(), "where the link leads");
+        linked->close();
+        linker->tableDefs().remove(QStringLiteral("d"));
+        linker->close();
+        const std::unique_ptr<ReadSession> session = ReadSession::open(linking);
+        session->link(QStringLiteral("t"), prefix + QStringLiteral("link/../data.mdb"));
+        read.clear();
+        session->scan(QStringLiteral("SELECT x FROM t"), {}, [&read](const ScanRow& row) {
+            read = row.text(0);
+            return false;
+        });
+        EXPECT_EQ(read.toStdString(), "where the link leads");
+        // A new database is made where the name leads.
+        const QString made = prefix.isEmpty() ? QStringLiteral("made.trvx") : QStringLiteral("made-absolute.trvx");
+        auto created = DBEngine::instance().createDatabase(prefix + QStringLiteral("link/../") + made);
+        EXPECT_EQ(created->name().toStdString(), (base + QStringLiteral("/real/") + made).toStdString());
+        created->close();
+        EXPECT_TRUE(QFileInfo::exists(base + QStringLiteral("/real/") + made));
+        EXPECT_FALSE(QFileInfo::exists(base + QLatin1Char('/') + made));
+        // Through a link that leads nowhere there is no file.
+        EXPECT_EQ(fixture::errorOf([&] { DBEngine::instance().openDatabase(prefix + QStringLiteral("gone/../x.trvx"), false, true); }),
+                  err::InvalidPath);
+    }
 }

@@ -85,6 +85,66 @@ TEST(ResolvedPaths, ANameResolvesAsSqliteResolvesItAtAnyLength)
     EXPECT_EQ(absoluteName(top), top);
 }
 
+// A given name is made absolute and clean as the system reads it: a ".."
+// after a link goes up from where the link leads, a link that no ".."
+// follows stays as written, and from a part that is not there or is no
+// folder the name is kept as written. Each clean name leads to the file the
+// name given leads to, or, as it, to none.
+TEST(CleanNames, ANameIsCleanedAsTheSystemResolvesIt)
+{
+    const QString base = QFileInfo(vty::test::scratchDir(QStringLiteral("cleannames"))).canonicalFilePath();
+    const QByteArray top = QFile::encodeName(base);
+    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/real/sub")));
+    writeFile(base + QStringLiteral("/x.trvx"), "beside the link");
+    writeFile(base + QStringLiteral("/real/x.trvx"), "where the link leads");
+    writeFile(base + QStringLiteral("/f"), "a file");
+    const auto link = [&](const QByteArray& target, const QByteArray& name) {
+        ASSERT_EQ(::symlink(target.constData(), (top + '/' + name).constData()), 0) << name.constData();
+    };
+    link("real/sub", "link");
+    link("link", "link2");
+    link(top + "/real/sub", "abs");
+    link("nowhere", "dangling");
+
+    struct Case {
+        QByteArray given;
+        QByteArray clean;
+    };
+    const Case cases[] = {
+        {top + "/link/../x.trvx", top + "/real/x.trvx"},
+        {top + "/link2/../x.trvx", top + "/real/x.trvx"},
+        {top + "/abs/../../x.trvx", top + "/x.trvx"},
+        {top + "/link/./../x.trvx", top + "/real/x.trvx"},
+        {top + "/real/sub/../x.trvx", top + "/real/x.trvx"},
+        {top + "//real/./sub/", top + "/real/sub"},
+        {top + "/link/", top + "/link"},
+        {top + "/link/x.trvx", top + "/link/x.trvx"},
+        {top + "/x.trvx", top + "/x.trvx"},
+        {"/.." + top + "/f", top + "/f"},
+        {top + "/gone/../x.trvx", top + "/gone/../x.trvx"},
+        {top + "/dangling/../x.trvx", top + "/dangling/../x.trvx"},
+        {top + "/f/../x.trvx", top + "/f/../x.trvx"},
+        {top + "/f/", top + "/f/"},
+        {top + "/link/gone/../../x.trvx", top + "/link/gone/../../x.trvx"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cleanAbsoluteName(c.given).toStdString(), c.clean.toStdString());
+        EXPECT_EQ(fileIdentity(c.clean), fileIdentity(c.given)) << c.given.constData();
+    }
+    EXPECT_EQ(cleanAbsoluteName(QString::fromUtf8(top + "/link/../x.trvx")).toStdString(), (top + "/real/x.trvx").toStdString());
+    {
+        // A relative name, from the current folder.
+        const vty::test::InFolderOf inBase(base + QStringLiteral("/f"));
+        EXPECT_EQ(cleanAbsoluteName(QByteArray("link/../x.trvx")).toStdString(), (top + "/real/x.trvx").toStdString());
+        EXPECT_EQ(cleanAbsoluteName(QByteArray("./x.trvx")).toStdString(), (top + "/x.trvx").toStdString());
+    }
+    // A name longer than the system resolves in one call is cleaned too.
+    const QString longFile = vty::test::copyToPathOfBytes(base + QStringLiteral("/real"), 4100, {base + QStringLiteral("/f")});
+    const QByteArray longName = QFile::encodeName(longFile);
+    const QByteArray longFolder = folderOf(longName);
+    EXPECT_EQ(cleanAbsoluteName(longFolder + "/../" + baseNameOf(longFolder) + "/./f").toStdString(), longName.toStdString());
+}
+
 TEST(CappedLog, AppendsUntilTheCapThenRotatesOnce)
 {
     const QString log = vty::test::scratchDir(QStringLiteral("log")) + QStringLiteral("/Sql.log");

@@ -213,6 +213,40 @@ TEST_F(CreateReportTest, ACategoryTreeWithoutNodesIsSaidAsTheNodeReportsSayIt)
     }
 }
 
+// A tree's stored query that cannot give the node reports their rows (here
+// one reading a table the codebook does not hold) is said in one plain box
+// naming the query and why, in the dialog's language, never as the error
+// box of CreateReport.
+TEST_F(CreateReportTest, ATreesStoredQueryThatCannotBeReadIsSaidPlainlyNamingIt)
+{
+    const ReportFixture copy = changedFixture(QStringLiteral("brokenquery"), [](dao::Database& db) {
+        db.execute(QStringLiteral("UPDATE MSysVtyQueries SET SQL = 'SELECT * FROM tkey_Nowhere' WHERE Name = 'qry_TopicVariable'"));
+    });
+    for (const qint32 language : {1, 2}) {
+        for (const ReportKind kind : {ReportKind::SingleNode, ReportKind::SeveralNodes}) {
+            SCOPED_TRACE(QStringLiteral("type %1, language %2").arg(reportKindCode(kind)).arg(language).toStdString());
+            m_boxes.clear();
+            ReportParameters p = parameters(kind, QStringLiteral("@1 Politik@"), QStringLiteral("Topic"));
+            p.databaseFile = copy.codebook;
+            p.dialogLanguage = language;
+            EXPECT_FALSE(CreateReport(p));
+            ASSERT_EQ(m_boxes.boxes().size(), 1);
+            const ui::MessageBoxRequest& box = m_boxes.boxes().front();
+            EXPECT_EQ(box.text.toStdString(),
+                      (language == 1 ? QStringLiteral("The codebook database %1 holds the stored query qry_TopicVariable, which reads "
+                                                      "tkey_Nowhere, a table or query that the codebook database does not hold, and the "
+                                                      "report cannot be made.")
+                                     : QStringLiteral("Die Codebook-Datenbank %1 enthält die gespeicherte Abfrage qry_TopicVariable, die "
+                                                      "tkey_Nowhere liest, eine Tabelle oder Abfrage, die die Codebook-Datenbank nicht "
+                                                      "enthält, und der Bericht kann nicht erstellt werden."))
+                          .arg(copy.codebook)
+                          .toStdString());
+            EXPECT_EQ(box.title, QStringLiteral("Folivo13"));
+            EXPECT_EQ(box.icon, ui::Icon::Exclamation);
+        }
+    }
+}
+
 TEST_F(CreateReportTest, EscapeStopsTheReportWithoutAMessageAndLeavesTheCodebookAsItWas)
 {
     const QByteArray before = fileBytes(fixture().codebook);

@@ -4,6 +4,7 @@
 #include "codebooksession.h"
 #include "dao.h"
 #include "dboptions.h"
+#include "fileidentity.h"
 #include "jetfiles.h"
 #include "messagelanguage.h"
 #include "programinfo.h"
@@ -207,7 +208,6 @@ private:
         if (request.grouped)
             request.groupHeader = request.passes.front().variable2;
 
-        const QString path = QFileInfo(db->name()).absoluteFilePath();
         std::unique_ptr<dao::ReadSession> session;
         analysis::AnalysisRunner::Context context;
         context.catalog = &*m_catalog;
@@ -221,7 +221,7 @@ private:
         if (m_env.columnCache)
             context.columns.emplace(m_env.columnCacheFolder);
         context.options = m_env.options;
-        context.codebookFolder = QFileInfo(path).absolutePath();
+        context.codebookFolder = files::folderOf(db->name());
         context.exists = [](const QString& file) { return QFileInfo(file).isFile(); };
         context.getText = m_env.getText;
         context.locale = m_env.locale;

@@ -3,9 +3,11 @@
 // against plain SQL over the survey data files (not through the database
 // layer); its refusals and messages; and that nothing is written.
 #include "analysecommand.h"
+#include "dao.h"
 #include "filepermissions.h"
 #include "jetimporter.h"
 #include "localtimezone.h"
+#include "longpath.h"
 #include "registryoptions.h"
 #include "samplegenerator.h"
 #include "statementcount.h"
@@ -525,6 +527,41 @@ TEST(Analyse, TheToolWritesNothingAndReadsTheDataFolderOption)
 
     EXPECT_EQ(digestOfFolder(QFileInfo(sample().codebook).absolutePath()), codebook);
     EXPECT_EQ(digestOfFolder(sample().dataFolder), data);
+}
+
+// Survey data in a data folder whose path is too long to be opened (longer
+// than a database's may be, and longer than the system resolves at all) are
+// said as that, naming the long path and its bytes, in the language asked:
+// never as a file not found or with the engine's number, and the copy of the
+// data beside the codebook is never read in their place.
+TEST(Analyse, SurveyDataAtAPathTooLongAreSaidAsThatAndNoOtherFileIsRead)
+{
+    const QString folder = vty::test::scratchDir(QStringLiteral("analyse-longdata"));
+    const QString codebook = folder + QStringLiteral("/Sample.trvx");
+    const QString data = QDir(sample().dataFolder).filePath(QStringLiteral("S2014.mdb"));
+    ASSERT_TRUE(QFile::copy(sample().codebook, codebook));
+    ASSERT_TRUE(QFile::copy(data, folder + QStringLiteral("/S2014.mdb")));
+    const int longest = vty::dao::longestDatabasePath();
+    for (const int bytes : {longest + 1, 4100}) {
+        const QString deep = vty::test::copyToPathOfBytes(vty::test::scratchDir(QStringLiteral("analyse-longdata%1").arg(bytes)), bytes, {data});
+        for (const vty::ui::Language language : {vty::ui::Language::German, vty::ui::Language::English}) {
+            SCOPED_TRACE(std::to_string(bytes) + (language == vty::ui::Language::German ? " bytes, German" : " bytes, English"));
+            AnalyseEnvironment env = environment(language);
+            env.options.DataPath = QFileInfo(deep).absolutePath();
+            const auto parsed = parseAnalyseCommand({codebook, QStringLiteral("--study"), QStringLiteral("S2014"), QStringLiteral("--variable"),
+                                                     QStringLiteral("polint")});
+            ASSERT_TRUE(std::holds_alternative<AnalyseCommand>(parsed));
+            const AnalyseResult result = runAnalyseCommand(std::get<AnalyseCommand>(parsed), env);
+            const QString said = language == vty::ui::Language::German
+                ? QStringLiteral("Die Datei %1 kann nicht geöffnet werden: ihr Pfad ist zu lang (%2 Bytes; der Pfad einer Datenbank darf "
+                                 "höchstens %3 Bytes haben). Verschieben Sie sie in einen Ordner mit kürzerem Pfad.")
+                : QStringLiteral("The file %1 cannot be opened: its path is too long (%2 bytes; the path of a database may have at most "
+                                 "%3 bytes). Move it to a folder with a shorter path.");
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_TRUE(result.output.isEmpty()) << result.output.toStdString();
+            EXPECT_EQ(result.errors.toStdString(), (said.arg(deep, QString::number(bytes), QString::number(longest)) + QLatin1Char('\n')).toStdString());
+        }
+    }
 }
 
 // The tool has no window to show a box in: a damaged system text database

@@ -421,7 +421,7 @@ std::variant<ReportRun, QString> parseArguments(const QStringList& arguments)
         return printctl::byLanguage(p.dialogLanguage, QStringLiteral("--items \"%1\" has an empty item"),
                                     QStringLiteral("--items \"%1\" hat einen leeren Eintrag"))
             .arg(itemText);
-    p.databaseFile = QFileInfo(files::absoluteName(codebook)).absoluteFilePath();
+    p.databaseFile = files::cleanAbsoluteName(codebook);
     if (run.itemsGiven && !printctl::isRawString(p.kind))
         p.studies = QLatin1Char('@') + run.items.join(QLatin1Char('@')) + QLatin1Char('@');
     return run;

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
@@ -339,6 +340,95 @@ TEST_P(CodebookFiles, CraftedCodebooksAreRefusedAtOnce)
     }
 }
 
+// A tree's stored query that passes the check at open but cannot give the
+// node reports their rows is said naming the query, the codebook and why, in
+// the language asked, by both node reports (types 2 and 3): a query without
+// a column the report reads (one column cut, a one-column recursive query),
+// without SQL, whose SQL is no select query, or that reads a table the
+// codebook does not hold; never as the error box, with the engine's number
+// or with its SQL. Every other report type, and every kind of analysis,
+// reads no tree query and is made as from any codebook.
+TEST_P(CodebookFiles, ATreesStoredQueryThatCannotGiveTheReportItsRowsIsNamedWithWhy)
+{
+    const bool analyse = GetParam() == Tool::Analyse;
+    const auto crafted = [](const QString& name, const QString& sql) {
+        const QString codebook = codebookCopy(name);
+        vty::test::craft(codebook, QStringLiteral("UPDATE MSysVtyQueries SET SQL = %1 WHERE Name = 'qry_TopicVariable'").arg(sql));
+        EXPECT_TRUE(QFile::copy(QDir(sample().dataFolder).filePath(QStringLiteral("S2014.mdb")),
+                                QFileInfo(codebook).absolutePath() + QStringLiteral("/S2014.mdb")));
+        return codebook;
+    };
+    struct Crafted {
+        const char* what;
+        QString codebook;
+        QString english; // how the query fails, in the sentence; the German below
+        QString german;
+    };
+    const Crafted cases[] = {
+        {"a column cut", crafted(QStringLiteral("query-cut"), QStringLiteral("replace(SQL, 'tkey_Variable.dt_Position, ', '')")),
+         QStringLiteral(" without the column dt_Position, which the report reads"), QStringLiteral(" ohne die Spalte dt_Position, die der Bericht liest")},
+        {"a one-column recursive query",
+         crafted(QStringLiteral("query-onecolumn"), QStringLiteral("'SELECT n AS fid FROM (WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL "
+                                                                   "SELECT n + 1 FROM r WHERE n < 3) SELECT n FROM r)'")),
+         QStringLiteral(" without the column fi_StudyNo, which the report reads"), QStringLiteral(" ohne die Spalte fi_StudyNo, die der Bericht liest")},
+        {"no SQL", crafted(QStringLiteral("query-null"), QStringLiteral("NULL")), QStringLiteral(" without SQL"), QStringLiteral(" ohne SQL")},
+        {"no select query",
+         crafted(QStringLiteral("query-with"),
+                 QStringLiteral("'WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 3) SELECT n AS fid FROM r'")),
+         QStringLiteral(", whose SQL is no select query"), QStringLiteral(", deren SQL keine Auswahlabfrage ist")},
+        {"a missing table", crafted(QStringLiteral("query-missing"), QStringLiteral("'SELECT * FROM tkey_Nowhere'")),
+         QStringLiteral(", which reads tkey_Nowhere, a table or query that the codebook database does not hold"),
+         QStringLiteral(", die tkey_Nowhere liest, eine Tabelle oder Abfrage, die die Codebook-Datenbank nicht enthält")},
+    };
+    const QString pdf = vty::test::scratchDir(QStringLiteral("codebookfiles-query")) + QStringLiteral("/report.pdf");
+    const QString program = analyse ? QStringLiteral(VTY_ANALYSE_EXE) : QStringLiteral(VTY_REPORT_EXE);
+    const auto run = [&](const QString& codebook, const QStringList& arguments) {
+        return runTool(program, QStringList{codebook} + arguments + (analyse ? QStringList{} : QStringList{QStringLiteral("--out"), pdf}),
+                       false);
+    };
+    if (analyse) {
+        for (const QString& kind : {QStringLiteral("frequency"), QStringLiteral("crosstab"), QStringLiteral("descriptives"),
+                                    QStringLiteral("comparison")}) {
+            SCOPED_TRACE(kind.toStdString());
+            const ToolRun done = run(cases[2].codebook, {QStringLiteral("--study"), QStringLiteral("S2014"), QStringLiteral("--variable"),
+                                                         QStringLiteral("polint"), QStringLiteral("--by"), QStringLiteral("gebiet"),
+                                                         QStringLiteral("--kind"), kind});
+            EXPECT_EQ(done.exitCode, 0) << done.errors.toStdString();
+        }
+        return;
+    }
+    for (const Crafted& c : cases) {
+        for (const QString& type : {QStringLiteral("2"), QStringLiteral("3")}) {
+            for (const QString& language : {QStringLiteral("de"), QStringLiteral("en")}) {
+                SCOPED_TRACE(std::string(c.what) + ", type " + type.toStdString() + " in " + language.toStdString());
+                const ToolRun refused = run(c.codebook, {QStringLiteral("--type"), type, QStringLiteral("--items"), QStringLiteral("2"),
+                                                         QStringLiteral("--table"), QStringLiteral("Topic"), QStringLiteral("--lang"), language});
+                EXPECT_EQ(refused.exitCode, 1);
+                const QString said = language == QLatin1String("de")
+                    ? QStringLiteral("Die Codebook-Datenbank %1 enthält die gespeicherte Abfrage qry_TopicVariable%2, und der Bericht kann nicht "
+                                     "erstellt werden.")
+                          .arg(c.codebook, c.german)
+                    : QStringLiteral("The codebook database %1 holds the stored query qry_TopicVariable%2, and the report cannot be made.")
+                          .arg(c.codebook, c.english);
+                EXPECT_EQ(refused.errors.count(said), 1) << "said: " << refused.errors.toStdString() << "\nasked: " << said.toStdString();
+                for (const char* raw : {"Error at:", "Fehler bei:", "Number:", "Fehlernummer:", "3061", "3078", "SELECT", "RECURSIVE"})
+                    EXPECT_FALSE(refused.errors.contains(QString::fromLatin1(raw))) << raw << " in " << refused.errors.toStdString();
+            }
+        }
+    }
+    // The report types that read no tree query.
+    const QStringList study = {QStringLiteral("--items"), QStringLiteral("S2014")};
+    const QStringList stored = {QStringLiteral("--items"), QStringLiteral("S2014,fam_1")};
+    const std::pair<int, QStringList> others[] = {
+        {0, study}, {1, study}, {4, {}}, {5, study}, {6, {QStringLiteral("--items"), QStringLiteral("1")}}, {7, stored}, {8, stored}, {9, {}}, {10, {}},
+    };
+    for (const auto& [type, items] : others) {
+        SCOPED_TRACE("type " + std::to_string(type));
+        const ToolRun made = run(cases[2].codebook, QStringList{QStringLiteral("--type"), QString::number(type)} + items);
+        EXPECT_EQ(made.exitCode, 0) << made.errors.toStdString();
+    }
+}
+
 // A codebook at a path longer than a database's may have (SQLite's limit,
 // with the 8 bytes its journal's name adds), and at one longer than the
 // system resolves at all, is said as a path too long, in the language asked,
@@ -381,6 +471,44 @@ TEST_P(CodebookFiles, APathTooLongToOpenIsSaidAsALongPathHoweverItIsReached)
                 for (const char* raw : {"Error at:", "Fehler bei:", "3024", "3045", "not found", "nicht gefunden", "in use"})
                     EXPECT_FALSE(run.errors.contains(QString::fromLatin1(raw))) << raw << " in " << run.errors.toStdString();
             }
+        }
+    }
+}
+
+// A codebook named with ".." after a symbolic link to a folder is the one
+// the system finds there (".." goes up from where the link leads), by an
+// absolute and a relative name: both tools read it and its survey data
+// beside it, never the file of that name beside the link (here a survey
+// data file, which is no codebook). Through a link that leads nowhere the
+// name leads to no file, said as that, in the language asked.
+TEST_P(CodebookFiles, ANameWithDotDotAfterALinkIsTheCodebookTheSystemFinds)
+{
+    const bool analyse = GetParam() == Tool::Analyse;
+    const QString base = QFileInfo(vty::test::scratchDir(QStringLiteral("codebookfiles-dotdot"))).canonicalFilePath();
+    const QString data = QDir(sample().dataFolder).filePath(QStringLiteral("S2014.mdb"));
+    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/real/sub")));
+    ASSERT_TRUE(QFile::copy(sample().codebook, base + QStringLiteral("/real/Sample.trvx")));
+    ASSERT_TRUE(QFile::copy(data, base + QStringLiteral("/real/S2014.mdb")));
+    ASSERT_TRUE(QFile::copy(data, base + QStringLiteral("/Sample.trvx")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("real/sub"), base + QStringLiteral("/link")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("nowhere"), base + QStringLiteral("/gone")));
+    const vty::test::InFolderOf inBase(base + QStringLiteral("/Sample.trvx"));
+    for (const QString& prefix : {base + QLatin1Char('/'), QString()}) {
+        for (const QString& language : {QStringLiteral("de"), QStringLiteral("en")}) {
+            SCOPED_TRACE((prefix.isEmpty() ? "relative in " : "absolute in ") + language.toStdString());
+            const QString program = analyse ? QStringLiteral(VTY_ANALYSE_EXE) : QStringLiteral(VTY_REPORT_EXE);
+            const ToolRun run = runTool(program, argumentsFor(GetParam(), prefix + QStringLiteral("link/../Sample.trvx"), language), false);
+            EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+            if (analyse) {
+                EXPECT_TRUE(run.errors.endsWith(base + QStringLiteral("/real/S2014.mdb\n"))) << run.errors.toStdString();
+            }
+            const QString gone = prefix + QStringLiteral("gone/../Sample.trvx");
+            const ToolRun refused = runTool(program, argumentsFor(GetParam(), gone, language), false);
+            EXPECT_EQ(refused.exitCode, 1);
+            const QString said = language == QLatin1String("de") ? QStringLiteral("Die Datei %1 kann nicht geöffnet werden: ihr Ordner %2 existiert nicht.")
+                                                                 : QStringLiteral("The file %1 cannot be opened: its folder %2 does not exist.");
+            EXPECT_EQ(refused.errors.count(said.arg(base + QStringLiteral("/gone/../Sample.trvx"), base + QStringLiteral("/gone/.."))), 1)
+                << refused.errors.toStdString();
         }
     }
 }
@@ -437,10 +565,11 @@ TEST_P(CodebookFiles, TablesOfUnusualFormsAreRead)
     }
 }
 
-// A table the tools sort (a tree's, the study table) with an index that
-// sorts by a collation no program has is said naming the table, in the
-// language asked, by each report that sorts it and by the analysis: never
-// inside the error box or with the engine's number.
+// A table the tools sort (a tree's, the study table, the value labels) with
+// an index that sorts by a collation no program has is said naming the
+// table, in the language asked, by each report that sorts it and by the
+// analysis, whether it opens the codebook or runs: never inside the error
+// box or with the engine's number.
 TEST_P(CodebookFiles, ATableSortedByACollationNoProgramHasIsSaidNamingIt)
 {
     const bool analyse = GetParam() == Tool::Analyse;
@@ -465,6 +594,9 @@ TEST_P(CodebookFiles, ATableSortedByACollationNoProgramHasIsSaidNamingIt)
     std::vector<Run> runs;
     if (analyse) {
         runs.push_back({QStringLiteral("tkey_Study"), study, argumentsFor(Tool::Analyse, study, QStringLiteral("de")).mid(1, 4)});
+        // The value labels, read while the analysis runs.
+        const QString values = sortedBy(QStringLiteral("sorted-values"), QStringLiteral("tkey_Value"), QStringLiteral("fi_VarName"));
+        runs.push_back({QStringLiteral("tkey_Value"), values, argumentsFor(Tool::Analyse, values, QStringLiteral("de")).mid(1, 4)});
     } else {
         const QStringList out = {QStringLiteral("--out"), pdf};
         const QStringList topic = {QStringLiteral("--type"), QStringLiteral("2"), QStringLiteral("--items"), QStringLiteral("2"),

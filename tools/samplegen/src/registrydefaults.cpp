@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "fileidentity.h"
 #include "sqlitefile.h"
 #include "wholefile.h"
 
@@ -61,7 +62,7 @@ QString comparableFolder(const QString& folder)
 
 void writeHive(const QString& hiveFile, const QJsonObject& hive)
 {
-    const QString folder = QFileInfo(hiveFile).absolutePath();
+    const QString folder = vty::files::folderOf(vty::files::cleanAbsoluteName(hiveFile));
     if (!QDir().mkpath(folder))
         throw SampleError(QStringLiteral("cannot create the folder %1").arg(folder));
     if (!vty::files::writeWholeFile(hiveFile, QJsonDocument(hive).toJson(QJsonDocument::Indented)))

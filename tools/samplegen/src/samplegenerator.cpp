@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "codebookwriter.h"
+#include "fileidentity.h"
 #include "registrydefaults.h"
 #include "showcards.h"
 #include "storedresults.h"
@@ -114,7 +115,7 @@ SampleFiles generateSample(const SampleOptions& options)
     if (!problem.isEmpty())
         throw SampleError(problem);
 
-    const QString outDir = QDir(options.outDir).absolutePath();
+    const QString outDir = vty::files::cleanAbsoluteName(options.outDir);
     SampleFiles files;
     files.codebook = QDir(outDir).filePath(options.codebookName);
     files.dataFolder = dataFolderOf(outDir, options);
@@ -147,7 +148,7 @@ SampleFiles generateSample(const SampleOptions& options)
 
 SampleFiles existingOrNewSample(const SampleOptions& options)
 {
-    const QString outDir = QDir(options.outDir).absolutePath();
+    const QString outDir = vty::files::cleanAbsoluteName(options.outDir);
     const QString codebook = QDir(outDir).filePath(options.codebookName);
     if (!QFileInfo::exists(codebook))
         return generateSample(options);
