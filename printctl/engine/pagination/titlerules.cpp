@@ -23,13 +23,18 @@ struct Candidate {
 // The table with its titles shortened as ‹titles› says.
 BlockedTable withTitles(const BlockedTable& table, const std::vector<float>& titles)
 {
-    return {titles, table.rows, {}, table.blockRows};
+    return {titles, table.rows, {}, table.blockRows, table.line};
 }
 
 } // namespace
 
 TablePages pagesTaken(const TitleFacts& facts, const BlockedTable& table)
 {
+    if (facts.where) {
+        FirstPartRules rules = *facts.where;
+        rules.leastRows = facts.leastRows;
+        return planTable(facts.room, table, rules).pages;
+    }
     PageRoom top = facts.room;
     top.start = 0;
     return planTable(top, table, {facts.leastRows, false}).pages;
@@ -38,6 +43,10 @@ TablePages pagesTaken(const TitleFacts& facts, const BlockedTable& table)
 TitleChoice chooseTitles(const TitleFacts& f)
 {
     const float page = f.room.page;
+    // Whole titles no taller than the setting they may not pass.
+    const auto wholeAllowed = [&](TitleSetting setting) {
+        return !f.noTallerThan || (!f.noTallerThan->shortenedTo && setting >= f.noTallerThan->setting);
+    };
     // The titles whole: the setting that takes the fewest pages (and of
     // those the fewest parts of a single row), the first of those that take
     // as many.
@@ -50,7 +59,7 @@ TitleChoice chooseTitles(const TitleFacts& f)
     std::optional<TitleSetting> best;
     TablePages bestPages;
     for (const Candidate& c : whole) {
-        if (!c.table || !c.fits)
+        if (!c.table || !c.fits || !wholeAllowed(c.setting))
             continue;
         const TablePages pages = pagesTaken(f, *c.table);
         if (!best || pages < bestPages) {
@@ -62,7 +71,9 @@ TitleChoice chooseTitles(const TitleFacts& f)
     const bool widened = f.widened.has_value() && !f.widenedShortened.empty();
     const TitleSetting shortSetting = widened ? TitleSetting::Widened : TitleSetting::Compact;
     const BlockedTable& base = widened ? *f.widened : f.compact;
-    const std::vector<std::vector<float>>& shortened = widened ? f.widenedShortened : f.compactShortened;
+    std::vector<std::vector<float>> shortened = widened ? f.widenedShortened : f.compactShortened;
+    if (f.noTallerThan && f.noTallerThan->shortenedTo)
+        shortened.resize(std::min(shortened.size(), static_cast<std::size_t>(*f.noTallerThan->shortenedTo)));
     if (shortened.empty())
         return {best.value_or(shortSetting)};
     // What the table takes with its titles shortened to half a page (or to

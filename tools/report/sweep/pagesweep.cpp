@@ -55,34 +55,11 @@ const printctl::clsTableAttributes* tableOf(const printctl::PageItem& item)
     return std::get_if<printctl::clsTableAttributes>(&item);
 }
 
-bool isCaption(const printctl::PageItem& item)
-{
-    const auto* table = tableOf(item);
-    return table && table->Tag == printctl::itemtag::Caption;
-}
-
-// The items of a page that leave a mark.
-std::vector<const printctl::PageItem*> markedItems(const printctl::Page& page)
-{
-    std::vector<const printctl::PageItem*> marked;
-    for (const printctl::PageItem& item : page)
-        if (!printctl::leavesNoMark(item))
-            marked.push_back(&item);
-    return marked;
-}
-
 void countCaptions(const printctl::PageArray& pages, Figures& figures)
 {
-    for (qint32 page = 1; page < pages.count(); ++page) {
-        const auto marked = markedItems(pages.page(page));
-        if (marked.empty() || !isCaption(*marked.back()))
-            continue;
-        const auto next = markedItems(pages.page(page + 1));
-        if (next.empty() || !tableOf(*next.front()))
-            continue;
+    for (const printctl::CaptionEndingAPage& caption : printctl::captionsEndingAPage(pages)) {
         ++figures.captionsEndingAPage;
-        if (marked.size() == 1)
-            ++figures.captionsAlone;
+        figures.captionsAlone += caption.alone ? 1 : 0;
     }
 }
 
