@@ -135,7 +135,7 @@ void TableLayout::setTitlesWhereItBegins()
 {
     // The titles as where the table begins a page, or less tall where that
     // takes fewer pages from where it begins (titlerules.h).
-    if (!m_titleStates)
+    if (!m_titleStates || !lessTallSetting(m_titleStates->facts, m_titleStates->atThePageTop))
         return;
     TitleFacts facts = m_titleStates->facts;
     facts.room.start = std::max(m_tableTop - s.topMargin, 0.0f);

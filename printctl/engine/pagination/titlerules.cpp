@@ -100,4 +100,35 @@ TitleChoice chooseTitles(const TitleFacts& f)
     return {shortSetting, static_cast<qint32>(kept + 1)};
 }
 
+bool lessTallSetting(const TitleFacts& f, const TitleChoice& choice)
+{
+    const bool widened = f.widened.has_value() && !f.widenedShortened.empty();
+    const std::vector<std::vector<float>>& shortened = widened ? f.widenedShortened : f.compactShortened;
+    const auto heightsOf = [&](const TitleChoice& c) -> const std::vector<float>& {
+        if (c.shortenedTo)
+            return shortened[static_cast<std::size_t>(*c.shortenedTo - 1)];
+        return c.setting == TitleSetting::AsTheyAre ? f.asTheyAre.titles
+               : c.setting == TitleSetting::Widened ? f.widened->titles
+                                                    : f.compact.titles;
+    };
+    const std::vector<float>& own = heightsOf(choice);
+    const auto lessTall = [&](const std::vector<float>& other) {
+        for (std::size_t b = 0; b < std::min(own.size(), other.size()); ++b)
+            if (other[b] < own[b])
+                return true;
+        return false;
+    };
+    if (!choice.shortenedTo) {
+        if (choice.setting == TitleSetting::AsTheyAre && lessTall(f.compact.titles))
+            return true;
+        if (f.widened && choice.setting != TitleSetting::Widened)
+            return true; // its columns wrap the rows anew
+    }
+    const std::size_t most = choice.shortenedTo ? static_cast<std::size_t>(*choice.shortenedTo) : shortened.size();
+    for (std::size_t lines = 0; lines < std::min(most, shortened.size()); ++lines)
+        if (lessTall(shortened[lines]))
+            return true;
+    return false;
+}
+
 } // namespace vty::printctl

@@ -71,4 +71,10 @@ TablePages pagesTaken(const TitleFacts& facts, const BlockedTable& table);
 // would print less tall at a page's top.
 TitleChoice chooseTitles(const TitleFacts& facts);
 
+// Whether the titles have a setting no taller than ‹choice› that stands
+// less tall in a block, or in widened columns: where none has, every
+// setting no taller than it takes the pages it takes, wherever the table
+// begins.
+bool lessTallSetting(const TitleFacts& facts, const TitleChoice& choice);
+
 } // namespace vty::printctl

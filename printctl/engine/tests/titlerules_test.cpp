@@ -146,11 +146,24 @@ TEST(TitleRules, WhereTheTableBeginsItsTitlesStandNoTallerThanTheRoomAsks)
             t->rows.assign(static_cast<std::size_t>(c.rows), 5);
         const TitleChoice top = chooseTitles(f);
         EXPECT_EQ(top, c.atTheTop) << c.name;
+        EXPECT_TRUE(lessTallSetting(f, top)) << c.name;
         f.room.start = c.start;
         f.where = FirstPartRules{1, false, 0, true};
         f.noTallerThan = top;
         EXPECT_EQ(chooseTitles(f), c.there) << c.name;
     }
+}
+
+// Titles of a line as they are stand no less tall compact nor shortened:
+// nothing where the table begins can set them otherwise.
+TEST(TitleRules, TitlesOfALineHaveNoLessTallSetting)
+{
+    TitleFacts f = crosstab(1);
+    f.compact = f.asTheyAre;
+    f.compactShortened = {f.asTheyAre.titles};
+    EXPECT_FALSE(lessTallSetting(f, {TitleSetting::AsTheyAre}));
+    f.widened = f.compact;
+    EXPECT_TRUE(lessTallSetting(f, {TitleSetting::AsTheyAre})); // widened columns wrap the rows anew
 }
 
 // The table as the choice prints it.
