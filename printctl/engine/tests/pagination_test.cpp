@@ -102,6 +102,24 @@ clsTableAttributes& addTable(clsPrint& doc, std::initializer_list<const char*> r
     return addTable(doc, list, widths, title, bodyHeight, titleHeight);
 }
 
+// A stored analysis table of ‹rows› ("cell|cell|…", the first its column
+// titles) in column blocks of the column widths ‹widths›, title and body
+// rows 5 mm, a page asked to hold ‹leastRows› rows of it.
+clsTableAttributes& storedTableOfRows(clsPrint& doc, const QStringList& rows, std::initializer_list<float> widths,
+                                      qint32 leastRows)
+{
+    clsTableAttributes& t = doc.Tables.Add(cellsOfRows(rows));
+    t.FirstRowIsTitle = true;
+    t.SupportsColumnBreaks = true;
+    t.MinRowsOnPage = leastRows;
+    t.TitleHeight = 5;
+    t.BodyHeight = 5;
+    for (const float width : widths)
+        t.Columns.Add(width);
+    t.Columns.Add(0);
+    return t;
+}
+
 void label(clsPrint& doc, const char* caption, float top, float bottom, bool absolute = false)
 {
     doc.Labels.Add(QString::fromUtf8(caption), 0, top, 50, bottom, absolute);
@@ -1930,15 +1948,7 @@ TEST(ColumnBlocks, ThePartAfterABlockThatBeginsAPageGoesOnBelowIt)
     QStringList rows{QStringLiteral("Wert|Label|Anzahl|Prozent")};
     for (int i = 1; i <= 30; ++i)
         rows << QStringLiteral("%1|label %1|9|9").arg(i);
-    clsTableAttributes& t = d.Tables.Add(cellsOfRows(rows));
-    t.FirstRowIsTitle = true;
-    t.SupportsColumnBreaks = true;
-    t.TitleHeight = 5;
-    t.BodyHeight = 5;
-    t.MinRowsOnPage = 9;
-    for (const float width : {25.0f, 60.0f, 100.0f, 100.0f})
-        t.Columns.Add(width);
-    t.Columns.Add(0);
+    storedTableOfRows(d, rows, {25, 60, 100, 100}, 9);
     const PageArray pages = setup.paginate();
     ASSERT_GE(pages.count(), 2);
     const Page& second = pages.page(2);
@@ -2856,15 +2866,7 @@ PageArray tableWithARowHigherThanAPage(Sheet& setup, int captionLines)
     QStringList rows{QStringLiteral("Value|Label|S2010|S2012|S2014|S2016")};
     for (int r = 1; r <= 20; ++r)
         rows << QStringLiteral("%1|%2|1%1|2%1|3%1|4%1").arg(r).arg(r == 5 ? lines(QStringLiteral("l"), 80) : QStringLiteral("answer %1").arg(r));
-    clsTableAttributes& t = d.Tables.Add(cellsOfRows(rows));
-    t.FirstRowIsTitle = true;
-    t.SupportsColumnBreaks = true;
-    t.MinRowsOnPage = 3;
-    t.TitleHeight = 5;
-    t.BodyHeight = 5;
-    for (const float width : {15.0f, 40.0f, 70.0f, 70.0f, 70.0f, 70.0f})
-        t.Columns.Add(width);
-    t.Columns.Add(0);
+    storedTableOfRows(d, rows, {15, 40, 70, 70, 70, 70}, 3);
     return setup.paginate();
 }
 

@@ -133,16 +133,19 @@ TEST(TablePages, EachPartAndBlockStandsWhereTheLayoutPlacesIt)
     }
 }
 
+// A table planned from where it begins by the rules of its first part, and
+// the plan it takes.
+struct PlanCase {
+    const char* name;
+    PageRoom room;
+    BlockedTable table;
+    FirstPartRules rules;
+    std::string plan;
+};
+
 TEST(TablePages, TheFirstPartTakesTheChoiceOfTheFewestPages)
 {
-    struct Case {
-        const char* name;
-        PageRoom room;
-        BlockedTable table;
-        FirstPartRules rules;
-        std::string plan;
-    };
-    const Case cases[] = {
+    const PlanCase cases[] = {
         {"all rows that fit, as they fit, where nothing takes fewer pages", {100, 0, 10}, table({10, 10}, 12, 10), {},
          "0+9[0^1] ^9+3[01] =3"},
         // Four rows fit at the foot of page 1, three blocks' worth of them
@@ -159,7 +162,7 @@ TEST(TablePages, TheFirstPartTakesTheChoiceOfTheFewestPages)
         {"not on the next page where it may not", {100, 20, 10}, table({5, 10, 15, 15}, {5, 10, 10, 15, 10, 10, 10, 5}),
          {1, false}, "0+6[0^1^2^3] ^6+2[012^3] =6"},
     };
-    for (const Case& c : cases)
+    for (const PlanCase& c : cases)
         EXPECT_EQ(described(planTable(c.room, c.table, c.rules)), c.plan) << c.name;
 }
 
@@ -181,16 +184,9 @@ TEST(TablePages, TheFirstPartHoldsTheLeastRowsWhereThatManyFit)
 
 TEST(TablePages, ACaptionStandsWithItsTable)
 {
-    struct Case {
-        const char* name;
-        PageRoom room;
-        BlockedTable table;
-        FirstPartRules rules;
-        std::string plan;
-    };
     const BlockedTable crosstab = table({5, 10, 15, 15}, {5, 10, 10, 15, 10, 10, 10, 5});
     const BlockedTable frequency = table({5}, 13, 5);
-    const Case cases[] = {
+    const PlanCase cases[] = {
         // The table would take a page fewer from the next page's top.
         {"below a caption that went along with it, its first part stands below it", {100, 20, 10}, crosstab,
          {1, false, 0, true}, "0+6[0^1^2^3] ^6+2[012^3] =6"},
@@ -209,7 +205,7 @@ TEST(TablePages, ACaptionStandsWithItsTable)
         {"a caption below other items stays where the rows asked fit below it", {100, 60, 10}, frequency,
          {3, true, 20, true, true}, "0+7[0] ^7+6[0] =2"},
     };
-    for (const Case& c : cases)
+    for (const PlanCase& c : cases)
         EXPECT_EQ(described(planTable(c.room, c.table, c.rules)), c.plan) << c.name;
 }
 
@@ -229,19 +225,12 @@ TEST(TablePages, ARowHigherThanAPageIsPlannedAtItsLines)
     BlockedTable whole = tall;
     whole.line = 0;
     EXPECT_EQ(planRows({100, 0, 10}, whole).size(), 4u);
-    struct Case {
-        const char* name;
-        PageRoom room;
-        BlockedTable table;
-        FirstPartRules rules;
-        std::string plan;
-    };
     // The second of two blocks draws the high row four lines high.
     BlockedTable blocks = table({10, 10}, {5, 5, 150, 5});
     blocks.line = 5;
     blocks.blockRows = {{{5, true}, {5, true}, {150, true}, {5, true}},
                         {{5, true}, {5, true}, {20, true}, {5, true}}};
-    const Case cases[] = {
+    const PlanCase cases[] = {
         {"it is cut where its page ends, the rest heading the next", {100, 0, 10}, tall, {}, "0+18[0] ^18+15[0] =2"},
         {"a piece of two lines stands at a page's foot", {100, 70, 10}, tall, {1, false}, "0+4[0] ^4+18[0] ^22+11[0] =3"},
         {"not its first line alone", {100, 75, 10}, tall, {1, false}, "0+2[0] ^2+18[0] ^20+13[0] =3"},
@@ -251,7 +240,7 @@ TEST(TablePages, ARowHigherThanAPageIsPlannedAtItsLines)
         {"below a caption that went along with it", {100, 50, 10}, tall, {3, false, 0, true}, "0+8[0] ^8+18[0] ^26+7[0] =3"},
         {"each block as high as its own lines of it", {100, 0, 10}, blocks, {}, "0+18[0^1] 18+8[0] ^26+7[01] =3"},
     };
-    for (const Case& c : cases)
+    for (const PlanCase& c : cases)
         EXPECT_EQ(described(planTable(c.room, c.table, c.rules)), c.plan) << c.name;
 }
 

@@ -120,12 +120,8 @@ std::variant<Figures, QString> sweep(const QStringList& arguments)
     reporttool::ReportBuild report(run, messages);
     if (!report.succeeded())
         return QStringLiteral("not built: ") + said.simplified();
-    // As vty-report lays the pages out for its PDF file.
-    printctl::PaginationContext context;
-    context.metrics = printctl::GetDeviceMetrics(1200, 1200);
-    context.events = &report.paginationEvents();
     const printctl::clsPrint& document = printctl::PrintDocument();
-    const printctl::PageArray pages = printctl::Paginate(document, context);
+    const printctl::PageArray pages = report.laidOutPages();
     if (!pages.succeeded)
         return QStringLiteral("not paginated: ") + said.simplified();
     Figures figures;

@@ -407,11 +407,8 @@ QStringList readRun(const QStringList& arguments, qint32* pageCount = nullptr, Q
     reporttool::ReportBuild report(run, messages);
     if (!report.succeeded())
         return {QStringLiteral("not built: ") + said};
-    printctl::PaginationContext context;
-    context.metrics = printctl::GetDeviceMetrics(1200, 1200);
-    context.events = &report.paginationEvents();
     const printctl::clsPrint& document = printctl::PrintDocument();
-    const printctl::PageArray pages = printctl::Paginate(document, context);
+    const printctl::PageArray pages = report.laidOutPages();
     if (!pages.succeeded)
         return {QStringLiteral("not paginated: ") + said};
     const printctl::TextMeasurer& measurer = printctl::defaultTextMeasurer();
@@ -674,28 +671,30 @@ TEST(ReportSweep, CaptionsTitlesAndHeadingsStandWithWhatTheyHead)
               test::kUnderAddressSanitizer ? 72 : 288);
 }
 
-// The pages of a run laid out as the tool lays them out for its PDF file,
-// and the captions that end a page while their table begins the next.
-struct CaptionRun {
-    qint32 pages = 0;
-    std::vector<printctl::CaptionEndingAPage> apart;
+// A run of the tool's arguments built and laid out as the tool lays it out
+// for its PDF file; its document and pages live as long as it does.
+class LaidOutRun {
+public:
+    explicit LaidOutRun(const QStringList& arguments)
+        : m_run(std::get<reporttool::ReportRun>(reporttool::parseArguments(arguments))),
+          m_checked(!reporttool::completeFromCodebook(m_run)), m_messages(&m_said), m_report(m_run, m_messages),
+          pages(m_report.laidOutPages())
+    {
+        EXPECT_TRUE(m_checked);
+        EXPECT_TRUE(m_report.succeeded()) << m_said.toStdString();
+        EXPECT_TRUE(pages.succeeded);
+    }
+
+private:
+    reporttool::ReportRun m_run;
+    bool m_checked;
+    QString m_said;
+    QTextStream m_messages;
+    reporttool::ReportBuild m_report;
+
+public:
+    const printctl::PageArray pages;
 };
-CaptionRun captionsOfRun(const QStringList& arguments)
-{
-    auto parsed = reporttool::parseArguments(arguments);
-    auto& run = std::get<reporttool::ReportRun>(parsed);
-    EXPECT_FALSE(reporttool::completeFromCodebook(run).has_value());
-    QString said;
-    QTextStream messages(&said);
-    reporttool::ReportBuild report(run, messages);
-    EXPECT_TRUE(report.succeeded()) << said.toStdString();
-    printctl::PaginationContext context;
-    context.metrics = printctl::GetDeviceMetrics(1200, 1200);
-    context.events = &report.paginationEvents();
-    const printctl::PageArray pages = printctl::Paginate(printctl::PrintDocument(), context);
-    EXPECT_TRUE(pages.succeeded);
-    return {pages.count(), printctl::captionsEndingAPage(pages)};
-}
 
 // The sample's report of nodes 1 and 7 in English on Letter landscape at
 // margins of 67, 67, 84 and 84 mm with page breaks: the crosstab of fam_2
@@ -707,15 +706,14 @@ TEST(ReportSweep, ACaptionCarriedToTheNextPageStandsWithItsTable)
 {
     const QString codebook = qEnvironmentVariable("VANTRY_HOME") + QStringLiteral("/sample/Sample.trvx");
     ASSERT_TRUE(QFileInfo(codebook).isFile()) << codebook.toStdString();
-    const CaptionRun run = captionsOfRun({codebook, QStringLiteral("--type"), QStringLiteral("3"), QStringLiteral("--items"),
-                                          QStringLiteral("1,7"), QStringLiteral("--paper"), QStringLiteral("Letter"),
-                                          QStringLiteral("--orientation"), QStringLiteral("landscape"), QStringLiteral("--margins"),
-                                          QStringLiteral("67,67,84,84"), QStringLiteral("--lang"), QStringLiteral("en"),
-                                          QStringLiteral("--page-breaks"), QStringLiteral("on"), QStringLiteral("--out"),
-                                          QStringLiteral("unused.pdf")});
-    EXPECT_GT(run.pages, 100);
+    const LaidOutRun run({codebook, QStringLiteral("--type"), QStringLiteral("3"), QStringLiteral("--items"), QStringLiteral("1,7"),
+                          QStringLiteral("--paper"), QStringLiteral("Letter"), QStringLiteral("--orientation"),
+                          QStringLiteral("landscape"), QStringLiteral("--margins"), QStringLiteral("67,67,84,84"),
+                          QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--page-breaks"), QStringLiteral("on"),
+                          QStringLiteral("--out"), QStringLiteral("unused.pdf")});
+    EXPECT_GT(run.pages.count(), 100);
     std::string apart;
-    for (const printctl::CaptionEndingAPage& caption : run.apart)
+    for (const printctl::CaptionEndingAPage& caption : printctl::captionsEndingAPage(run.pages))
         apart += std::to_string(caption.page) + (caption.alone ? " (alone) " : " ");
     EXPECT_EQ(apart, "");
 }
@@ -767,18 +765,8 @@ TEST(ReportSweep, ARowHigherThanAPageIsPlannedAsEveryRow)
                                     QStringLiteral("--margins"), QStringLiteral("65,65,84,84"), QStringLiteral("--out"),
                                     QStringLiteral("unused.pdf")};
         EXPECT_EQ(readRun(arguments, nullptr, nullptr, nullptr, true), QStringList()) << breaks;
-        auto parsed = reporttool::parseArguments(arguments);
-        auto& run = std::get<reporttool::ReportRun>(parsed);
-        ASSERT_FALSE(reporttool::completeFromCodebook(run).has_value());
-        QString said;
-        QTextStream messages(&said);
-        reporttool::ReportBuild report(run, messages);
-        ASSERT_TRUE(report.succeeded()) << said.toStdString();
-        printctl::PaginationContext context;
-        context.metrics = printctl::GetDeviceMetrics(1200, 1200);
-        context.events = &report.paginationEvents();
-        const printctl::PageArray pages = printctl::Paginate(printctl::PrintDocument(), context);
-        ASSERT_TRUE(pages.succeeded);
+        const LaidOutRun run(arguments);
+        const printctl::PageArray& pages = run.pages;
         // The first block of each part of the comparison (columns 1, 2 and
         // S2010 Anzahl), in page order.
         std::vector<const printctl::clsTableAttributes*> parts;
