@@ -10,12 +10,14 @@
 
 namespace vty::printctl {
 
-namespace {
-
-// The entries of a cut row that travel with its last piece.
-constexpr qint32 kTravellingEntries[] = {2, 3, 6, 7};
-
-} // namespace
+void keepEntriesOfPiece(CellArray& cells, qint32 row, qint32 dataColumns, bool firstPiece, bool lastPiece)
+{
+    if (!lastPiece)
+        for (const qint32 k : kTravellingEntries)
+            cells(dataColumns + k, row).clear();
+    if (!firstPiece)
+        cells(dataColumns + 5, row).clear();
+}
 
 CarriedRow::CarriedRow(qint32 dataColumns, qint32 entries)
     : m_dataColumns(dataColumns), m_rests(static_cast<std::size_t>(dataColumns)),

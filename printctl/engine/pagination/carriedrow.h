@@ -11,6 +11,16 @@
 
 namespace vty::printctl {
 
+// The row entries (after the data columns, from 1) that travel with the
+// last piece of a row cut over parts; the cell colours (+1) and +4 go with
+// every piece, +5 stays with the first.
+inline constexpr qint32 kTravellingEntries[] = {2, 3, 6, 7};
+
+// Row ‹row› of ‹cells› (of ‹dataColumns› data columns) holds a piece of a
+// cut row: the entries a piece that is not its first or not its last does
+// not hold are emptied.
+void keepEntriesOfPiece(CellArray& cells, qint32 row, qint32 dataColumns, bool firstPiece, bool lastPiece);
+
 class CarriedRow {
 public:
     // A table of ‹dataColumns› data columns, each row ‹entries› entries

@@ -55,6 +55,20 @@ QStringView keptOfCutText(QStringView text, qint32 lines, qint32 freeLines)
     return lines > freeLines ? text.left(LineStart(text, freeLines)) : text;
 }
 
+QString textLines(QStringView text, qint32 from, qint32 to)
+{
+    const qint32 lines = CountLines(text);
+    if (from >= lines || to <= from)
+        return {};
+    const qsizetype start = LineStart(text, from + 1);
+    if (to >= lines)
+        return text.mid(start).toString();
+    qsizetype end = LineStart(text, to + 1);
+    // The break that ends line ‹to› − 1 stays with the rest.
+    end -= end >= start + 2 && lineBreakLength(text, end - 2) == 2 ? 2 : 1;
+    return text.mid(start, end - start).toString();
+}
+
 void StandingLines::add(QStringView text) { add(text, CountLines(text)); }
 
 } // namespace vty::printctl

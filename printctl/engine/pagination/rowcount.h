@@ -4,6 +4,7 @@
 // the drawn table makes it (TableGeometry::rowHeight: its lines of a body
 // height each; an empty row is drawn one line high and counts so).
 
+#include <QString>
 #include <QStringView>
 
 #include <algorithm>
@@ -41,6 +42,12 @@ bool holdsText(QStringView piece);
 // lines: the lines before line ‹freeLines› (the last line of the room holds
 // the break it is cut after), or the whole text where it has no more lines.
 QStringView keptOfCutText(QStringView text, qint32 lines, qint32 freeLines);
+
+// The lines ‹from› up to ‹to› (from 0) of a text, without the line break
+// that ends the last of them: the piece of a row higher than a page that a
+// part holds where the row is cut at its lines (empty where the text has
+// no such line).
+QString textLines(QStringView text, qint32 from, qint32 to);
 
 // What stands at a page's foot of a row cut after ‹freeLines› lines, as a
 // reader sees it: the lines of its cut texts there (each keeps the lines

@@ -59,6 +59,8 @@ TableLayout::TableLayout(PaginationState& state, const clsTableAttributes& table
     updateTitlesHeight();
     fitTitlesToPage();
     m_pagesPlanned = pagesArePlannable();
+    if (!m_pagesPlanned)
+        sayShortenedTitles();
 }
 
 void TableLayout::countRowLines()
@@ -283,7 +285,7 @@ TableLayout::Findings TableLayout::find(bool force) const
         f.keptTablesEndWithColumnTitles = isColumnTitles(s.page()[*kept->table]);
     }
     f.movedWhatItKeepsWith = m_movedKeepWith;
-    f.keptItemsMovedHere = m_movedKeepWith && s.currentPage == m_movedToPage;
+    f.keptItemsMovedHere = keptItemsMovedHere();
     f.counted = countFacts(found.counted);
     // A forced part holds no row back; a row cut with a line or less is
     // looked at only where no row that stays whole is held back.
@@ -322,9 +324,10 @@ TableLayout::Decision TableLayout::decide(bool force)
         legendFitsBelowPicture();
     Decision d;
     for (int attempt = 1;; ++attempt) {
-        // Where it may begin the next page, the plan of a table whose pages
-        // are planned says whether it begins here or there.
-        if (m_pagesPlanned && !partsPlaced() && nextPageStart())
+        // Where it may begin the next page, or below a caption it keeps
+        // with, the plan of a table whose pages are planned says whether it
+        // begins here or there.
+        if (m_pagesPlanned && !partsPlaced() && planSaysWhereItBegins())
             return d;
         d.force = force || attempt > kAttemptLimit;
         const Findings found = find(d.force);
@@ -394,40 +397,50 @@ bool TableLayout::pagesArePlannable() const
     if (!t.SupportsColumnBreaks || !rowsStayWhole() || m_titleRows == 0 || t.TotalColumns > 1
         || m_wrapped.rows() <= m_titleRows)
         return false;
-    // A row higher than a page's room below the title rows is cut as any
-    // row is: such a table is laid out part by part.
+    // A row higher than a page's room below the title rows is planned as
+    // its lines (tablepages.h), each of which must fit there.
     const BlockedTable table = measuredBlocks();
     float titles = 0;
     for (const std::vector<float>* heights : {&table.titles, &table.firstTitles})
         for (const float height : *heights)
             titles = std::max(titles, height);
-    return std::all_of(table.rows.begin(), table.rows.end(), [&](float row) { return titles + row <= s.usableHeight; });
+    return titles + table.line <= s.usableHeight;
 }
 
 std::size_t TableLayout::leastRows() const { return static_cast<std::size_t>(std::max<qint32>(t.MinRowsOnPage, 1)); }
 
 FirstPartRules TableLayout::firstPartRules() const
 {
-    const std::optional<float> start = nextPageStart();
-    return {leastRows(), start.has_value(), start.value_or(0)};
+    // What stands before the table stays where nothing of it goes along
+    // with the table (where what stands there leaves no mark, the next page
+    // is this one from its top): a caption that begins the page then stands
+    // alone on it, where that takes fewer pages. The table stands below a
+    // caption that went along with it to this page; below one under other
+    // items, or on the next page with the caption going along (with what
+    // goes along with it), where it stands below it in turn.
+    FirstPartRules rules;
+    rules.leastRows = leastRows();
+    if (!(s.currentY > s.topMargin) || s.out.pages.empty())
+        return rules;
+    if (keptCaptionBeginsThePage()) {
+        (keptItemsMovedHere() ? rules.belowCaption : rules.mayBeginNextPage) = true;
+        return rules;
+    }
+    if (keptCaptionGoesAlong()) {
+        rules.belowCaption = rules.mayBeginNextPage = rules.belowCaptionThere = true;
+        rules.nextPageStart = keptCaptionHeight();
+        return rules;
+    }
+    rules.mayBeginNextPage = !(s.keepWithFollowing && keptEndOf(s.page())) && !trailingHeadingsOf(s.page());
+    return rules;
 }
 
-std::optional<float> TableLayout::nextPageStart() const
+bool TableLayout::keptItemsMovedHere() const { return m_movedKeepWith && s.currentPage == m_movedToPage; }
+
+bool TableLayout::planSaysWhereItBegins() const
 {
-    // What stands before the table stays where nothing of it goes along
-    // with the table: a caption that begins the page then stands alone on
-    // it. (Where what stands there leaves no mark, the next page is this
-    // one from its top.) A caption below other items goes along, with what
-    // goes along with it.
-    if (!(s.currentY > s.topMargin) || s.out.pages.empty())
-        return std::nullopt;
-    if (keptCaptionBeginsThePage())
-        return 0.0f;
-    if (keptCaptionGoesAlong())
-        return keptCaptionHeight();
-    if ((s.keepWithFollowing && keptEndOf(s.page())) || trailingHeadingsOf(s.page()))
-        return std::nullopt;
-    return 0.0f;
+    const FirstPartRules rules = firstPartRules();
+    return rules.mayBeginNextPage || rules.belowCaption;
 }
 
 bool TableLayout::keptCaptionGoesAlong() const
@@ -479,9 +492,10 @@ void TableLayout::run()
     read();
     if (m_pagesPlanned) {
         // Where its first part may begin is decided as for any table; from
-        // there its plan places it.
+        // there its plan places it, its titles set for where it begins.
         if (decide(false).plan.finished)
             return;
+        setTitlesWhereItBegins();
         TablePlan plan = planPages();
         if (plan.parts.front().newPage && keptCaptionGoesAlong()) {
             // The caption it keeps with goes along to the next page, where
@@ -489,8 +503,10 @@ void TableLayout::run()
             dropBeforeKeepWith();
             if (decide(false).plan.finished)
                 return;
+            setTitlesWhereItBegins();
             plan = planPages();
         }
+        sayShortenedTitles();
         placePlanned(plan);
         return;
     }

@@ -114,26 +114,27 @@ private:
     // After a part: the page or position where the next one starts.
     void moveOn();
     // A table whose rows stay whole below its title rows, in column blocks
-    // or not (a stored analysis table), each of its rows fitting a page
-    // below them: its parts and blocks stand as its page plan says
-    // (tablepages.h), from where decide() lets its first part begin.
+    // or not (a stored analysis table; a row higher than a page's room
+    // below them is planned at its lines, a line of which fits there): its
+    // parts and blocks stand as its page plan says (tablepages.h), from
+    // where decide() lets its first part begin.
     bool pagesArePlannable() const;
     // The plan of its pages from the table top: its first part holds at
-    // least the least rows the table asks for where that many fit, and
-    // where nothing it keeps with ends the page but a caption that begins
-    // it, the table may begin the next.
+    // least the least rows the table asks for where that many fit, stands
+    // below a caption it keeps with, and where nothing it keeps with ends
+    // the page, or a caption below other items that goes along, the table
+    // may begin the next (tablepages.h).
     TablePlan planPages() const;
     FirstPartRules firstPartRules() const;
+    // Below the page's top, where nothing it keeps with ends the page but
+    // a caption: its plan says whether it begins here or on the next page.
+    bool planSaysWhereItBegins() const;
     // The rows a page is asked to hold of the table, one at least.
     std::size_t leastRows() const;
-    // Where the table would begin on the next page (tablepages.h), where
-    // it may begin there: below the page's top, what stands before it
-    // staying where nothing it keeps with ends the page but a caption that
-    // begins it (0), or below the caption it keeps with that goes along
-    // from below other items; none where other kept items end the page.
-    std::optional<float> nextPageStart() const;
     // The caption this table keeps with ends the page below other items.
     bool keptCaptionGoesAlong() const;
+    // This table moved what it keeps with to the page it is on.
+    bool keptItemsMovedHere() const;
     // The caption this table keeps with begins the page.
     bool keptCaptionBeginsThePage() const;
     void read();
@@ -229,6 +230,23 @@ private:
     qint32 firstCountedColumn() const { return std::max(3, t.ContinuedColPrevious + 1); }
 
     // ---- tabletitles.cpp: the title rows fitted to a page
+    // What each setting of a stored table's titles starts from: the column
+    // widths, the cells as wrapped (the title rows alone where only they
+    // differ) and the lines of the rows, as fitted and in widened columns;
+    // what the settings measured, the setting where the table begins a
+    // page and the one in force.
+    struct TitleState {
+        std::vector<float> widths;
+        CellArray wrapped;
+        std::vector<qint32> rowLines;
+    };
+    struct TitleStates {
+        TitleState fitted;
+        std::optional<TitleState> widened;
+        TitleFacts facts;
+        TitleChoice atThePageTop;
+        TitleChoice chosen;
+    };
     // Title rows that would leave the rows below them no room on a page
     // stand compact; where they are too tall for the page's room, the
     // columns of a table in column blocks take the width the blocks leave
@@ -239,6 +257,15 @@ private:
     // table) sets its titles by the pages it then takes (titlerules.h):
     // as they are, compact, in widened columns, or shortened.
     void chooseTitleSetting();
+    // The titles in ‹choice›'s setting.
+    void setTitles(const TitleChoice& choice);
+    // Where the table begins (its place and what it keeps with known), its
+    // titles as where it begins a page or less tall, where that takes fewer
+    // pages from there (titlerules.h).
+    void setTitlesWhereItBegins();
+    // The run says once the full text of each title the table prints
+    // shortened, once its setting is the one it prints in.
+    void sayShortenedTitles();
     void setCompactTitles(bool compact);
     // The table as its titles in their present setting leave it: the lines
     // of each block's title rows (with the continuation mark where
@@ -365,8 +392,9 @@ private:
     bool placeFurtherBlocks(Part& part, const std::vector<CellColours>& colours, const clsTableAttributes& first,
                             bool firstPlaced);
     // The parts and blocks of a table whose pages are planned, placed as
-    // ‹plan› says.
+    // ‹plan› says; a part of ‹count› of its plan's ‹rows› from ‹first›.
     void placePlanned(const TablePlan& plan);
+    Part fillPlannedPart(const std::vector<PlanRow>& rows, std::size_t first, std::size_t count);
     // The columns further block ‹block› (from 1) shows, and whether it
     // shows column ‹column› (a column titled "Count" it holds at width 0).
     const std::vector<qint32>& furtherBlockColumns(std::size_t block) const;
@@ -406,6 +434,9 @@ private:
     qint32 m_lastPlaced = 0;
 
     CarriedRow m_cutRow; // the rest of a row cut at a page's foot
+
+    std::optional<TitleStates> m_titleStates; // a stored table's title settings
+    std::vector<std::pair<qint32, qint32>> m_shortenedTitles; // the row and column of each title shortened
 
     bool m_titlesOnly = false; // the cells hold title rows and nothing else
     bool m_movedKeepWith = false;

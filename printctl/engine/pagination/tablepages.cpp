@@ -5,6 +5,7 @@
 #include "tablepages.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace vty::printctl {
@@ -19,58 +20,113 @@ float tallest(const std::vector<float>& heights)
     return heights.empty() ? 0.0f : *std::max_element(heights.begin(), heights.end());
 }
 
-DrawnRow drawnRow(const BlockedTable& table, std::size_t block, std::size_t row)
-{
-    return table.blockRows.empty() ? DrawnRow{table.rows[row], true} : table.blockRows[block][row];
-}
-
-// The height of block ‹block› of the part of ‹rows› rows from ‹first›
-// below ‹titles›.
-float drawnHeight(const BlockedTable& table, const std::vector<float>& titles, std::size_t block, std::size_t first,
-                  std::size_t rows)
-{
-    float height = titles.empty() ? 0.0f : titles[block];
-    for (std::size_t row = first; row < first + rows; ++row)
-        height += drawnRow(table, block, row).height;
-    return height;
-}
-
-// Whether block ‹block› shows a text of the ‹rows› rows from ‹first›.
-bool showsText(const BlockedTable& table, std::size_t block, std::size_t first, std::size_t rows)
-{
-    for (std::size_t row = first; row < first + rows; ++row)
-        if (drawnRow(table, block, row).text)
-            return true;
-    return false;
-}
-
 // The title rows of each block as part ‹part› shows them.
 const std::vector<float>& titlesOf(const BlockedTable& table, std::size_t part)
 {
     return part == 0 && !table.firstTitles.empty() ? table.firstTitles : table.titles;
 }
 
+// The lines a height of rows holds, one at least.
+qint32 linesOf(float height, float line) { return std::max<qint32>(1, static_cast<qint32>(std::lround(height / line))); }
+
+// The rows of a table's plan (planRows) as a part counts them and as each
+// block draws them.
+class PlannedRows {
+public:
+    PlannedRows(const PageRoom& room, const BlockedTable& table) : m_table(table), m_rows(planRows(room, table)) {}
+
+    std::size_t count() const { return m_rows.size(); }
+    // The table's own rows.
+    std::size_t tableRows() const { return m_table.rows.size(); }
+    // A further line of the row the row before is a line of.
+    bool continues(std::size_t row) const { return m_rows[row].line.value_or(0) > 0; }
+    // The rows of the table ‹count› rows of the plan from the first begin.
+    std::size_t begun(std::size_t count) const
+    {
+        std::size_t begun = 0;
+        for (std::size_t row = 0; row < count; ++row)
+            begun += continues(row) ? 0 : 1;
+        return begun;
+    }
+    // The first ‹count› rows of the plan end with the first line of a row
+    // whose other lines follow.
+    bool endWithAFirstLine(std::size_t count) const
+    {
+        return count > 0 && count < m_rows.size() && continues(count) && !continues(count - 1);
+    }
+    // As high as a part counts the row: as its tallest text makes it.
+    float height(std::size_t row) const
+    {
+        const PlanRow& r = m_rows[row];
+        return r.line ? m_table.line : m_table.rows[r.row];
+    }
+    // The height of block ‹block› of the ‹rows› rows from ‹first› below
+    // ‹titles›: the lines of a row cut at its lines that the block shows,
+    // each block drawing a row one line high at least.
+    float drawnHeight(const std::vector<float>& titles, std::size_t block, std::size_t first, std::size_t rows) const
+    {
+        float height = titles.empty() ? 0.0f : titles[block];
+        float cut = 0; // the lines of the row being cut
+        for (std::size_t row = first; row < first + rows; ++row) {
+            if (!m_rows[row].line) {
+                height += drawn(block, row).height;
+                continue;
+            }
+            cut += drawn(block, row).height;
+            if (row + 1 == first + rows || !continues(row + 1)) {
+                height += std::max(cut, m_table.line);
+                cut = 0;
+            }
+        }
+        return height;
+    }
+    // Whether block ‹block› shows a text of the ‹rows› rows from ‹first›.
+    bool showsText(std::size_t block, std::size_t first, std::size_t rows) const
+    {
+        for (std::size_t row = first; row < first + rows; ++row)
+            if (drawn(block, row).text)
+                return true;
+        return false;
+    }
+
+private:
+    DrawnRow drawn(std::size_t block, std::size_t row) const
+    {
+        const PlanRow& r = m_rows[row];
+        const DrawnRow whole = m_table.blockRows.empty() ? DrawnRow{m_table.rows[r.row], true} : m_table.blockRows[block][r.row];
+        if (!r.line)
+            return whole;
+        // The block shows as many lines of the row as its own texts have.
+        const bool shown = *r.line < linesOf(whole.height, m_table.line);
+        return {shown ? m_table.line : 0.0f, shown && whole.text};
+    }
+
+    const BlockedTable& m_table;
+    std::vector<PlanRow> m_rows;
+};
+
 // The rows from ‹next› on that stand whole below ‹titles› in the room left
-// below ‹y›, no more than ‹most›.
-std::size_t rowsThatFit(const PageRoom& room, const BlockedTable& table, std::size_t next, float y, float titles,
+// below ‹y›, no more than ‹most›; a row cut at its lines is not left with
+// its first line alone there.
+std::size_t rowsThatFit(const PageRoom& room, const PlannedRows& rows, std::size_t next, float y, float titles,
                         std::size_t most)
 {
     std::size_t fit = 0;
     float used = 0;
-    while (next + fit < table.rows.size() && fit < most && used + table.rows[next + fit] <= room.page - y - titles) {
-        used += table.rows[next + fit];
+    while (next + fit < rows.count() && fit < most && used + rows.height(next + fit) <= room.page - y - titles) {
+        used += rows.height(next + fit);
         ++fit;
     }
+    if (fit > 0 && next + fit < rows.count() && rows.continues(next + fit) && !rows.continues(next + fit - 1))
+        --fit;
     return fit;
 }
 
-} // namespace
-
-TablePlan layOutTable(const PageRoom& room, const BlockedTable& table, const FirstPage& first)
+TablePlan layOut(const PageRoom& room, const BlockedTable& table, const PlannedRows& plannedRows, const FirstPage& first)
 {
     TablePlan plan;
     plan.pages.pages = 1;
-    const std::size_t rows = table.rows.size();
+    const std::size_t rows = plannedRows.count();
     const std::size_t blocks = std::max<std::size_t>(table.titles.size(), 1);
     float y = room.start;
     bool newPage = false; // the next part or block begins a new page
@@ -88,7 +144,7 @@ TablePlan layOutTable(const PageRoom& room, const BlockedTable& table, const Fir
         const bool firstPart = plan.parts.empty();
         const std::vector<float>& titles = titlesOf(table, plan.parts.size());
         const std::size_t most = firstPart && first.rows ? std::max<std::size_t>(*first.rows, 1) : rows;
-        std::size_t fit = rowsThatFit(room, table, next, y, tallest(titles), most);
+        std::size_t fit = rowsThatFit(room, plannedRows, next, y, tallest(titles), most);
         if (fit == 0 && y > 0) {
             // Not a row fits below the position: the table begins the next
             // page, as one met there.
@@ -106,10 +162,10 @@ TablePlan layOutTable(const PageRoom& room, const BlockedTable& table, const Fir
         // other; where none does, the first stands for them.
         std::vector<std::pair<std::size_t, float>> shown; // each block and its height
         for (std::size_t b = 0; b < blocks; ++b)
-            if (showsText(table, b, next, fit))
-                shown.emplace_back(b, drawnHeight(table, titles, b, next, fit));
+            if (plannedRows.showsText(b, next, fit))
+                shown.emplace_back(b, plannedRows.drawnHeight(titles, b, next, fit));
         if (shown.empty())
-            shown.emplace_back(0, drawnHeight(table, titles, 0, next, fit));
+            shown.emplace_back(0, plannedRows.drawnHeight(titles, 0, next, fit));
         float end = y;
         for (const auto& [block, height] : shown) {
             const std::size_t placed = part.blocks.size();
@@ -131,13 +187,12 @@ TablePlan layOutTable(const PageRoom& room, const BlockedTable& table, const Fir
         if (!further)
             y = end;
         next += fit;
-        if (next < rows && (!below || room.page - y - tallest(table.titles) < table.rows[next]))
+        if (next < rows && (!below || room.page - y - tallest(table.titles) < plannedRows.height(next)))
             turnPage();
     }
+    plan.end = y;
     return plan;
 }
-
-namespace {
 
 // The blocks of the plan's first part that stand on the table's first page.
 std::size_t blocksOnTheFirstPage(const TablePlan& plan)
@@ -149,49 +204,107 @@ std::size_t blocksOnTheFirstPage(const TablePlan& plan)
         std::find_if(blocks.begin(), blocks.end(), [](const PlannedBlock& b) { return b.newPage; }) - blocks.begin());
 }
 
-} // namespace
-
-TablePlan planTable(const PageRoom& room, const BlockedTable& table, const FirstPartRules& rules)
+// Fewer pages, then fewer parts of a single row, then a higher end on the
+// last page.
+bool better(const TablePlan& a, const TablePlan& b)
 {
-    const std::size_t rows = table.rows.size();
-    if (rows == 0)
-        return layOutTable(room, table);
+    if (a.pages.pages != b.pages.pages)
+        return a.pages.pages < b.pages.pages;
+    if (a.pages.partsOfOneRow != b.pages.partsOfOneRow)
+        return a.pages.partsOfOneRow < b.pages.partsOfOneRow;
+    return a.end < b.end;
+}
+
+TablePlan choosePlan(const PageRoom& room, const BlockedTable& table, const PlannedRows& rows, const FirstPartRules& rules)
+{
+    if (rows.count() == 0)
+        return layOut(room, table, rows, {});
     // The whole table from the next page's top, below what goes along with
     // it, what stands before that staying on this one.
-    std::optional<TablePlan> nextPage;
-    if (rules.mayBeginNextPage && room.start > 0) {
+    const auto fromTheNextPage = [&](float start, const FirstPartRules& there) {
         PageRoom top = room;
-        top.start = rules.nextPageStart;
-        nextPage = planTable(top, table, {rules.leastRows, top.start > 0, 0});
-        nextPage->parts.front().newPage = true;
-        ++nextPage->pages.pages;
-    }
-    const std::size_t fit = rowsThatFit(room, table, 0, room.start, tallest(titlesOf(table, 0)), rows);
-    const std::size_t least = std::min(std::max<std::size_t>(rules.leastRows, 1), rows);
-    if (fit < least && nextPage)
+        top.start = start;
+        TablePlan plan = choosePlan(top, table, rows, there);
+        plan.parts.front().newPage = true;
+        ++plan.pages.pages;
+        return plan;
+    };
+    std::optional<TablePlan> nextPage;
+    if (rules.mayBeginNextPage && room.start > 0)
+        nextPage = fromTheNextPage(rules.nextPageStart, {rules.leastRows, rules.nextPageStart > 0 && !rules.belowCaptionThere,
+                                                         0, rules.belowCaptionThere});
+    const std::size_t fit = rowsThatFit(room, rows, 0, room.start, tallest(titlesOf(table, 0)), rows.count());
+    const std::size_t least = std::min(std::max<std::size_t>(rules.leastRows, 1), rows.tableRows());
+    const bool fewerThanAsked = rows.begun(fit) < least;
+    // Where fewer rows than asked fit, the table begins the next page where
+    // it may (with the caption it keeps with going along). Below a caption
+    // that went along with it to this page, the table's first part stands
+    // below it, the least rows where that many fit; where fewer fit, as
+    // many as fit, or, where that takes fewer pages, the caption stands
+    // alone on its page (it fills it: it leaves the table's least rows no
+    // room below it) and the table begins the next; so it does where not a
+    // row fits.
+    if (nextPage && fewerThanAsked)
         return *nextPage;
+    if (rules.belowCaption && room.start > 0 && fewerThanAsked) {
+        nextPage = fromTheNextPage(0, {rules.leastRows});
+        nextPage->captionAlone = true;
+        if (fit == 0)
+            return *nextPage;
+    }
     std::optional<TablePlan> best;
     const auto consider = [&](const FirstPage& first) {
-        TablePlan plan = layOutTable(room, table, first);
+        TablePlan plan = layOut(room, table, rows, first);
         const std::size_t onItsPage = blocksOnTheFirstPage(plan);
-        if (!best || plan.pages.pages < best->pages.pages)
+        if (!best || better(plan, *best))
             best = std::move(plan);
         return onItsPage;
     };
     // Each count of rows with as many of its blocks on the first page as
     // fit there, then with each fewer.
-    const std::size_t fewest = fit < least ? 1 : least;
+    const std::size_t fewest = fewerThanAsked ? 1 : least;
     for (const bool below : {true, false}) {
         consider({std::nullopt, std::nullopt, below});
-        for (std::size_t held = fit; held >= fewest && held > 0; --held) {
+        for (std::size_t held = fit; held > 0 && rows.begun(held) >= fewest; --held) {
+            if (rows.endWithAFirstLine(held))
+                continue;
             const std::size_t blocksThatFit = consider({held, std::nullopt, below});
             for (std::size_t blocks = 1; blocks < blocksThatFit; ++blocks)
                 consider({held, blocks, below});
         }
     }
-    if (nextPage && nextPage->pages.pages < best->pages.pages)
+    if (nextPage && better(*nextPage, *best))
         best = std::move(*nextPage);
     return *best;
+}
+
+} // namespace
+
+std::vector<PlanRow> planRows(const PageRoom& room, const BlockedTable& table)
+{
+    std::vector<PlanRow> rows;
+    rows.reserve(table.rows.size());
+    const float titles = std::max(tallest(table.titles), tallest(table.firstTitles));
+    for (std::size_t row = 0; row < table.rows.size(); ++row) {
+        if (!(table.line > 0) || titles + table.rows[row] <= room.page) {
+            rows.push_back({row, std::nullopt});
+            continue;
+        }
+        const qint32 lines = linesOf(table.rows[row], table.line);
+        for (qint32 line = 0; line < lines; ++line)
+            rows.push_back({row, line});
+    }
+    return rows;
+}
+
+TablePlan layOutTable(const PageRoom& room, const BlockedTable& table, const FirstPage& first)
+{
+    return layOut(room, table, PlannedRows(room, table), first);
+}
+
+TablePlan planTable(const PageRoom& room, const BlockedTable& table, const FirstPartRules& rules)
+{
+    return choosePlan(room, table, PlannedRows(room, table), rules);
 }
 
 } // namespace vty::printctl

@@ -6,7 +6,9 @@
 // the table layout places each part and block where that plan says. The
 // plan the layout places is the one of the first part's choices that takes
 // the fewest pages (planTable); the title rows are set by the pages of
-// such plans (titlerules.h).
+// such plans (titlerules.h). A row higher than a page's room below the
+// title rows is planned as every row is: each of its lines is a row of the
+// plan (planRows), so that it is cut where a page ends.
 
 #include <QtGlobal>
 
@@ -43,7 +45,24 @@ struct BlockedTable {
     // Each row as each block draws it; none where every block draws every
     // row as `rows` says, with text.
     std::vector<std::vector<DrawnRow>> blockRows;
+    // The height of a line of the rows: a row higher than a page's room
+    // below the title rows is cut at its lines; 0: no row is cut.
+    float line = 0;
 };
+
+// A row of a table's plan: a row of the table (from 0, below the title
+// rows), or one line of a row higher than a page's room below the title
+// rows, which is cut at its lines.
+struct PlanRow {
+    std::size_t row = 0;
+    std::optional<qint32> line; // the line of the row (from 0); none: the whole row
+    bool operator==(const PlanRow&) const = default;
+};
+
+// The rows of the plan of ‹table› on pages ‹room.page› high: its rows in
+// their order, each row higher than the room below the tallest title rows
+// as its lines (as many as its height holds of ‹table.line›).
+std::vector<PlanRow> planRows(const PageRoom& room, const BlockedTable& table);
 
 struct TablePages {
     qint32 pages = 0;
@@ -69,10 +88,10 @@ struct FirstPage {
     bool partsGoOnBelow = false;
 };
 
-// A part as the plan places it: its rows (from 0, below the title rows),
-// whether it begins a new page, and its blocks (those that show a text of
-// its rows, in their order), each below the one before or at the top of a
-// new page.
+// A part as the plan places it: its rows (rows of the plan, planRows, from
+// 0), whether it begins a new page, and its blocks (those that show a text
+// of its rows, in their order), each below the one before or at the top of
+// a new page.
 struct PlannedBlock {
     std::size_t block = 0;
     bool newPage = false;
@@ -88,13 +107,20 @@ struct PlannedPart {
 struct TablePlan {
     std::vector<PlannedPart> parts;
     TablePages pages;
+    // Where what follows the table goes on, below the top of its last page.
+    float end = 0;
+    // Fewer rows than asked of the table fit below the caption it keeps
+    // with on a page (the caption fills it), and the caption stands alone
+    // there.
+    bool captionAlone = false;
 };
 
 // The table laid out from ‹room.start› below its first page's top, its
 // first part as ‹first› says. Each part holds the rows that stand whole
 // below the tallest of its blocks' title rows (at least one at the top of a
 // page; where none fits below the position, the table begins the next
-// page); its blocks stand one below the other, 2 body heights (the gap)
+// page; a row cut at its lines keeps two of them at least at a page's foot,
+// or begins the next page); its blocks stand one below the other, 2 body heights (the gap)
 // apart, a block that does not fit below the one before (1 mm to spare) at
 // the top of the next page. The next part begins a new page, or, where
 // ‹first.partsGoOnBelow› and once the table has turned a page, goes on
@@ -112,20 +138,35 @@ struct FirstPartRules {
     bool mayBeginNextPage = false;
     // Where it begins there: below what goes along with it.
     float nextPageStart = 0;
+    // A caption it keeps with went along with it to this page and stands
+    // right above it: its first part stands below it here, the least rows
+    // where that many fit; where fewer fit, as many as fit or, where that
+    // takes fewer pages, the caption stands alone on its page (it fills it:
+    // the table's least rows find no room below it) and the table begins
+    // the next page; so it does where not a row fits.
+    bool belowCaption = false;
+    // Where the table begins the next page, the caption it keeps with goes
+    // along and stands right above it there (as belowCaption says).
+    bool belowCaptionThere = false;
 };
 
 // The plan the table layout places: of the first part's choices, the one
-// that takes the fewest pages (the first of those that take as many): from
-// all rows that fit down to the least it holds, each count with as many of
-// its blocks on the first page as fit there or fewer, and the parts after
-// going on below their blocks or not; or, where it may, the whole table
-// beginning the next page, planned as a table met there (below what goes
-// along with it, which it may leave in turn where that begins the page). Where
-// fewer rows than the least fit and the table may begin the next page, it
-// does. So a table that begins lower on its page takes no fewer pages: what
-// a lower start lays out, the first part's rows and blocks on the first page
-// and all after them as they stand from the next page's top, a higher start
-// has among its choices, and the next page is either's.
+// that takes the fewest pages (of those, the one with the fewest parts of a
+// single row, then the one that ends highest on its last page, so that what
+// follows never stands lower below a table that begins higher; the first of
+// those that end as high): from all rows that fit down to the least it
+// holds, each count with as many of its blocks on the first page as fit
+// there or fewer, and the parts after going on below their blocks or not;
+// or, where it may, the whole table beginning the next page, planned as a
+// table met there (below what goes along with it, which it may leave in
+// turn where that begins the page). Where fewer rows than the least fit and
+// the table may begin the next page, it does; below a caption that went
+// along with it, as belowCaption says. So a table that begins lower on its
+// page (below content that stays or goes along with it) takes no fewer
+// pages, nor, with as many pages and parts of a single row, ends higher:
+// what a lower start lays out, the first part's rows and blocks on the
+// first page and all after them as they stand from the next page's top, a
+// higher start has among its choices, and the next page is either's.
 TablePlan planTable(const PageRoom& room, const BlockedTable& table, const FirstPartRules& rules = {});
 
 } // namespace vty::printctl

@@ -7,6 +7,7 @@
 #include "document/cellcolours.h"
 #include "document/textlayout.h"
 #include "paginationstate.h"
+#include "rowcount.h"
 
 #include <algorithm>
 #include <iterator>
@@ -265,6 +266,52 @@ void TableLayout::markFurtherBlockTitle(Part& part)
     m_markAdded = true;
 }
 
+TableLayout::Part TableLayout::fillPlannedPart(const std::vector<PlanRow>& rows, std::size_t first, std::size_t count)
+{
+    // The rows of the table the part holds, whole or, of a row cut at its
+    // lines, the lines the plan gives the part.
+    struct Piece {
+        qint32 row;
+        std::optional<std::pair<qint32, qint32>> lines; // from, up to
+    };
+    std::vector<Piece> pieces;
+    for (std::size_t i = first; i < first + count; ++i) {
+        const PlanRow& planned = rows[i];
+        const qint32 row = m_titleRows + 1 + static_cast<qint32>(planned.row);
+        if (!planned.line)
+            pieces.push_back({row, std::nullopt});
+        else if (!pieces.empty() && pieces.back().row == row && pieces.back().lines)
+            pieces.back().lines->second = *planned.line + 1;
+        else
+            pieces.push_back({row, std::pair{*planned.line, *planned.line + 1}});
+    }
+    const auto partRows = static_cast<qint32>(static_cast<std::size_t>(m_titleRows) + pieces.size());
+    Part part;
+    part.cells = CellArray(m_partColumns, partRows);
+    part.lines.assign(static_cast<std::size_t>(partRows), 0);
+    qint32 partRow = 1;
+    for (qint32 row = 1; row <= m_titleRows; ++row) {
+        copyRow(part, partRow++, row);
+        part.sourceRows.push_back(row);
+    }
+    for (const Piece& piece : pieces) {
+        copyRow(part, partRow, piece.row);
+        part.sourceRows.push_back(piece.row);
+        if (piece.lines) {
+            const auto [from, to] = *piece.lines;
+            for (qint32 c = 1; c <= m_dataColumns; ++c)
+                part.cells(c, partRow) = textLines(m_cells.at(c, piece.row), from, to);
+            keepEntriesOfPiece(part.cells, partRow, m_dataColumns, from == 0,
+                               to >= m_rowLines[static_cast<std::size_t>(piece.row - 1)]);
+            part.lines[static_cast<std::size_t>(partRow - 1)] = drawnLinesOf(part.cells, partRow);
+        }
+        ++partRow;
+    }
+    if (!pieces.empty())
+        m_lastPlaced = pieces.back().row;
+    return part;
+}
+
 void TableLayout::placePlanned(const TablePlan& plan)
 {
     // Each part's blocks one below the other, 2 body heights apart, each at
@@ -272,6 +319,7 @@ void TableLayout::placePlanned(const TablePlan& plan)
     // table goes on 2 body heights below its last block, after a part in
     // one block right below it.
     const float gap = 2.0f * t.BodyHeight;
+    const std::vector<PlanRow> rows = planRows({s.usableHeight, 0, gap}, measuredBlocks());
     for (const PlannedPart& planned : plan.parts) {
         if (partsPlaced() && t.AddCont) {
             markTitle(true); // a continued part repeats the title with the mark
@@ -282,11 +330,7 @@ void TableLayout::placePlanned(const TablePlan& plan)
             if (!partsPlaced())
                 marksFollow();
         }
-        Plan rows;
-        rows.count.rows = static_cast<qint32>(planned.rows);
-        rows.firstBody = m_lastPlaced + 1;
-        rows.lastBody = m_lastPlaced + rows.count.rows;
-        Part part = fillPart(rows, false, false);
+        Part part = fillPlannedPart(rows, planned.first, planned.rows);
         const std::vector<CellColours> colours = inColumnBlocks() ? coloursOf(part) : std::vector<CellColours>{};
         float top = m_tableTop;
         float height = 0;

@@ -65,55 +65,96 @@ void TableLayout::chooseTitleSetting()
     // these take more pages than titles of a line each would, or leave the
     // rows no room) compact in widened columns, each whole and shortened.
     // The pages are those of the plan the table is placed by where it
-    // begins a page (tablepages.h), wherever it begins.
+    // begins a page (tablepages.h); where it begins, its titles are set
+    // anew, no taller than these (setTitlesWhereItBegins).
     TitleFacts facts;
     facts.room = {s.usableHeight, 0, 2.0f * t.BodyHeight};
     facts.leastRows = leastRows();
-    const auto body = m_rowLines.begin() + m_titleRows;
-    facts.tallestRow =
-        TableGeometry::rowHeight(t, body == m_rowLines.end() ? 1 : std::max(*std::max_element(body, m_rowLines.end()), 1));
-    facts.leastRowRoom = leastRoomOfRows();
+    // Its rows stay whole: the titles as they are leave the room compact
+    // ones do.
+    facts.leastRowRoom = facts.tallestRow = leastRoomOfRows();
     facts.asTheyAre = measuredBlocks();
     setCompactTitles(true);
     facts.compact = measuredBlocks();
     facts.compactShortened = shortenedBlockTitles();
-    const BlockedTable oneLine{facts.compactShortened.front(), facts.compact.rows, {}, facts.compact.blockRows};
+    const BlockedTable oneLine{facts.compactShortened.front(), facts.compact.rows, {}, facts.compact.blockRows, facts.compact.line};
     const TablePages least = pagesTaken(facts, oneLine);
     const auto costsPages = [&](const BlockedTable& table, float below) {
         return *std::max_element(table.titles.begin(), table.titles.end()) + below > facts.room.page
                || least < pagesTaken(facts, table);
     };
-    // The columns as fitted, kept where the titles do not take the widened.
-    struct Fitted {
-        std::vector<float> widths;
-        CellArray wrapped;
-        std::vector<qint32> rowLines;
-    };
-    std::optional<Fitted> fitted;
+    TitleStates states;
+    states.fitted = {m_widths, {}, m_rowLines};
     if (costsPages(facts.asTheyAre, facts.tallestRow) && costsPages(facts.compact, facts.leastRowRoom)) {
-        fitted = Fitted{m_widths, m_wrapped, m_rowLines};
+        states.fitted.wrapped = m_wrapped;
         if (widenTallTitles()) {
             facts.widened = measuredBlocks();
             facts.widenedShortened = shortenedBlockTitles();
+            states.widened = {m_widths, m_wrapped, m_rowLines};
         }
     }
-    const TitleChoice choice = chooseTitles(facts);
-    if (facts.widened && choice.setting != TitleSetting::Widened) {
-        m_widths = std::move(fitted->widths);
-        m_wrapped = std::move(fitted->wrapped);
-        m_rowLines = std::move(fitted->rowLines);
+    if (!states.widened) {
+        // Only the titles change between the settings: the title rows
+        // as wrapped are what each setting starts from.
+        states.fitted.wrapped = CellArray(m_partColumns, m_titleRows);
+        for (qint32 row = 1; row <= m_titleRows; ++row)
+            for (qint32 c = 1; c <= m_partColumns; ++c)
+                states.fitted.wrapped(c, row) = m_wrapped.at(c, row);
+    }
+    states.chosen = states.atThePageTop = chooseTitles(facts);
+    states.facts = std::move(facts);
+    m_titleStates = std::move(states);
+    setTitles(m_titleStates->atThePageTop);
+}
+
+void TableLayout::setTitles(const TitleChoice& choice)
+{
+    const TitleStates& states = *m_titleStates;
+    const TitleState& state = choice.setting == TitleSetting::Widened && states.widened ? *states.widened : states.fitted;
+    m_widths = state.widths;
+    m_rowLines = state.rowLines;
+    if (state.wrapped.rows() == m_wrapped.rows()) {
+        m_wrapped = state.wrapped;
+    } else {
+        for (qint32 row = 1; row <= m_titleRows; ++row)
+            for (qint32 c = 1; c <= m_partColumns; ++c)
+                m_wrapped(c, row) = state.wrapped.at(c, row);
     }
     setCompactTitles(choice.setting != TitleSetting::AsTheyAre);
+    m_shortenedTitles.clear();
     if (choice.shortenedTo) {
         std::vector<qint32> keep = titleLinesWithMark();
         for (qint32& lines : keep)
             lines = std::min(lines, *choice.shortenedTo);
         shortenTitles(keep);
     }
-    // Titles the caption this table keeps with leaves no room below it
-    // stand as they are all the same: the caption stands apart from them
-    // (tablepages.h).
     updateTitlesHeight();
+}
+
+void TableLayout::setTitlesWhereItBegins()
+{
+    // The titles as where the table begins a page, or less tall where that
+    // takes fewer pages from where it begins (titlerules.h).
+    if (!m_titleStates || !lessTallSetting(m_titleStates->facts, m_titleStates->atThePageTop))
+        return;
+    TitleFacts facts = m_titleStates->facts;
+    facts.room.start = std::max(m_tableTop - s.topMargin, 0.0f);
+    facts.where = firstPartRules();
+    facts.noTallerThan = m_titleStates->atThePageTop;
+    const TitleChoice choice = chooseTitles(facts);
+    if (choice == m_titleStates->chosen)
+        return;
+    m_titleStates->chosen = choice;
+    setTitles(choice);
+    m_cells = m_wrapped;
+    updateAvailable();
+}
+
+void TableLayout::sayShortenedTitles()
+{
+    for (const auto& [row, column] : m_shortenedTitles)
+        s.message(PrintedShortenedText(t.TextArray.at(column, row), s.context.dialogLanguage));
+    m_shortenedTitles.clear();
 }
 
 void TableLayout::setCompactTitles(bool compact)
@@ -154,6 +195,8 @@ BlockedTable TableLayout::measuredBlocks() const
         table.firstTitles = table.titles;
         table.firstTitles.front() = drawnHeight(blockTitleLines(false).front());
     }
+    // A row higher than a page below them is cut at its lines.
+    table.line = TableGeometry::rowHeight(t, 1);
     // Each block draws a row as high as the texts of its own columns, and
     // one whose columns hold no text of it shows nothing of it.
     if (m_blocks.size() > 1)
@@ -236,12 +279,13 @@ float TableLayout::leastRoomOfRows() const
     // A row that stays whole needs its lines where it stands whole below
     // title rows of a line each; a row that may be cut (and one higher than
     // a page, which is cut all the same) the two lines a cut row keeps at a
-    // page's foot at least.
-    const auto body = m_rowLines.begin() + m_titleRows;
-    qint32 lines = body == m_rowLines.end() ? 1 : std::max(*std::max_element(body, m_rowLines.end()), 1);
+    // page's foot at least. The tallest of these is the room the rows need.
     const float oneLineTitles = drawnHeight(std::vector<qint32>(static_cast<std::size_t>(m_titleRows), 1));
-    if (!rowsStayWhole() || oneLineTitles + TableGeometry::rowHeight(t, lines) > s.usableHeight)
-        lines = std::min(lines, 2);
+    qint32 lines = 1;
+    for (auto row = m_rowLines.begin() + m_titleRows; row != m_rowLines.end(); ++row) {
+        const bool cut = !rowsStayWhole() || oneLineTitles + TableGeometry::rowHeight(t, *row) > s.usableHeight;
+        lines = std::max(lines, cut ? std::min(*row, 2) : *row);
+    }
     return TableGeometry::rowHeight(t, lines);
 }
 
@@ -379,7 +423,7 @@ void TableLayout::shortenTitles(const std::vector<qint32>& keep)
             shortenTitle(cell, r, c, kept);
             while (carriesMark && markedTitleLines() > lines && kept > 1)
                 shortenTitle(cell, r, c, --kept);
-            s.message(PrintedShortenedText(t.TextArray.at(c, r), s.context.dialogLanguage));
+            m_shortenedTitles.emplace_back(r, c);
         }
     }
     countRowLines();

@@ -23,13 +23,18 @@ struct Candidate {
 // The table with its titles shortened as ‹titles› says.
 BlockedTable withTitles(const BlockedTable& table, const std::vector<float>& titles)
 {
-    return {titles, table.rows, {}, table.blockRows};
+    return {titles, table.rows, {}, table.blockRows, table.line};
 }
 
 } // namespace
 
 TablePages pagesTaken(const TitleFacts& facts, const BlockedTable& table)
 {
+    if (facts.where) {
+        FirstPartRules rules = *facts.where;
+        rules.leastRows = facts.leastRows;
+        return planTable(facts.room, table, rules).pages;
+    }
     PageRoom top = facts.room;
     top.start = 0;
     return planTable(top, table, {facts.leastRows, false}).pages;
@@ -38,6 +43,10 @@ TablePages pagesTaken(const TitleFacts& facts, const BlockedTable& table)
 TitleChoice chooseTitles(const TitleFacts& f)
 {
     const float page = f.room.page;
+    // Whole titles no taller than the setting they may not pass.
+    const auto wholeAllowed = [&](TitleSetting setting) {
+        return !f.noTallerThan || (!f.noTallerThan->shortenedTo && setting >= f.noTallerThan->setting);
+    };
     // The titles whole: the setting that takes the fewest pages (and of
     // those the fewest parts of a single row), the first of those that take
     // as many.
@@ -50,7 +59,7 @@ TitleChoice chooseTitles(const TitleFacts& f)
     std::optional<TitleSetting> best;
     TablePages bestPages;
     for (const Candidate& c : whole) {
-        if (!c.table || !c.fits)
+        if (!c.table || !c.fits || !wholeAllowed(c.setting))
             continue;
         const TablePages pages = pagesTaken(f, *c.table);
         if (!best || pages < bestPages) {
@@ -62,7 +71,9 @@ TitleChoice chooseTitles(const TitleFacts& f)
     const bool widened = f.widened.has_value() && !f.widenedShortened.empty();
     const TitleSetting shortSetting = widened ? TitleSetting::Widened : TitleSetting::Compact;
     const BlockedTable& base = widened ? *f.widened : f.compact;
-    const std::vector<std::vector<float>>& shortened = widened ? f.widenedShortened : f.compactShortened;
+    std::vector<std::vector<float>> shortened = widened ? f.widenedShortened : f.compactShortened;
+    if (f.noTallerThan && f.noTallerThan->shortenedTo)
+        shortened.resize(std::min(shortened.size(), static_cast<std::size_t>(*f.noTallerThan->shortenedTo)));
     if (shortened.empty())
         return {best.value_or(shortSetting)};
     // What the table takes with its titles shortened to half a page (or to
@@ -87,6 +98,37 @@ TitleChoice chooseTitles(const TitleFacts& f)
         }
     }
     return {shortSetting, static_cast<qint32>(kept + 1)};
+}
+
+bool lessTallSetting(const TitleFacts& f, const TitleChoice& choice)
+{
+    const bool widened = f.widened.has_value() && !f.widenedShortened.empty();
+    const std::vector<std::vector<float>>& shortened = widened ? f.widenedShortened : f.compactShortened;
+    const auto heightsOf = [&](const TitleChoice& c) -> const std::vector<float>& {
+        if (c.shortenedTo)
+            return shortened[static_cast<std::size_t>(*c.shortenedTo - 1)];
+        return c.setting == TitleSetting::AsTheyAre ? f.asTheyAre.titles
+               : c.setting == TitleSetting::Widened ? f.widened->titles
+                                                    : f.compact.titles;
+    };
+    const std::vector<float>& own = heightsOf(choice);
+    const auto lessTall = [&](const std::vector<float>& other) {
+        for (std::size_t b = 0; b < std::min(own.size(), other.size()); ++b)
+            if (other[b] < own[b])
+                return true;
+        return false;
+    };
+    if (!choice.shortenedTo) {
+        if (choice.setting == TitleSetting::AsTheyAre && lessTall(f.compact.titles))
+            return true;
+        if (f.widened && choice.setting != TitleSetting::Widened)
+            return true; // its columns wrap the rows anew
+    }
+    const std::size_t most = choice.shortenedTo ? static_cast<std::size_t>(*choice.shortenedTo) : shortened.size();
+    for (std::size_t lines = 0; lines < std::min(most, shortened.size()); ++lines)
+        if (lessTall(shortened[lines]))
+            return true;
+    return false;
 }
 
 } // namespace vty::printctl

@@ -102,6 +102,24 @@ clsTableAttributes& addTable(clsPrint& doc, std::initializer_list<const char*> r
     return addTable(doc, list, widths, title, bodyHeight, titleHeight);
 }
 
+// A stored analysis table of ‹rows› ("cell|cell|…", the first its column
+// titles) in column blocks of the column widths ‹widths›, title and body
+// rows 5 mm, a page asked to hold ‹leastRows› rows of it.
+clsTableAttributes& storedTableOfRows(clsPrint& doc, const QStringList& rows, std::initializer_list<float> widths,
+                                      qint32 leastRows)
+{
+    clsTableAttributes& t = doc.Tables.Add(cellsOfRows(rows));
+    t.FirstRowIsTitle = true;
+    t.SupportsColumnBreaks = true;
+    t.MinRowsOnPage = leastRows;
+    t.TitleHeight = 5;
+    t.BodyHeight = 5;
+    for (const float width : widths)
+        t.Columns.Add(width);
+    t.Columns.Add(0);
+    return t;
+}
+
 void label(clsPrint& doc, const char* caption, float top, float bottom, bool absolute = false)
 {
     doc.Labels.Add(QString::fromUtf8(caption), 0, top, 50, bottom, absolute);
@@ -1916,9 +1934,10 @@ TEST(ColumnBlocks, AGrowingTitleNeverTakesFewerPagesNorHoldsTheBlocksOfShortTitl
 }
 
 // A table in two column blocks below a label, its first block filling the
-// rest of page 1: the second block begins page 2, and the next part goes on
-// below it there, where its title rows and rows fit, however low the text
-// area begins on the sheet (the largest margins).
+// rest of page 1 (a page is asked to hold nine rows of it): the second block
+// begins page 2, and the next part goes on below it there, where its title
+// rows and rows fit, however low the text area begins on the sheet (the
+// largest margins).
 TEST(ColumnBlocks, ThePartAfterABlockThatBeginsAPageGoesOnBelowIt)
 {
     Sheet setup;
@@ -1929,15 +1948,7 @@ TEST(ColumnBlocks, ThePartAfterABlockThatBeginsAPageGoesOnBelowIt)
     QStringList rows{QStringLiteral("Wert|Label|Anzahl|Prozent")};
     for (int i = 1; i <= 30; ++i)
         rows << QStringLiteral("%1|label %1|9|9").arg(i);
-    clsTableAttributes& t = d.Tables.Add(cellsOfRows(rows));
-    t.FirstRowIsTitle = true;
-    t.SupportsColumnBreaks = true;
-    t.TitleHeight = 5;
-    t.BodyHeight = 5;
-    t.MinRowsOnPage = 3;
-    for (const float width : {25.0f, 60.0f, 100.0f, 100.0f})
-        t.Columns.Add(width);
-    t.Columns.Add(0);
+    storedTableOfRows(d, rows, {25, 60, 100, 100}, 9);
     const PageArray pages = setup.paginate();
     ASSERT_GE(pages.count(), 2);
     const Page& second = pages.page(2);
@@ -2705,15 +2716,15 @@ void PrintTo(const HeadedCase& c, std::ostream* os) { *os << c.name; }
 const HeadedCase kHeadedCases[] = {
     // The column title of 8,000 letters is shortened as in a table that
     // begins a page, to the most lines that take no more pages than half a
-    // page would: a caption above never shortens it further, and where it
-    // leaves the title rows and first row no room, the caption stands alone
-    // on page 1 and the table begins page 2.
-    {"a caption above a table whose shortened column title fills a page stands apart from it",
+    // page would, and below the caption to fewer, where the table then
+    // stands whole on the caption's page: it takes no more pages for its
+    // caption.
+    {"a caption above a table whose shortened column title would fill a page stands with it, the title shorter",
      [](clsPrint& d) {
          caption(d, 1);
          storedTable(d, QString(8000, QLatin1Char('w')));
      },
-     {QStringLiteral("c1"), QStringLiteral("Value")}},
+     {QStringLiteral("c1")}},
     // Four lines of its title fit at the foot of page 1, not six: the
     // caption goes whole to page 2, where the table begins.
     {"a caption of six title lines near a page's foot goes whole to the page its table begins",
@@ -2725,15 +2736,15 @@ const HeadedCase kHeadedCases[] = {
      {QStringLiteral("big"), QStringLiteral("c1")}},
     // A column title of 45 lines (225 mm) stands whole at a page's top with
     // a row below it, not below the caption's 35 mm: the caption goes with
-    // the table from below the label and stands alone on page 2, the title
-    // whole on page 3.
-    {"a caption whose table's whole titles do not fit below it stands alone on the page after",
+    // the table from below the label to page 2, where the title stands
+    // below it compact, with the table's rows.
+    {"a caption whose table's whole titles fit below it only compact goes with the table to the page after",
      [](clsPrint& d) {
          label(d, "big", 0, 100);
          caption(d, 6);
          storedTable(d, lines(QStringLiteral("t"), 45));
      },
-     {QStringLiteral("big"), QStringLiteral("c1"), QStringLiteral("Value")}},
+     {QStringLiteral("big"), QStringLiteral("c1")}},
     // Its title fits there, its subtitle not.
     {"a caption whose subtitle would begin the next page goes whole to it",
      [](clsPrint& d) {
@@ -2799,6 +2810,107 @@ TEST_P(HeadedTables, CaptionsTitlesAndHeadingsStandWithWhatTheyHead)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pagination, HeadedTables, testing::ValuesIn(kHeadedCases));
+
+// A stored frequency table of nine rows whose third column is titled by
+// 25 lines of 5 mm as they are (less tall compact), below a label ‹above›
+// mm high (none at 0); its pages.
+PageArray tallTitledTable(Sheet& setup, float above)
+{
+    clsPrint& d = *setup.doc;
+    if (above > 0)
+        label(d, "above", 0, above);
+    clsTableAttributes& t = addTable(d, QStringList{QStringLiteral("Value|Label|") + lines(QStringLiteral("t"), 25) + QStringLiteral("|Percent")}
+                                            + numberedRows(9, QStringLiteral("r"), QStringLiteral("|x|1|2")),
+                                     {15, 40, 15, 20}, true);
+    t.SupportsColumnBreaks = true;
+    t.MinRowsOnPage = 3;
+    return setup.paginate();
+}
+
+// Its titles stand as they are where it begins a page; where it begins
+// lower, they stand compact where the table then stands whole on its page
+// and would not as they are (no taller than the room asks), and as they
+// are where it stands whole so, or not even compact.
+TEST(TitlesWhereTheTableBegins, ASmallTableStandsWholeWhereItsTitlesLessTallLetIt)
+{
+    struct Case {
+        float above;
+        qint32 parts;
+        bool compact;
+    };
+    // Below 100 mm it stands whole only compact; below 120 mm not even so;
+    // below 160 mm it begins the next page.
+    for (const Case& c : {Case{0, 1, false}, Case{80, 1, false}, Case{100, 1, true}, Case{120, 2, false}, Case{160, 1, false}}) {
+        Sheet setup;
+        const PageArray pages = tallTitledTable(setup, c.above);
+        ASSERT_TRUE(pages.succeeded);
+        std::vector<const clsTableAttributes*> parts;
+        for (const Page& page : pages.pages)
+            for (const PageItem& item : page)
+                if (const auto* part = std::get_if<clsTableAttributes>(&item))
+                    parts.push_back(part);
+        ASSERT_EQ(static_cast<qint32>(parts.size()), c.parts) << "above " << c.above << "\n" << DumpPages(pages).toStdString();
+        EXPECT_EQ(parts.front()->CompactTitles, c.compact) << "above " << c.above;
+        EXPECT_EQ(shortenedTitles(*setup.doc, pages), QStringList()) << "above " << c.above;
+        EXPECT_EQ(itemsOutsideTextArea(*setup.doc, pages), QStringList()) << "above " << c.above;
+    }
+}
+
+// A stored table in column blocks whose fifth row's label is 80 lines of
+// 5 mm (400 mm, higher than the page's 260), below a caption of ‹lines›
+// lines at the page's top; a page is asked to hold three of its rows.
+PageArray tableWithARowHigherThanAPage(Sheet& setup, int captionLines)
+{
+    clsPrint& d = *setup.doc;
+    caption(d, captionLines);
+    QStringList rows{QStringLiteral("Value|Label|S2010|S2012|S2014|S2016")};
+    for (int r = 1; r <= 20; ++r)
+        rows << QStringLiteral("%1|%2|1%1|2%1|3%1|4%1").arg(r).arg(r == 5 ? lines(QStringLiteral("l"), 80) : QStringLiteral("answer %1").arg(r));
+    storedTableOfRows(d, rows, {15, 40, 70, 70, 70, 70}, 3);
+    return setup.paginate();
+}
+
+// Planned as every row: the high row is cut only where a page ends, with
+// two lines of it at least at the page's foot; the first part holds the
+// rows asked for; a longer caption never takes fewer pages; every text
+// stands once and in order within the text area.
+TEST(RowsHigherThanAPage, AreCutWhereTheirPageEndsByThePlanOfTheirTable)
+{
+    qint32 most = 0;
+    std::string series;
+    bool fewer = false;
+    for (int captionLines = 1; captionLines <= 30; ++captionLines) {
+        Sheet setup;
+        const PageArray pages = tableWithARowHigherThanAPage(setup, captionLines);
+        ASSERT_TRUE(pages.succeeded);
+        const clsPrint& d = *setup.doc;
+        series += std::to_string(captionLines) + ":" + std::to_string(pages.count()) + " ";
+        fewer = fewer || pages.count() < most;
+        most = std::max(most, pages.count());
+        EXPECT_EQ(textsNotPlacedOnce(d, pages), QStringList()) << captionLines;
+        EXPECT_EQ(itemsOutsideTextArea(d, pages), QStringList()) << captionLines;
+        EXPECT_EQ(rowsReadApart(d, pages, [](const clsTableAttributes& t) { return t.SupportsColumnBreaks; }), QStringList())
+            << captionLines;
+        bool firstPart = true;
+        for (qint32 page = 1; page <= pages.count(); ++page)
+            for (const PageItem& item : pages.page(page)) {
+                const auto* part = std::get_if<clsTableAttributes>(&item);
+                // The first block of each part (columns 1 and 2 and S2010).
+                if (!part || part->Tag == itemtag::Caption || (part->QueuedColumns.size() > 2 && part->QueuedColumns[2] != 3))
+                    continue;
+                if (firstPart) {
+                    EXPECT_GE(part->TextArray.rows() - 1, 3) << "caption " << captionLines << ": the first part on page " << page;
+                }
+                firstPart = false;
+                // A piece of the high row at a part's foot keeps two lines.
+                const QString& label = part->TextArray.at(2, part->TextArray.rows());
+                if (label.startsWith(QLatin1String("l")) && !label.endsWith(QLatin1String("l80"))) {
+                    EXPECT_GE(CountLines(label), 2) << "caption " << captionLines << ", page " << page;
+                }
+            }
+    }
+    EXPECT_FALSE(fewer) << series;
+}
 
 // A random stored table of the seed ‹seed› in column blocks (two to eight
 // further columns titled by one to six words, five to 30 rows whose labels

@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 namespace vty::printctl {
 
@@ -43,7 +45,7 @@ std::string described(const TablePlan& plan)
             text << (block.newPage ? "^" : "") << block.block;
         text << "] ";
     }
-    text << '=' << plan.pages.pages;
+    text << '=' << plan.pages.pages << (plan.captionAlone ? " (the caption alone)" : "");
     return text.str();
 }
 
@@ -131,16 +133,19 @@ TEST(TablePages, EachPartAndBlockStandsWhereTheLayoutPlacesIt)
     }
 }
 
+// A table planned from where it begins by the rules of its first part, and
+// the plan it takes.
+struct PlanCase {
+    const char* name;
+    PageRoom room;
+    BlockedTable table;
+    FirstPartRules rules;
+    std::string plan;
+};
+
 TEST(TablePages, TheFirstPartTakesTheChoiceOfTheFewestPages)
 {
-    struct Case {
-        const char* name;
-        PageRoom room;
-        BlockedTable table;
-        FirstPartRules rules;
-        std::string plan;
-    };
-    const Case cases[] = {
+    const PlanCase cases[] = {
         {"all rows that fit, as they fit, where nothing takes fewer pages", {100, 0, 10}, table({10, 10}, 12, 10), {},
          "0+9[0^1] ^9+3[01] =3"},
         // Four rows fit at the foot of page 1, three blocks' worth of them
@@ -157,7 +162,7 @@ TEST(TablePages, TheFirstPartTakesTheChoiceOfTheFewestPages)
         {"not on the next page where it may not", {100, 20, 10}, table({5, 10, 15, 15}, {5, 10, 10, 15, 10, 10, 10, 5}),
          {1, false}, "0+6[0^1^2^3] ^6+2[012^3] =6"},
     };
-    for (const Case& c : cases)
+    for (const PlanCase& c : cases)
         EXPECT_EQ(described(planTable(c.room, c.table, c.rules)), c.plan) << c.name;
 }
 
@@ -175,6 +180,68 @@ TEST(TablePages, TheFirstPartHoldsTheLeastRowsWhereThatManyFit)
     EXPECT_EQ(described(planTable({100, 85, 10}, frequency, {3, false})), "0+2[0] ^2+11[0] =2");
     // A table of two rows is asked for no more.
     EXPECT_EQ(described(planTable({100, 85, 10}, table({5}, 2, 5), {3, true})), "0+2[0] =1");
+}
+
+TEST(TablePages, ACaptionStandsWithItsTable)
+{
+    const BlockedTable crosstab = table({5, 10, 15, 15}, {5, 10, 10, 15, 10, 10, 10, 5});
+    const BlockedTable frequency = table({5}, 13, 5);
+    const PlanCase cases[] = {
+        // The table would take a page fewer from the next page's top.
+        {"below a caption that went along with it, its first part stands below it", {100, 20, 10}, crosstab,
+         {1, false, 0, true}, "0+6[0^1^2^3] ^6+2[012^3] =6"},
+        {"below a caption that begins its page of its own it may begin the next", {100, 20, 10}, crosstab, {1, true},
+         "^0+8[0^1^2^3] =5"},
+        // Two rows fit where three are asked for; alone, the caption would
+        // take as many pages.
+        {"where fewer rows than asked fit below it, as many as fit", {100, 85, 10}, frequency, {3, false, 0, true},
+         "0+2[0] ^2+11[0] =2"},
+        {"where not a row fits below it, the caption stands alone", {100, 85, 10}, crosstab, {3, false, 0, true},
+         "^0+8[0^1^2^3] =5 (the caption alone)"},
+        // The caption, 20 mm high, goes along to the next page, where all
+        // rows stand below it.
+        {"a caption below other items goes along where fewer rows than asked fit below it", {100, 85, 10}, frequency,
+         {3, true, 20, true, true}, "^0+13[0] =2"},
+        {"a caption below other items stays where the rows asked fit below it", {100, 60, 10}, frequency,
+         {3, true, 20, true, true}, "0+7[0] ^7+6[0] =2"},
+    };
+    for (const PlanCase& c : cases)
+        EXPECT_EQ(described(planTable(c.room, c.table, c.rules)), c.plan) << c.name;
+}
+
+TEST(TablePages, ARowHigherThanAPageIsPlannedAtItsLines)
+{
+    // Its third row, 150 mm high, is thirty lines of the plan, the others
+    // rows of their own.
+    BlockedTable tall = table({10}, {5, 5, 150, 5});
+    tall.line = 5;
+    const std::vector<PlanRow> rows = planRows({100, 0, 10}, tall);
+    ASSERT_EQ(rows.size(), 33u);
+    EXPECT_EQ(rows[1], (PlanRow{1, std::nullopt}));
+    EXPECT_EQ(rows[2], (PlanRow{2, 0}));
+    EXPECT_EQ(rows[31], (PlanRow{2, 29}));
+    EXPECT_EQ(rows[32], (PlanRow{3, std::nullopt}));
+    // Without a line height no row is cut.
+    BlockedTable whole = tall;
+    whole.line = 0;
+    EXPECT_EQ(planRows({100, 0, 10}, whole).size(), 4u);
+    // The second of two blocks draws the high row four lines high.
+    BlockedTable blocks = table({10, 10}, {5, 5, 150, 5});
+    blocks.line = 5;
+    blocks.blockRows = {{{5, true}, {5, true}, {150, true}, {5, true}},
+                        {{5, true}, {5, true}, {20, true}, {5, true}}};
+    const PlanCase cases[] = {
+        {"it is cut where its page ends, the rest heading the next", {100, 0, 10}, tall, {}, "0+18[0] ^18+15[0] =2"},
+        {"a piece of two lines stands at a page's foot", {100, 70, 10}, tall, {1, false}, "0+4[0] ^4+18[0] ^22+11[0] =3"},
+        {"not its first line alone", {100, 75, 10}, tall, {1, false}, "0+2[0] ^2+18[0] ^20+13[0] =3"},
+        // Two rows and two of its lines fit: three rows, as asked.
+        {"the rows a page is asked for count its lines as one row", {100, 70, 10}, tall, {3, true},
+         "0+4[0] ^4+18[0] ^22+11[0] =3"},
+        {"below a caption that went along with it", {100, 50, 10}, tall, {3, false, 0, true}, "0+8[0] ^8+18[0] ^26+7[0] =3"},
+        {"each block as high as its own lines of it", {100, 0, 10}, blocks, {}, "0+18[0^1] 18+8[0] ^26+7[01] =3"},
+    };
+    for (const PlanCase& c : cases)
+        EXPECT_EQ(described(planTable(c.room, c.table, c.rules)), c.plan) << c.name;
 }
 
 // Random tables in column blocks (up to four, titles of one to three lines,
@@ -290,6 +357,71 @@ TEST(TablePages, ATableThatBeginsLowerNeverTakesFewerPagesInRandomPlans)
             const std::string belowAKeptCaption = pagesDownThePage(t, least, fewer, kept);
             EXPECT_FALSE(fewer) << "seed " << seed << ", least " << least << ", below a caption of " << kept
                                 << " mm that goes along: " << belowAKeptCaption;
+        }
+    }
+}
+
+// The table of the seed ‹seed› as randomTable makes it, a row higher than a
+// page's room cut at its lines of 5 mm.
+BlockedTable randomTableCutAtLines(quint32 seed)
+{
+    BlockedTable t = randomTable(seed);
+    t.line = 5;
+    for (float& row : t.rows)
+        row = 5.0f * std::round(row / 5.0f);
+    for (std::vector<DrawnRow>& rows : t.blockRows)
+        for (DrawnRow& row : rows)
+            row.height = 5.0f * std::round(row.height / 5.0f);
+    return t;
+}
+
+// The rows of the table ‹plan›'s first part begins (a row cut at its lines
+// counting once).
+std::size_t firstPartRows(const TablePlan& plan, const std::vector<PlanRow>& rows)
+{
+    std::size_t begun = 0;
+    const PlannedPart& part = plan.parts.front();
+    for (std::size_t row = part.first; row < part.first + part.rows; ++row)
+        begun += rows[row].line.value_or(0) == 0 ? 1 : 0;
+    return begun;
+}
+
+// Random tables, rows higher than a page among them planned at their lines,
+// beginning at each millimetre of a page 100 mm high, below content they may
+// leave for the next page: a table that begins lower takes no fewer pages,
+// nor, where it takes as many with as many parts of a single row, ends
+// higher on its last page; its first part holds the rows asked for where
+// that many fit; and no part ends with the first line alone of a row cut at
+// its lines.
+TEST(TablePages, ATableThatBeginsLowerNeverTakesFewerPagesNorEndsHigherWithRowsHigherThanAPage)
+{
+    for (quint32 seed = 1; seed <= 400; ++seed) {
+        const BlockedTable t = randomTableCutAtLines(seed);
+        for (const std::size_t least : {1u, 3u}) {
+            std::string wrong;
+            std::tuple<qint32, qint32, float> highest{0, 0, 0.0f};
+            for (int start = 0; start < 100; ++start) {
+                const PageRoom room{100, static_cast<float>(start), 10};
+                const TablePlan plan = planTable(room, t, {least, start > 0});
+                const std::vector<PlanRow> rows = planRows(room, t);
+                const std::tuple<qint32, qint32, float> ends{plan.pages.pages, plan.pages.partsOfOneRow, plan.end};
+                if (ends < highest)
+                    wrong += std::to_string(start) + ": fewer pages or parts of a row, or a higher end; ";
+                highest = std::max(highest, ends);
+                // Where the first part stands on the page the table is met
+                // on, it holds the rows asked for where they fit there.
+                const std::size_t asked = std::min(least, t.rows.size());
+                if (!plan.parts.front().newPage && firstPartRows(plan, rows) < asked
+                    && firstPartRows(layOutTable(room, t), rows) >= asked)
+                    wrong += std::to_string(start) + ": fewer rows than asked; ";
+                for (const PlannedPart& part : plan.parts) {
+                    const std::size_t last = part.first + part.rows;
+                    if (last < rows.size() && rows[last].line.value_or(0) == 1 && part.rows > 1)
+                        wrong += std::to_string(start) + ": a first line alone at a part's foot; ";
+                }
+            }
+            EXPECT_EQ(wrong, "") << "seed " << seed << ", least " << least << ", " << t.titles.size() << " blocks, "
+                                 << t.rows.size() << " rows";
         }
     }
 }

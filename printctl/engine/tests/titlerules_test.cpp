@@ -112,6 +112,60 @@ TEST(TitleRules, EachRuleSaysHowTheTitlesStand)
         EXPECT_EQ(chooseTitles(c.facts), c.choice) << c.name;
 }
 
+// Where the table begins below a caption that went along with it (the
+// pages counted from there, its first part standing below the caption),
+// its titles no taller than where it begins a page: they stand as they
+// are, compact or shortened to fewer lines where that takes fewer pages
+// there, the rules otherwise as at a page's top.
+TEST(TitleRules, WhereTheTableBeginsItsTitlesStandNoTallerThanTheRoomAsks)
+{
+    struct Case {
+        const char* name;
+        qint32 lines;
+        int rows;
+        float start;
+        TitleChoice atTheTop;
+        TitleChoice there;
+    };
+    using S = TitleSetting;
+    const Case cases[] = {
+        {"titles that cost no page stay as they are", 8, 2, 30, {S::AsTheyAre}, {S::AsTheyAre}},
+        // As they are, ten lines leave four rows a page's top but not the
+        // room below a caption of 30 mm: compact, the table stands whole.
+        {"titles as they are at a page's top stand compact where that saves a page", 10, 4, 30, {S::AsTheyAre},
+         {S::Compact}},
+        {"titles whole at a page's top are shortened where half a page's titles save a page", 14, 3, 20, {S::AsTheyAre},
+         {S::Compact, 13}},
+        {"titles shortened at a page's top are shortened to fewer lines where that saves a page", 20, 3, 30,
+         {S::Compact, 18}, {S::Compact, 11}},
+        {"at a page's top as there", 20, 3, 0, {S::Compact, 18}, {S::Compact, 18}},
+    };
+    for (const Case& c : cases) {
+        TitleFacts f = crosstab(c.lines);
+        for (BlockedTable* t : {&f.asTheyAre, &f.compact})
+            t->rows.assign(static_cast<std::size_t>(c.rows), 5);
+        const TitleChoice top = chooseTitles(f);
+        EXPECT_EQ(top, c.atTheTop) << c.name;
+        EXPECT_TRUE(lessTallSetting(f, top)) << c.name;
+        f.room.start = c.start;
+        f.where = FirstPartRules{1, false, 0, true};
+        f.noTallerThan = top;
+        EXPECT_EQ(chooseTitles(f), c.there) << c.name;
+    }
+}
+
+// Titles of a line as they are stand no less tall compact nor shortened:
+// nothing where the table begins can set them otherwise.
+TEST(TitleRules, TitlesOfALineHaveNoLessTallSetting)
+{
+    TitleFacts f = crosstab(1);
+    f.compact = f.asTheyAre;
+    f.compactShortened = {f.asTheyAre.titles};
+    EXPECT_FALSE(lessTallSetting(f, {TitleSetting::AsTheyAre}));
+    f.widened = f.compact;
+    EXPECT_TRUE(lessTallSetting(f, {TitleSetting::AsTheyAre})); // widened columns wrap the rows anew
+}
+
 // The table as the choice prints it.
 BlockedTable chosen(const TitleFacts& f, const TitleChoice& c)
 {

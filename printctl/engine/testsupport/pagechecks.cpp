@@ -705,11 +705,13 @@ private:
                 ++pieces.count;
                 pieces.titles = std::max(pieces.titles, part->titles);
                 qint32 pieceLines = 0;
+                qint32 pieceLinesWithoutItsBreak = 0;
                 for (qint32 c = 1; c <= columns; ++c) {
                     const QString queued = withoutBlanks(cells.at(c, row));
                     qsizetype& read = consumed[static_cast<std::size_t>(c - 1)];
                     const QString piece = asQueued(partCells.at(c, r), QStringView(queued).mid(read));
                     pieceLines = std::max(pieceLines, CountLines(partCells.at(c, r)));
+                    pieceLinesWithoutItsBreak = std::max(pieceLinesWithoutItsBreak, linesWithoutAClosingBreak(partCells.at(c, r)));
                     if (begun && read == 0 && !piece.isEmpty() && partPage != pieces.firstPage)
                         noteApart(QStringLiteral("page %1: row %2 of queued table %3 shows \"%4\" first on page %5, "
                                                  "the row begins on page %6")
@@ -730,7 +732,7 @@ private:
                     read += piece.size();
                     whole = whole && read == queued.size();
                 }
-                pieces.lines += pieceLines;
+                pieces.lines += whole ? pieceLines : pieceLinesWithoutItsBreak;
                 if (whole) {
                     if (keptWhole && pieces.lastPage != pieces.firstPage && fitsOnePage(pieces, table))
                         noteApart(QStringLiteral("page %1: row %2 of queued table %3 (\"%4\") is cut over pages %1 to %5, "
@@ -777,12 +779,19 @@ private:
         float titles = 0;
     };
     // Whether a row cut into pieces would stand whole below its title rows
-    // on one page: each piece but the last ends with the line break it was
-    // cut after, which counts a line of its own.
+    // on one page: its lines are those of its pieces, each but the last
+    // without a line break that ends it (a row cut at a page's foot keeps
+    // the break it was cut after, one cut at its lines does not).
     bool fitsOnePage(const RowPieces& pieces, const clsTableAttributes& table) const
     {
-        const qint32 lines = pieces.lines - (pieces.count - 1);
-        return pieces.titles + TableGeometry::rowHeight(table, lines) <= m_document.textArea().height() + 0.001;
+        return pieces.titles + TableGeometry::rowHeight(table, pieces.lines) <= m_document.textArea().height() + 0.001;
+    }
+    // The lines of a piece of a cut row, a line break that ends it not
+    // counting a line.
+    static qint32 linesWithoutAClosingBreak(const QString& piece)
+    {
+        const qint32 lines = CountLines(piece);
+        return lines > 1 && (piece.endsWith(QLatin1Char('\n')) || piece.endsWith(QLatin1Char('\r'))) ? lines - 1 : lines;
     }
     static QString firstText(const CellArray& cells, qint32 row, qint32 columns)
     {
@@ -997,6 +1006,28 @@ QStringList headingsApartFromWhatTheyHead(const PageArray& pages)
                             .arg(page + 1);
     }
     return problems;
+}
+
+std::vector<CaptionEndingAPage> captionsEndingAPage(const PageArray& pages)
+{
+    std::vector<CaptionEndingAPage> found;
+    const auto marked = [](const Page& page) {
+        std::vector<const PageItem*> items;
+        for (const PageItem& item : page)
+            if (!leavesNoMark(item))
+                items.push_back(&item);
+        return items;
+    };
+    for (qint32 page = 1; page < pages.count(); ++page) {
+        const std::vector<const PageItem*> items = marked(pages.page(page));
+        const auto* last = items.empty() ? nullptr : std::get_if<clsTableAttributes>(items.back());
+        if (!last || last->Tag != itemtag::Caption)
+            continue;
+        const std::vector<const PageItem*> next = marked(pages.page(page + 1));
+        if (!next.empty() && std::holds_alternative<clsTableAttributes>(*next.front()))
+            found.push_back({page, items.size() == 1});
+    }
+    return found;
 }
 
 namespace {

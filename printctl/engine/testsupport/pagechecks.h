@@ -133,6 +133,16 @@ QStringList wordsBrokenWithoutHyphen(const clsPrint& document, const PageArray& 
 // the record that begins page n + 1".
 QStringList headingsApartFromWhatTheyHead(const PageArray& pages);
 
+// The pages that end with a stored table's caption (a table tagged
+// itemtag::Caption, the last item of its page that leaves a mark) while the
+// next page begins with a table (its own), and whether the caption stands
+// alone on its page; in page order.
+struct CaptionEndingAPage {
+    qint32 page = 0;
+    bool alone = false;
+};
+std::vector<CaptionEndingAPage> captionsEndingAPage(const PageArray& pages);
+
 // What of the frame (the items repeated on every page) does not show whole
 // or in its place, drawn as on the last page (the widest page number): a
 // line of a text cut off by its box, a text or picture beside the text

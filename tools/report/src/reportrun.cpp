@@ -567,6 +567,14 @@ bool ReportBuild::saidAnything() const { return m->boxes.shown() > 0 || !m->note
 
 printctl::PaginationEvents& ReportBuild::paginationEvents() { return m->events; }
 
+printctl::PageArray ReportBuild::laidOutPages()
+{
+    printctl::PaginationContext context;
+    context.metrics = printctl::GetDeviceMetrics(printctl::PdfOptions().resolution, printctl::PdfOptions().resolution);
+    context.events = &m->events;
+    return printctl::Paginate(printctl::PrintDocument(), context);
+}
+
 QString notEnoughMemoryText(const ReportRun& run)
 {
     return printctl::byLanguage(run.parameters.dialogLanguage,

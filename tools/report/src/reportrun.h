@@ -101,6 +101,10 @@ public:
     // its own words (notEnoughMemoryText), and nothing else of it.
     bool ranOutOfMemory() const;
     printctl::PaginationEvents& paginationEvents();
+    // The report's pages as writeReport lays them out for its PDF file: at
+    // the file's resolution, with paginationEvents(); the document they
+    // show stays built while this build lives.
+    printctl::PageArray laidOutPages();
 
 private:
     struct State;

@@ -44,6 +44,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <algorithm>
@@ -406,11 +407,8 @@ QStringList readRun(const QStringList& arguments, qint32* pageCount = nullptr, Q
     reporttool::ReportBuild report(run, messages);
     if (!report.succeeded())
         return {QStringLiteral("not built: ") + said};
-    printctl::PaginationContext context;
-    context.metrics = printctl::GetDeviceMetrics(1200, 1200);
-    context.events = &report.paginationEvents();
     const printctl::clsPrint& document = printctl::PrintDocument();
-    const printctl::PageArray pages = printctl::Paginate(document, context);
+    const printctl::PageArray pages = report.laidOutPages();
     if (!pages.succeeded)
         return {QStringLiteral("not paginated: ") + said};
     const printctl::TextMeasurer& measurer = printctl::defaultTextMeasurer();
@@ -671,6 +669,124 @@ TEST(ReportSweep, CaptionsTitlesAndHeadingsStandWithWhatTheyHead)
                                            TypeItems{2, QStringLiteral("1")}},
                                           headedSample()),
               test::kUnderAddressSanitizer ? 72 : 288);
+}
+
+// A run of the tool's arguments built and laid out as the tool lays it out
+// for its PDF file; its document and pages live as long as it does.
+class LaidOutRun {
+public:
+    explicit LaidOutRun(const QStringList& arguments)
+        : m_run(std::get<reporttool::ReportRun>(reporttool::parseArguments(arguments))),
+          m_checked(!reporttool::completeFromCodebook(m_run)), m_messages(&m_said), m_report(m_run, m_messages),
+          pages(m_report.laidOutPages())
+    {
+        EXPECT_TRUE(m_checked);
+        EXPECT_TRUE(m_report.succeeded()) << m_said.toStdString();
+        EXPECT_TRUE(pages.succeeded);
+    }
+
+private:
+    reporttool::ReportRun m_run;
+    bool m_checked;
+    QString m_said;
+    QTextStream m_messages;
+    reporttool::ReportBuild m_report;
+
+public:
+    const printctl::PageArray pages;
+};
+
+// The sample's report of nodes 1 and 7 in English on Letter landscape at
+// margins of 67, 67, 84 and 84 mm with page breaks: the crosstab of fam_2
+// begins below a show card that fills half a page, its caption of three
+// lines there or on the next page, but always with the table's first rows
+// below it: no page ends with a caption (alone or below the show card)
+// whose table begins the next.
+TEST(ReportSweep, ACaptionCarriedToTheNextPageStandsWithItsTable)
+{
+    const QString codebook = qEnvironmentVariable("VANTRY_HOME") + QStringLiteral("/sample/Sample.trvx");
+    ASSERT_TRUE(QFileInfo(codebook).isFile()) << codebook.toStdString();
+    const LaidOutRun run({codebook, QStringLiteral("--type"), QStringLiteral("3"), QStringLiteral("--items"), QStringLiteral("1,7"),
+                          QStringLiteral("--paper"), QStringLiteral("Letter"), QStringLiteral("--orientation"),
+                          QStringLiteral("landscape"), QStringLiteral("--margins"), QStringLiteral("67,67,84,84"),
+                          QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--page-breaks"), QStringLiteral("on"),
+                          QStringLiteral("--out"), QStringLiteral("unused.pdf")});
+    EXPECT_GT(run.pages.count(), 100);
+    std::string apart;
+    for (const printctl::CaptionEndingAPage& caption : printctl::captionsEndingAPage(run.pages))
+        apart += std::to_string(caption.page) + (caption.alone ? " (alone) " : " ");
+    EXPECT_EQ(apart, "");
+}
+
+// A sample whose fam_1 holds a comparison over six studies (each study's
+// counts and percentages in columns of their own, in column blocks) whose
+// fifth row's label runs to some 150 lines: higher than a page.
+const QString& tallRowSample()
+{
+    static const QString codebook = [] {
+        std::vector<QStringList> rows;
+        QStringList head{QStringLiteral("Wert"), QStringLiteral("Label")};
+        for (int s = 0; s < 6; ++s)
+            head << QStringLiteral("S%1 Anzahl").arg(2010 + 2 * s) << QStringLiteral("S%1 Prozent").arg(2010 + 2 * s);
+        rows.push_back(head);
+        for (int r = 1; r <= 20; ++r) {
+            QStringList row{QString::number(r)};
+            if (r == 5) {
+                QStringList words;
+                for (int i = 1; i <= 225; ++i)
+                    words << QStringLiteral("Erläuterung %1 der fünften Kategorie,").arg(i);
+                row << words.join(QLatin1Char(' '));
+            } else {
+                row << QStringLiteral("Antwort %1").arg(r);
+            }
+            for (int s = 0; s < 6; ++s)
+                row << QStringLiteral("1%1%2").arg(r).arg(s) << QStringLiteral("2,%1").arg(s);
+            rows.push_back(row);
+        }
+        resultstrings::TableHeader header;
+        header.title = QStringLiteral("S2014, fam_1: Familie: Aussage 1 im Vergleich der Studien");
+        return generatedSample(QStringLiteral("tallrow"), storedTable(header, Grid(rows, 900, 2800), QStringLiteral("fam_1")));
+    }();
+    return codebook;
+}
+
+// Its node's report on A4 landscape at margins of 65, 65, 84 and 84 mm in
+// German: the comparison is planned as every table is, its high row cut at
+// its lines where a page ends, so that no part (but the table's last)
+// holds a single row of it in its blocks; every page reads as the sweep
+// reads it.
+TEST(ReportSweep, ARowHigherThanAPageIsPlannedAsEveryRow)
+{
+    for (const char* breaks : {"on", "off"}) {
+        const QStringList arguments{tallRowSample(), QStringLiteral("--type"), QStringLiteral("2"), QStringLiteral("--items"),
+                                    QStringLiteral("9"), QStringLiteral("--lang"), QStringLiteral("de"),
+                                    QStringLiteral("--page-breaks"), QString::fromLatin1(breaks), QStringLiteral("--paper"),
+                                    QStringLiteral("A4"), QStringLiteral("--orientation"), QStringLiteral("landscape"),
+                                    QStringLiteral("--margins"), QStringLiteral("65,65,84,84"), QStringLiteral("--out"),
+                                    QStringLiteral("unused.pdf")};
+        EXPECT_EQ(readRun(arguments, nullptr, nullptr, nullptr, true), QStringList()) << breaks;
+        const LaidOutRun run(arguments);
+        const printctl::PageArray& pages = run.pages;
+        // The first block of each part of the comparison (columns 1, 2 and
+        // S2010 Anzahl), in page order.
+        std::vector<const printctl::clsTableAttributes*> parts;
+        for (const printctl::Page& page : pages.pages)
+            for (const printctl::PageItem& item : page)
+                if (const auto* part = std::get_if<printctl::clsTableAttributes>(&item);
+                    part && part->SupportsColumnBreaks && part->QueuedColumns.size() > 2 && part->QueuedColumns[2] == 3)
+                    parts.push_back(part);
+        ASSERT_GT(parts.size(), 2u) << breaks;
+        for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+            const printctl::clsTableAttributes& part = *parts[i];
+            // The high row (value 5) and the pieces of it after its first
+            // (its value stands on its first line) fill their parts.
+            const QString& value = part.TextArray.at(1, 2);
+            if (value != QLatin1String("5") && !value.isEmpty()) {
+                EXPECT_GT(part.TextArray.rows() - 1, 1) << breaks << ": part " << i + 1 << " holds a single row, "
+                                                        << part.TextArray.at(1, 2).toStdString();
+            }
+        }
+    }
 }
 
 // ---------------------------------------------- a node's name taller than a page
