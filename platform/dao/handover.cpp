@@ -190,6 +190,7 @@ GoneLog takeTheGoneFilesLog(const QByteArray& name, const std::vector<files::Fil
     const QByteArray memoryName = files::companionPath(name, files::Companion::SharedMemory);
     if (log && files::fileIdentity(logName) == log->identity)
         ::unlink(logName.constData());
+    passNamedPoint("handover.logaside");
     if (!files::fileIdentity(logName) && files::fileIdentity(memoryName) == memory)
         ::unlink(memoryName.constData());
     passNamedPoint("handover.movedaside");

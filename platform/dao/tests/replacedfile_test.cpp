@@ -209,7 +209,7 @@ public:
         engine.setStatementClock([now = qint64(0)]() mutable { return now += 500; });
         engine.setLongStatementHandler([this, look = std::move(look)](qint64) {
             look(++calls);
-            return true;
+            return goesOn;
         });
     }
     ~LooksWhileWaiting()
@@ -218,6 +218,7 @@ public:
         DBEngine::instance().setStatementClock({});
     }
     int calls = 0;
+    bool goesOn = true; // false: the wait ends at the look, as the user's Cancel ends it
 };
 
 } // namespace
@@ -1303,6 +1304,34 @@ TEST(ReplacedFile, AReadWaitsForTheGoneFilesWriterWhoseJournalLiesBesideTheName)
     db->close();
     EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyReadAfterOurWrite);
     EXPECT_EQ(integrityOf(path).toStdString(), "ok");
+    EXPECT_EQ(studyTitlesInTheFile(other.gone).toStdString(), kSpilledFileRead);
+    EXPECT_EQ(integrityOf(other.gone).toStdString(), "ok");
+}
+
+// Another program writes the file in a transaction that spills into it; a
+// read of the program, which saw that writer's journal beside the name
+// while the name led to the file, waits for it until the user cancels. A
+// copy is renamed over, the writer dies, and the program closes without
+// another use: the close rolls the journal it saw as the file's own back
+// into the old file (SQLite's close reads nothing), never leaving it for
+// the copy's next opener.
+TEST(ReplacedFile, AJournalSeenAsTheFilesOwnGoesBackIntoItAtTheCloseAfterTheRename)
+{
+    WriterSpillsIntoTheOldFile other(QStringLiteral("closejournal"), WriterNames::TheFileByItsName, CopyPut::Later);
+    {
+        LooksWhileWaiting waiting([](int) {});
+        waiting.goesOn = false;
+        EXPECT_EQ(errorOf([&] { studyTitles(*other.db); }), err::Cancelled);
+        EXPECT_EQ(waiting.calls, 1) << "the read waited";
+    }
+    other.putTheCopy();
+    other.writer->kill();
+    const QString journal = vty::files::companionPath(other.path, vty::files::Companion::Journal);
+    ASSERT_TRUE(QFileInfo::exists(journal)) << "the hot journal beside the name";
+    other.db->close();
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    EXPECT_EQ(studyTitlesInTheFile(other.path).toStdString(), kCopyRead);
+    EXPECT_EQ(integrityOf(other.path).toStdString(), "ok");
     EXPECT_EQ(studyTitlesInTheFile(other.gone).toStdString(), kSpilledFileRead);
     EXPECT_EQ(integrityOf(other.gone).toStdString(), "ok");
 }

@@ -37,15 +37,27 @@ void say(const std::string& line)
     std::cout << line << '\n' << std::flush;
 }
 
+// The commands read while a command was stopped at a named point or waited
+// (the schedule's next commands, sent while the program waited for a
+// lock), run after it in turn.
+std::deque<std::string> g_readAhead;
+
 // SQLite's own file layer, in front of which the layer puts its own, with
-// its sleep saying "wait" first: the layer sleeps only while it waits for
-// another program's lock (lockwait.h), and so does SQLite's own retry.
+// its sleep saying "wait" and sleeping until the program reads "retry"
+// (peer.cpp): the layer sleeps only while it waits for another program's
+// lock (lockwait.h), and so does SQLite's own retry. Once nothing more
+// comes, it sleeps as asked.
 sqlite3_vfs g_saying;
 int (*g_sleep)(sqlite3_vfs*, int) = nullptr;
 
 int sleepSaying(sqlite3_vfs* vfs, int microseconds)
 {
     say("wait");
+    for (std::string line; std::getline(std::cin, line);) {
+        if (line == "retry")
+            return microseconds;
+        g_readAhead.push_back(line);
+    }
     return g_sleep(vfs, microseconds);
 }
 
@@ -87,11 +99,6 @@ int keepJournalMode(sqlite3* db, const char**, const void*)
     }
     return SQLITE_OK;
 }
-
-// The commands read while a command was stopped at a named point (the
-// schedule's next commands, sent while the program waited for a lock),
-// run after it in turn.
-std::deque<std::string> g_readAhead;
 
 bool nextCommand(std::string& line)
 {
