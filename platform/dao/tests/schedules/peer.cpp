@@ -53,11 +53,12 @@
 // tries again.
 // LETTERS are the files' letters the marks read name, in order ("A", "B",
 // "AB" where pages of two files were read).
+#include "driven.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <deque>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -71,24 +72,7 @@ constexpr int kEveryMark = 1000000;
 bool g_wal = false; // the file is kept with a write-ahead log
 std::string g_heldLetters;
 
-void say(const std::string& line)
-{
-    std::cout << line << '\n' << std::flush;
-}
-
-// The commands read while a command was stopped at a point (the schedule's
-// next commands, sent while the program waited for a lock), run after it
-// in turn.
-std::deque<std::string> g_readAhead;
-
-bool nextCommand(std::string& line)
-{
-    if (g_readAhead.empty())
-        return static_cast<bool>(std::getline(std::cin, line));
-    line = g_readAhead.front();
-    g_readAhead.pop_front();
-    return true;
-}
+using vty::test::schedules::say;
 
 // The point the command now running stops at (empty: none).
 std::string g_stopAt;
@@ -101,8 +85,7 @@ void passPoint(const char* point)
         return;
     g_stopAt.clear();
     say(std::string("at ") + point);
-    for (std::string line; std::getline(std::cin, line) && line != "go";)
-        g_readAhead.push_back(line);
+    vty::test::schedules::readUntil("go");
 }
 
 // SQLite's own file layer, in front of which a layer of this program
@@ -121,12 +104,10 @@ int openSeeingPlayback(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, i
 
 void seePlayback()
 {
-    sqlite3_initialize();
-    g_points = *sqlite3_vfs_find(nullptr);
-    g_open = g_points.xOpen;
-    g_points.xOpen = openSeeingPlayback;
-    g_points.zName = "vty-schedule-points";
-    sqlite3_vfs_register(&g_points, 1);
+    vty::test::schedules::putInFrontOfTheFileLayer(g_points, "vty-schedule-points", [](sqlite3_vfs& vfs) {
+        g_open = vfs.xOpen;
+        vfs.xOpen = openSeeingPlayback;
+    });
 }
 
 // The commit hook lets every commit go on.
@@ -157,12 +138,8 @@ int committedIntoTheLog(void*, sqlite3* db, const char* schema, int frames)
 void sleepUntilTold(int milliseconds)
 {
     say("wait");
-    for (std::string line; std::getline(std::cin, line);) {
-        if (line == "retry")
-            return;
-        g_readAhead.push_back(line);
-    }
-    sqlite3_sleep(milliseconds);
+    if (!vty::test::schedules::readUntil("retry"))
+        sqlite3_sleep(milliseconds);
 }
 
 // Waits for another program's lock as long as a read of the program waits
@@ -346,7 +323,7 @@ int main()
 {
     seePlayback();
     std::string line;
-    while (nextCommand(line)) {
+    while (vty::test::schedules::nextCommand(line)) {
         try {
             run(line);
         } catch (const Failure& failure) {
