@@ -232,7 +232,7 @@ TEST(Schedules, EveryScheduleASampleFoundEndsAsRecorded)
         // the program's uses after it refused; another program opens the
         // name and commits: the restored commit is lost (plain SQLite loses
         // more: the program's commit, and the copy damaged).
-        // mended by the lead where the layer knows its causes: expect nothing lost
+        // mended by the lead: expect nothing lost, where the layer knows its causes (else the README says it)
         {"wal: P.open P.commit Rc P.read O1.commitexit P.close", LostB, DamagedB | LostA | LostB},
         // The program's commit, begun before a copy with its own journal
         // comes (PERSIST mode, the program's too), waits for a reader.
