@@ -6,11 +6,16 @@
 # and runs it. Arguments go to it (default: every schedule of at most 5
 # events with an event of the further kinds, in every journal mode, three
 # schedules at a time, the schedules where the layer did worse listed); it
-# prints the counts, and fails where the layer did worse than plain SQLite
-# anywhere.
+# prints the counts, the trades, and each schedule the suite's gate fails
+# (the layer lost or mixed what plain SQLite kept, beyond a trade or
+# reading neither file) whole with both runs, and then fails. A sample
+# (--sample N) is drawn afresh from the seed it prints (--seed S draws the
+# same again); what it finds becomes a named case of
+# platform/dao/tests/schedules_test.cpp.
 #   scripts/schedules.sh --bound 6 --events first --jobs 3
 #   scripts/schedules.sh --bound 5 --stride 6 --jobs 3 --list lost
-#   scripts/schedules.sh --sample 500 --bound 8 --seed 42 --jobs 3
+#   scripts/schedules.sh --sample 2000 --bound 8 --seed 101 --jobs 2
+#   scripts/schedules.sh --schedule "delete: P.open O1.beginwrite R P.read(O1.kill@wait.look) P.kill"
 #   scripts/schedules.sh --schedule "wal: P.open O1.commitexit R P.read P.close"
 #   scripts/schedules.sh --schedule "wal: P.open P.commit(R@commit.logged) P.close"
 set -euo pipefail

@@ -23,6 +23,7 @@ StatusPanels::StatusPanels(QStatusBar& bar, MainServices& services) : m_services
     // Panels 3 and 4 keep the current date and time, and panel 2 names the
     // open database where it lies now.
     auto* clock = new QTimer(&bar);
+    clock->setObjectName(QStringLiteral("tmrStatusClock"));
     QObject::connect(clock, &QTimer::timeout, &bar, [this] {
         showDateAndTime();
         if (m_services.databaseState() == 1)

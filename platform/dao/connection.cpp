@@ -311,8 +311,11 @@ int Connection::onBusy(void* context, int attempt)
     // SQLite alone waits: should that writer die, the read that follows
     // rolls its journal back into the gone file, before anything opens the
     // file at the name through it.
-    if (connection->pathLeadsElsewhere() && !aGoneFilesWriterJournalsBesideTheName(*connection))
-        return endWaitForReplacedFile(connection->m_path, connection->waitIsARead());
+    if (connection->pathLeadsElsewhere()) {
+        passNamedPoint("wait.look");
+        if (!aGoneFilesWriterJournalsBesideTheName(*connection))
+            return endWaitForReplacedFile(connection->m_path, connection->waitIsARead());
+    }
     return waitForLock(connection->m_db, connection->m_settings.get(), attempt);
 }
 

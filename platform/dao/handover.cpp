@@ -194,6 +194,7 @@ GoneLog takeTheGoneFilesLog(const QByteArray& name, const std::vector<files::Fil
         return GoneLog::ReadThere;
     if (log && files::fileIdentity(logName) == log->identity)
         ::unlink(logName.constData());
+    passNamedPoint("handover.logaside");
     if (!files::fileIdentity(logName) && files::fileIdentity(memoryName) == memory)
         ::unlink(memoryName.constData());
     passNamedPoint("handover.movedaside");

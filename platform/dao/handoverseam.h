@@ -20,9 +20,11 @@ inline constexpr const char* kNamedPoints[] = {
     "checkpoint",         // before a checkpoint of the log
     "checkpoint.done",    // after it
     "handover.journal",   // before a hot journal is rolled back into the gone file
+    "handover.logaside",  // the gone file's log is removed from beside the name, its shared memory not yet
     "handover.movedaside", // the gone file's log is moved aside, not yet checkpointed
     "handover.opening",   // before the file at the name is opened
     "close",              // before the connection closes
+    "wait.look",          // a wait for a lock of a gone file, before it asks whether that file's writer still writes
 };
 inline void passNamedPoint(const char* point)
 {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <stdexcept>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -153,6 +154,13 @@ void passStatusChangeTime(const QString& path)
         }
     }
     ::unlink(probe.constData());
+}
+
+void setModificationTime(const QString& path, qint64 seconds)
+{
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(::time(nullptr) + seconds), 0}};
+    if (::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) != 0)
+        ADD_FAILURE() << "cannot set the time of " << path.toStdString();
 }
 
 ProcessReads ProcessReads::now()

@@ -56,6 +56,14 @@ QByteArray readFile(const QString& path);
 // time). A probe file beside it is touched until then and removed.
 void passStatusChangeTime(const QString& path);
 
+// Gives the file `path` the modification time `seconds` from now (before
+// now where negative), its contents and access time as they are, without
+// opening it (a close would drop the locks a connection of this process
+// holds on it): a time set so comes certainly before or after the status
+// change of another file made now, where the file system's clock could
+// give both one tick. A failure fails the test.
+void setModificationTime(const QString& path, qint64 seconds);
+
 // What this process has read so far through system calls (rchar and syscr
 // of /proc/self/io): the bytes (page cache hits included) and the calls.
 struct ProcessReads {

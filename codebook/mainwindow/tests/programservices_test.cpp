@@ -22,6 +22,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
+#include <QTimerEvent>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -180,8 +182,12 @@ TEST(MainWindowOnProgramServices, TheStatusBarNamesTheCodebookWhereItLiesAfterIt
 
     ASSERT_TRUE(QDir(parent).rename(u"before"_s, u"after"_s));
     const QString now = QFileInfo(parent + u"/after/Sample.trvx"_s).canonicalFilePath();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w->statusPanel2() == u"Aktuelle Datenbank: "_s + now; }, 10000))
-        << w->statusPanel2().toStdString();
+    // The status bar's clock ticks: its next second, made to come now.
+    auto* clock = w->findChild<QTimer*>(u"tmrStatusClock"_s);
+    ASSERT_NE(clock, nullptr);
+    QTimerEvent tick(clock->timerId());
+    QCoreApplication::sendEvent(clock, &tick);
+    EXPECT_EQ(w->statusPanel2().toStdString(), (u"Aktuelle Datenbank: "_s + now).toStdString());
     w->mnLngE_Click();
     EXPECT_EQ(w->statusPanel2().toStdString(), (u"Current Database: "_s + now).toStdString());
     w->mnLngG_Click();

@@ -27,7 +27,10 @@ using vty::dao::DBEngine;
 
 namespace {
 
-// A codebook open as the program's, with scripted boxes and the handler.
+// A codebook open as the program's, with scripted boxes and the handler;
+// statements timed by a clock that moves on 300 ms at every look, so that a
+// statement runs long without the test waiting for it, and what the
+// window says when it shows is the same at every run.
 class CodebookOpenInTheProgram {
 public:
     explicit CodebookOpenInTheProgram(const QString& folder)
@@ -39,12 +42,14 @@ public:
             db->close();
         }
         installLongStatementHandler();
+        DBEngine::instance().setStatementClock([now = qint64(0)]() mutable { return now += 300; });
         m_opened = OpenQKDatabase(path) == 1;
     }
     ~CodebookOpenInTheProgram()
     {
         StudyDatabase().CloseDatabase();
         DBEngine::instance().setLongStatementHandler({});
+        DBEngine::instance().setStatementClock({});
     }
     bool opened() const { return m_opened; }
 
@@ -61,7 +66,8 @@ TEST(LongStatements, ARecordsetOfEndlessRowsInShortStepsShowsTheWindowAndStopsAt
 {
     CodebookOpenInTheProgram codebook(u"endlessrows"_s);
     ASSERT_TRUE(codebook.opened());
-    CancelPresser presser(50);
+    // Pressed at the first turn of the event loop the window shows in.
+    const CancelPresser presser;
     CDaoPersistance persistance;
     // Every row comes at once; the rows never end.
     auto recordset = persistance.GetRecordset(
@@ -71,6 +77,7 @@ TEST(LongStatements, ARecordsetOfEndlessRowsInShortStepsShowsTheWindowAndStopsAt
     EXPECT_TRUE(presser.sawCancel());
     EXPECT_EQ(presser.seenText(), u"Die Abfrage läuft seit 1 Sekunde..."_s);
     EXPECT_EQ(DBEngine::instance().errors().item(0).number, vty::dao::err::Cancelled);
+    EXPECT_TRUE(vty::services::test::progressWindowGoes());
 }
 
 TEST(LongStatements, TheProgressWindowShowsTheTimeAndCancelStopsTheStatement)
@@ -79,7 +86,8 @@ TEST(LongStatements, TheProgressWindowShowsTheTimeAndCancelStopsTheStatement)
     ASSERT_TRUE(codebook.opened());
     auto db = StudyDatabase().CurrentDatabase();
 
-    CancelPresser presser(50);
+    // Pressed at the first turn of the event loop the window shows in.
+    const CancelPresser presser;
     QElapsedTimer clock;
     clock.start();
     CDaoPersistance persistance;
@@ -95,11 +103,7 @@ TEST(LongStatements, TheProgressWindowShowsTheTimeAndCancelStopsTheStatement)
     EXPECT_EQ(DBEngine::instance().errors().item(0).number, vty::dao::err::Cancelled);
 
     // Once the statement has ended, the window goes.
-    QElapsedTimer wait;
-    wait.start();
-    while (processWindow().isVisible() && wait.elapsed() < 3000)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_FALSE(processWindow().isVisible());
+    EXPECT_TRUE(vty::services::test::progressWindowGoes());
     // Short statements never show it.
     EXPECT_NE(persistance.GetRecordset(u"SELECT * FROM tkey_Study"_s, db), nullptr);
     EXPECT_FALSE(processWindow().isVisible());

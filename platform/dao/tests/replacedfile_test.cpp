@@ -33,6 +33,7 @@
 #include <map>
 #include <sqlite3.h>
 #include <optional>
+#include <string_view>
 #include <signal.h>
 #include <utility>
 #include <sys/stat.h>
@@ -208,7 +209,7 @@ public:
         engine.setStatementClock([now = qint64(0)]() mutable { return now += 500; });
         engine.setLongStatementHandler([this, look = std::move(look)](qint64) {
             look(++calls);
-            return true;
+            return goesOn;
         });
     }
     ~LooksWhileWaiting()
@@ -217,6 +218,7 @@ public:
         DBEngine::instance().setStatementClock({});
     }
     int calls = 0;
+    bool goesOn = true; // false: the wait ends at the look, as the user's Cancel ends it
 };
 
 } // namespace
@@ -966,7 +968,8 @@ TEST(ReplacedFile, AnotherProgramsCommitInTheLogBesideTheNameIsKept)
                 reader->kill();
         }
         if (c.statusChange) {
-            ::usleep(20000); // past the clock's tick of the log's last write
+            // The log last written before the status change, by its time too.
+            vty::test::setModificationTime(vty::files::companionPath(path, vty::files::Companion::Log), -60);
             ASSERT_EQ(c.statusChange(QFile::encodeName(path)), 0);
         }
         ASSERT_GT(QFileInfo(vty::files::companionPath(path, vty::files::Companion::Log)).size(), 0) << "their commit is in the log";
@@ -1166,43 +1169,43 @@ std::pair<QString, QString> aCopyTitledAnewAndTheOldName(const QString& path)
 
 } // namespace
 
-// A copy renamed over the file in the same tick of the file system's clock
-// as the program's commit that a reader keeps in the log: the log's time
+// A copy renamed over the file while the program's commit, which a reader
+// keeps from its checkpoint, waits in the log, the log's time not before
+// the copy's status-change time (as in the same tick of the file system's
+// clock, or where the clocks of two machines differ: set so here, once the
+// commit is in the log and before the layer looks at it): the log's time
 // does not tell that it was written before the copy came there, but it is
 // as that commit left it, so every frame in it is the old file's: it goes
 // from beside the name with the old file, the copy is taken at the next
 // use, and the commit reaches the old file once the read has ended.
 TEST(ReplacedFile, TheLogAsTheProgramsOwnCommitLeftItIsTheOldFilesWhateverItsTime)
 {
-    bool entered = false;
-    for (int attempt = 0; attempt < 100 && !entered; ++attempt) {
-        auto db = codebookWith(QStringLiteral("sametick%1").arg(attempt), Journal::WriteAheadLog);
-        const QString path = db->name();
-        const auto [copy, old] = aCopyTitledAnewAndTheOldName(path);
-        auto reader = std::make_unique<SqlPeer>(path);
-        reader->sql(QStringLiteral("BEGIN; SELECT count(*) FROM tkey_Study"));
-        db->execute(QString::fromLatin1(kOurCommit));
-        ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()), 0);
-        const QString log = vty::files::companionPath(path, vty::files::Companion::Log);
-        ASSERT_GT(QFileInfo(log).size(), 0) << "the commit waits in the log";
-        entered = writtenNotBeforeTheFileAtTheName(log, path);
-        if (!entered) {
-            reader.reset();
-            db->close();
-            continue;
-        }
-        ToldNames told;
-        EXPECT_EQ(studyTitles(*db).toStdString(), kCopyRead);
-        EXPECT_EQ(told.found, std::vector{Replacement::Database});
-        reader->sql(QStringLiteral("COMMIT"));
-        reader.reset();
-        db->execute(QString::fromLatin1(kWriteATitle));
-        db->close();
-        EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyReadAfterOurWrite);
-        EXPECT_EQ(studyTitlesInTheFile(old).toStdString(), kOldFileRead);
-        EXPECT_EQ(integrityOf(old).toStdString(), "ok");
-    }
-    EXPECT_TRUE(entered) << "no rename came in the commit's tick of the clock";
+    auto db = codebookWith(QStringLiteral("sametick"), Journal::WriteAheadLog);
+    const QString path = db->name();
+    const auto [copy, old] = aCopyTitledAnewAndTheOldName(path);
+    auto reader = std::make_unique<SqlPeer>(path);
+    reader->sql(QStringLiteral("BEGIN; SELECT count(*) FROM tkey_Study"));
+    const QString log = vty::files::companionPath(path, vty::files::Companion::Log);
+    vty::dao::detail::atNamedPoint() = [&log](const char* point) {
+        if (std::string_view(point) == "commit.logged")
+            vty::test::setModificationTime(log, 60);
+    };
+    const auto noPoint = qScopeGuard([] { vty::dao::detail::atNamedPoint() = {}; });
+    db->execute(QString::fromLatin1(kOurCommit));
+    vty::dao::detail::atNamedPoint() = {};
+    ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()), 0);
+    ASSERT_GT(QFileInfo(log).size(), 0) << "the commit waits in the log";
+    ASSERT_TRUE(writtenNotBeforeTheFileAtTheName(log, path)) << "the log's time tells nothing";
+    ToldNames told;
+    EXPECT_EQ(studyTitles(*db).toStdString(), kCopyRead);
+    EXPECT_EQ(told.found, std::vector{Replacement::Database});
+    reader->sql(QStringLiteral("COMMIT"));
+    reader.reset();
+    db->execute(QString::fromLatin1(kWriteATitle));
+    db->close();
+    EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyReadAfterOurWrite);
+    EXPECT_EQ(studyTitlesInTheFile(old).toStdString(), kOldFileRead);
+    EXPECT_EQ(integrityOf(old).toStdString(), "ok");
 }
 
 namespace {
@@ -1319,6 +1322,34 @@ TEST(ReplacedFile, AReadWaitsForTheGoneFilesWriterWhoseJournalLiesBesideTheName)
     EXPECT_EQ(integrityOf(other.gone).toStdString(), "ok");
 }
 
+// Another program writes the file in a transaction that spills into it; a
+// read of the program, which saw that writer's journal beside the name
+// while the name led to the file, waits for it until the user cancels. A
+// copy is renamed over, the writer dies, and the program closes without
+// another use: the close rolls the journal it saw as the file's own back
+// into the old file (SQLite's close reads nothing), never leaving it for
+// the copy's next opener.
+TEST(ReplacedFile, AJournalSeenAsTheFilesOwnGoesBackIntoItAtTheCloseAfterTheRename)
+{
+    WriterSpillsIntoTheOldFile other(QStringLiteral("closejournal"), WriterNames::TheFileByItsName, CopyPut::Later);
+    {
+        LooksWhileWaiting waiting([](int) {});
+        waiting.goesOn = false;
+        EXPECT_EQ(errorOf([&] { studyTitles(*other.db); }), err::Cancelled);
+        EXPECT_EQ(waiting.calls, 1) << "the read waited";
+    }
+    other.putTheCopy();
+    other.writer->kill();
+    const QString journal = vty::files::companionPath(other.path, vty::files::Companion::Journal);
+    ASSERT_TRUE(QFileInfo::exists(journal)) << "the hot journal beside the name";
+    other.db->close();
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    EXPECT_EQ(studyTitlesInTheFile(other.path).toStdString(), kCopyRead);
+    EXPECT_EQ(integrityOf(other.path).toStdString(), "ok");
+    EXPECT_EQ(studyTitlesInTheFile(other.gone).toStdString(), kSpilledFileRead);
+    EXPECT_EQ(integrityOf(other.gone).toStdString(), "ok");
+}
+
 namespace {
 
 // A writer of the file at the name, in journal mode `mode`, writes a
@@ -1371,11 +1402,14 @@ TEST(ReplacedFile, ACopysDeadWritersJournalGoesWhereSqliteTakesIt)
                 EXPECT_EQ(studyTitles(*db).toStdString(), kSpilledFileRead);
                 EXPECT_EQ(told.found, std::vector{Replacement::OtherDatabase});
             }
+            vty::test::passStatusChangeTime(path); // the journal begun after the rename, by the clock too
             ASSERT_NO_FATAL_FAILURE(aWriterSpillsAndDies(path, QString::fromLatin1(mode)));
             if (then == Then::ASecondCopyAfter) {
                 ASSERT_EQ(::rename(QFile::encodeName(second).constData(), QFile::encodeName(path).constData()), 0);
             }
             if (then == Then::CloseAfterAChmod) {
+                // The journal last written before the chmod, by its time too.
+                vty::test::setModificationTime(vty::files::companionPath(path, vty::files::Companion::Journal), -60);
                 ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
                 db->close();
                 EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyRead);

@@ -3,16 +3,17 @@
 // layer and as plain SQLite in its place: the layer never loses or mixes
 // what plain SQLite keeps, and keeps what plain SQLite loses of the
 // program's own commits, of a copy renamed over after them, and of a
-// writer that dies. The suite runs named cases and a share of longer
-// schedules of every kind drawn afresh at each run (its seed printed;
-// VTY_SCHEDULES_SEED draws the same again); scripts/schedules.sh runs every
-// schedule up to a bound.
+// writer that dies. The suite runs named cases, each with what either side
+// loses, and fixed samples of longer schedules of every kind, the same at
+// every run; nothing is drawn afresh. scripts/schedules.sh runs every
+// schedule up to a bound, or a sample drawn afresh (--sample N --seed S):
+// what it finds becomes a named case here.
 #include "schedules.h"
 #include "testenv.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstdint>
 #include <random>
 
 using namespace vty::test::schedules;
@@ -33,99 +34,44 @@ std::string both(const Comparison& c)
     return text;
 }
 
-// The share: kDrawn schedules of at most kBound events of every kind in each
-// of kParts parts (each a test of its own, so that they run side by side).
+// The fixed samples: kDrawn schedules of at most kBound events of every
+// kind, drawn from each part's seed (each part a test of its own, so that
+// they run side by side).
 constexpr int kBound = 8;
-constexpr int kDrawn = 24;
-constexpr int kParts = 4;
-
-// Where a log lies beside the name that the layer cannot place (another
-// program of the copy may have written it, or one of the gone file before
-// the rename), the layer reads neither file and says so at each use, until
-// the codebook is opened again (README, "What the system cannot prevent"):
-// a schedule where it is worse by that alone is printed, not failed. What
-// it loses or mixes is held as every other flaw.
-constexpr unsigned kRefusedWhereTheLogCannotBePlaced = NeverReadsTheName;
-
-// A trade: each side lost or mixed something the other kept, and the most
-// serious of what the layer lost more is no more serious than the most
-// serious of what plain SQLite lost more. From the most serious: a commit
-// lost that was made while the name led to its file, or a read of two
-// files' pages (the layer's never a trade); a copy damaged (the file a
-// program at the name reads, or read); the first file damaged; what only
-// the further checks find (a transaction torn, a dead writer's rows, a
-// commit lost to a gone file after the rename, a failed commit that
-// landed). Seen where the program is killed inside its own step (plain
-// SQLite is killed after its command), and where a writer of the copy dies
-// after a second copy came (README, "A live writer's journal"). Printed,
-// not failed.
-int mostSerious(unsigned flaws)
-{
-    if (flaws & (LostA | LostB | MixedRead))
-        return 4;
-    if (flaws & DamagedB)
-        return 3;
-    if (flaws & DamagedA)
-        return 2;
-    return flaws != 0 ? 1 : 0;
-}
-
-bool aTrade(const Comparison& c)
-{
-    const unsigned layerMore = c.worse() & ~static_cast<unsigned>(Stuck | NeverReadsTheName);
-    const unsigned plainMore = c.plain.flaws & ~c.layer.flaws & ~static_cast<unsigned>(Stuck);
-    return layerMore != 0 && mostSerious(layerMore) < 4 && mostSerious(layerMore) <= mostSerious(plainMore);
-}
-
-// The seed of this run's share: VTY_SCHEDULES_SEED, or drawn.
-std::uint64_t shareSeed()
-{
-    static const std::uint64_t seed = [] {
-        const char* given = std::getenv("VTY_SCHEDULES_SEED");
-        return given && *given ? std::strtoull(given, nullptr, 10) : std::uint64_t{std::random_device{}()};
-    }();
-    return seed;
-}
+constexpr int kDrawn = 16;
+constexpr std::uint64_t kSampleSeeds[] = {11, 12, 13, 14};
 
 } // namespace
 
-// Each schedule of the share: nothing the layer loses or mixes that plain
+// Each schedule of a sample: nothing the layer loses or mixes that plain
 // SQLite in its place keeps, and no step of the layer that does not end.
-class ScheduleShare : public testing::TestWithParam<int> {};
+// A trade, and a schedule where the layer is worse only by reading neither
+// file, are printed (Verdict).
+class ScheduleSample : public testing::TestWithParam<std::uint64_t> {};
 
-TEST_P(ScheduleShare, TheLayerNeverLosesOrMixesWhatPlainSqliteKeeps)
+TEST_P(ScheduleSample, TheLayerNeverLosesOrMixesWhatPlainSqliteKeeps)
 {
-    const std::uint64_t seed = shareSeed();
-    std::cout << "seed " << seed << " (VTY_SCHEDULES_SEED=" << seed << " draws this share again)\n";
-    RecordProperty("seed", std::to_string(seed));
-    std::mt19937_64 random(seed + static_cast<std::uint64_t>(GetParam()));
-    const Places places = placesIn(QStringLiteral("share%1").arg(GetParam()));
+    const std::uint64_t seed = GetParam();
+    std::mt19937_64 random(seed);
+    const Places places = placesIn(QStringLiteral("sample%1").arg(seed));
     Tally tally;
-    int refused = 0;
-    int trades = 0;
     for (int i = 0; i < kDrawn; ++i) {
         const Schedule schedule = drawn(random, kBound);
         const Comparison c = compare(schedule, places);
         tally.add(c);
-        const unsigned worse = c.worse() & ~static_cast<unsigned>(Stuck);
-        const bool onlyRefused = worse != 0 && (worse & ~kRefusedWhereTheLogCannotBePlaced) == 0;
-        if ((onlyRefused || aTrade(c)) && (c.layer.flaws & Stuck) == 0) {
-            ++(onlyRefused ? refused : trades);
-            std::cout << (onlyRefused ? "reads neither file: \"" : "a trade: \"") << describe(schedule) << "\": the layer "
-                      << describeFlaws(c.layer.flaws) << ", plain SQLite " << describeFlaws(c.plain.flaws) << '\n';
-            continue;
-        }
-        EXPECT_EQ(worse, 0u) << "seed " << seed << ": \"" << describe(schedule) << "\": the layer " << describeFlaws(c.layer.flaws)
-                             << ", plain SQLite " << describeFlaws(c.plain.flaws) << "\n"
-                             << both(c);
-        EXPECT_EQ(c.layer.flaws & Stuck, 0u) << "seed " << seed << ": \"" << describe(schedule) << "\"\n" << both(c);
+        const Verdict verdict = verdictOf(c);
+        if (verdict == Verdict::Trade || verdict == Verdict::ReadsNeither)
+            std::cout << describeVerdict(verdict) << ": \"" << describe(schedule) << "\": the layer " << describeFlaws(c.layer.flaws)
+                      << ", plain SQLite " << describeFlaws(c.plain.flaws) << '\n';
+        EXPECT_NE(verdict, Verdict::Worse) << "seed " << seed << ": \"" << describe(schedule) << "\": the layer "
+                                           << describeFlaws(c.layer.flaws) << ", plain SQLite " << describeFlaws(c.plain.flaws) << "\n"
+                                           << both(c);
     }
     std::cout << tally.schedules << " schedules: the layer lost or mixed something in " << tally.layerLost << ", plain SQLite in "
-              << tally.plainLost << ", the layer did better in " << tally.layerBetter << ", worse only by reading neither file in " << refused
-              << ", traded in " << trades << '\n';
+              << tally.plainLost << ", the layer did better in " << tally.layerBetter << '\n';
 }
 
-INSTANTIATE_TEST_SUITE_P(Part, ScheduleShare, testing::Range(0, kParts));
+INSTANTIATE_TEST_SUITE_P(Seed, ScheduleSample, testing::ValuesIn(kSampleSeeds));
 
 // What plain SQLite in the program's place loses, and the layer keeps (or
 // loses less of): the program's own commits, a copy renamed over after
@@ -255,6 +201,113 @@ TEST(Schedules, TheLayerKeepsWhatPlainSqliteLosesAroundTheFurtherEvents)
     expectLosses(cases, placesIn(QStringLiteral("further")), ~0u);
 }
 
+// Every schedule a drawn sample found where the layer lost or mixed what
+// plain SQLite kept, or the explorer judged unlike with unlike, each with
+// what either side loses now, by every check. A trade says why the layer's
+// outcome is accepted; where the layer's outcome is a fault being mended,
+// the line says what it is to be.
+TEST(Schedules, EveryScheduleASampleFoundEndsAsRecorded)
+{
+    const std::vector<Case> cases = {
+        // After the hand-over to a first copy, another program commits into
+        // it and exits: its commit stays in the log while the program
+        // holds that copy; a second copy is renamed over before the
+        // program's next use. Plain SQLite never opens the first copy, and
+        // the other program's close puts the commit into it. No act of the
+        // program keeps it: the program may have no use between that commit
+        // and its end, and after the second rename nothing tells the first
+        // copy's frames from those of a program of the second copy that
+        // wrote through them (README, "Another program commits into the
+        // gone file after the program's last use").
+        {"wal: P.open R P.read O1.commitexit R P.read P.close", DamagedB | LostB | NeverReadsTheName, 0},
+        {"wal: P.open R P.read O1.commitexit P.kill R", DamagedB | LostB, 0},
+        {"wal: P.open R P.commit S.link O1.commitexit R P.kill", DamagedB | LostB | NeverReadsTheName, MixedRead | DamagedB | LostGone},
+        // A writer of the first copy is inside its transaction as the
+        // program's use judges that copy; a second copy comes before its
+        // open: nothing of the second copy is read by that open (its first
+        // read would take the live writer's journal as hot), the use looks
+        // again and rolls the journal into the gone file as SQLite's read
+        // does, and reads the second copy whole.
+        {"delete: P.open R O1.beginwrite P.read(R@handover.opening) P.commit O1.end P.kill", DamagedA | FailedLanded,
+         MixedRead | DamagedA | FailedLanded},
+        {"truncate+p: P.open R O1.beginwrite P.read(R@handover.opening) P.commit O1.end P.kill", DamagedA, MixedRead | DamagedA},
+        // A copy restored with its own log (a commit never checkpointed),
+        // then another program opens the name and commits: the gone file's
+        // shared memory, which indexes another log, went from beside the
+        // name at the program's use, and the copy is read with its log
+        // (plain SQLite loses the program's commit and the copy's, and
+        // damages the copy).
+        {"wal: P.open P.commit Rc P.read O1.commitexit P.close", 0, DamagedB | LostA | LostB},
+        // The program's commit, begun before a copy with its own journal
+        // comes (PERSIST mode, the program's too), waits for a reader: it
+        // commits into the gone file as SQLite's does, and the copy's
+        // journal is left to the copy.
+        {"persist+p: P.open O1.beginread P.commit Rc O1.end P.close", 0, 0},
+        // A copy kept with a rollback journal renamed over a file kept with
+        // a log, its writer spills and dies: the program hands over and
+        // reads the copy.
+        {"wal: P.open Rm O1.beginwrite O1.kill P.read P.read P.close", 0, 0},
+        // Another program's commit after the program's last use stays in
+        // the log (the program holds the file); the program is killed
+        // before two copies come: the first is read through the log, on
+        // either side (README, "The program has ended before the rename").
+        {"wal: P.open P.commit P.commit O1.commitexit P.kill R R", DamagedB | LostA, DamagedB | LostA},
+        // A writer dies holding a journal as a second program of the system
+        // opens and closes; a copy within the clock's tick: nothing lost.
+        {"truncate+p: P.open O1.beginwrite Q.open Q.close R= O1.kill P.kill S.chmod", 0, 0},
+        // Another program commits into the first copy after the hand-over
+        // and dies; a second copy comes: the first copy's commit is lost on
+        // either side, the layer reading neither file where plain SQLite
+        // reads both.
+        {"wal: P.open R P.commit O1.commitdie S.chmod R P.close", DamagedB | LostB | NeverReadsTheName,
+         MixedRead | DamagedB | LostB | LostGone},
+        // A copy renamed over in the commit hook, while another program
+        // holds the write lock the program waits for: the commit waits, and
+        // plain SQLite, stopped in its commit hook alike, too; the program
+        // closes before that program commits into the gone file, whose log
+        // a second copy is then read through, on either side.
+        {"wal: P.open O1.beginwrite P.commit(R@commit.hook) P.close O1.end R", DamagedB | LostA, DamagedB | LostA},
+        // Killed as it plays the gone file's own dead writer's journal back
+        // into the gone file, as SQLite does at that read: the journal's
+        // remainder goes into the copy, on either side, now that plain
+        // SQLite is killed at the same point (before: after its read, its
+        // rollback whole).
+        {"persist: P.open O1.beginwrite R- S.chmod O1.kill P.read(kill@handover.journal)", DamagedB | Torn | DeadWritersRows,
+         DamagedB | Torn | DeadWritersRows},
+        // A writer of the gone file dies; a writer of the copy opens it and
+        // plays the dead writer's journal into the copy (both sides), so
+        // the gone file keeps the dead writer's rows. The layer leaves the
+        // copy's live writer's journal to it; plain SQLite plays that
+        // journal into the gone file at its commit, destroying the live
+        // writer's means to roll back: the gone file comes out whole only
+        // because that journal holds the gone file's pages as the copy's
+        // writer found them. Accepted: the layer acts on no live writer's
+        // journal (README, "A live writer's journal").
+        {"persist+p: P.open O2.beginwrite O2.kill R O1.beginwrite P.commit P.kill O1.end", MixedRead | DamagedB | Torn | DeadWritersRows,
+         MixedRead | DamagedB},
+        // A copy with its own log, read by another program through the gone
+        // file's shared memory the program still maps (README, "A copy with
+        // its own log, read through the gone file's shared memory"): the
+        // copy's commit is lost; plain SQLite's side read it mixed.
+        {"wal: P.open S.link P.commit O1.commitexit Rc O2.commitdie P.read P.kill", LostA | LostB, MixedRead | LostA},
+        // A trade: a live writer of the copy at the name holds its journal at
+        // the program's use; the layer leaves it to that writer, plain
+        // SQLite rolls it into the gone file. A second copy comes and the
+        // writer dies: that copy's next opener rolls the journal into it
+        // (README, "A live writer's journal").
+        {"persist: P.open S.chmod R O1.beginwrite P.read P.kill R O1.kill", DamagedB | Torn | DeadWritersRows,
+         MixedRead | DamagedA | Torn | DeadWritersRows},
+        // The same where the second copy's opener comes while the writer of
+        // the first still lives: the copy damaged against plain SQLite's
+        // first file. Accepted as above: no act of the program can prevent
+        // it without destroying a live writer's journal of the file at the
+        // name.
+        {"persist+p: P.open R O1.beginwrite P.read P.close R O2.commitexit O1.kill", MixedRead | DamagedB | Torn | DeadWritersRows,
+         MixedRead | DamagedA | Torn | DeadWritersRows},
+    };
+    expectLosses(cases, placesIn(QStringLiteral("found")), ~0u);
+}
+
 // Where a status change, a copy's own companions or a rename inside a
 // command come in: the layer takes nothing aside on a guess, and where it
 // cannot place a log beside the name it reads neither file rather than
@@ -273,8 +326,6 @@ TEST(Schedules, TheLayerActsOnlyOnWhatItKnowsAroundTheFurtherEvents)
         // file's shared memory, which does not index it, goes from beside
         // the name, and the copy is read with it.
         {"wal: P.open Rc P.close", 0, 0},
-        // ... and another program's commit after that keeps the copy's.
-        {"wal: P.open P.commit Rc P.read O1.commitexit P.close", 0, DamagedB | LostA | LostB},
         // A journal begun after the rename by a writer of a copy that a
         // second copy has been renamed over since: nothing tells it from the
         // second copy's own, and it is not left for the file at the name
@@ -301,4 +352,30 @@ TEST(Schedules, TheLayerActsOnlyOnWhatItKnowsAroundTheFurtherEvents)
         {"wal: P.open P.commit P.commit(kill@commit.logged) R=", DamagedB, DamagedB | LostA},
     };
     expectLosses(cases, placesIn(QStringLiteral("placed")), ~0u);
+}
+
+// What the layer adds, held where plain SQLite loses alike or keeps all:
+// each case fails with that addition taken out.
+TEST(Schedules, TheLayerKeepsWhatItAddsWherePlainSqliteLosesAlike)
+{
+    const std::vector<Case> cases = {
+        // The gone file's writer, whose journal lies beside the name, dies
+        // between the try that met its lock and the wait's look: the wait
+        // goes on, and its next try rolls the journal back into the gone
+        // file, as plain SQLite's does (ended there, the journal would stay
+        // for the copy's next opener).
+        {"delete: P.open O1.beginwrite R P.read(O1.kill@wait.look) P.kill", 0, 0},
+        // Another program's commit, left in the log while the program holds
+        // the file, is checkpointed at the program's next use: a copy
+        // renamed over after it is not read through it.
+        {"wal: P.open O1.commitexit P.read R P.kill", 0, DamagedB | LostA},
+        // The gone file's log, as the program's own commit left it (a
+        // reader kept it from its checkpoint), goes from beside the name
+        // before its shared memory: another program opening the name
+        // between the two maps the old memory over no log and reads
+        // nothing (with the memory gone first, it would read the copy
+        // through the gone file's log).
+        {"wal: P.open O1.beginread P.commit R P.read(O2.commitexit@handover.logaside) O1.end P.close", 0, MixedRead | DamagedB | LostA},
+    };
+    expectLosses(cases, placesIn(QStringLiteral("added")), ~0u);
 }

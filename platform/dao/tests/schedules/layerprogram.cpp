@@ -14,6 +14,7 @@
 // it passes (handoverseam.h), says "at POINT" and goes on once it reads a
 // line: what the schedule does there is done meanwhile.
 #include "dao.h"
+#include "driven.h"
 #include "handoverseam.h"
 
 #include <QCoreApplication>
@@ -21,7 +22,6 @@
 #include <QVariantList>
 
 #include <cstdlib>
-#include <deque>
 #include <iostream>
 #include <set>
 #include <sqlite3.h>
@@ -32,31 +32,28 @@ using namespace vty::dao;
 
 namespace {
 
-void say(const std::string& line)
-{
-    std::cout << line << '\n' << std::flush;
-}
+using vty::test::schedules::say;
 
 // SQLite's own file layer, in front of which the layer puts its own, with
-// its sleep saying "wait" first: the layer sleeps only while it waits for
-// another program's lock (lockwait.h), and so does SQLite's own retry.
+// its sleep saying "wait" and sleeping until the program reads "retry"
+// (peer.cpp): the layer sleeps only while it waits for another program's
+// lock (lockwait.h), and so does SQLite's own retry. Once nothing more
+// comes, it sleeps as asked.
 sqlite3_vfs g_saying;
 int (*g_sleep)(sqlite3_vfs*, int) = nullptr;
 
 int sleepSaying(sqlite3_vfs* vfs, int microseconds)
 {
     say("wait");
-    return g_sleep(vfs, microseconds);
+    return vty::test::schedules::readUntil("retry") ? microseconds : g_sleep(vfs, microseconds);
 }
 
 void sayWhileWaiting()
 {
-    sqlite3_initialize();
-    g_saying = *sqlite3_vfs_find(nullptr);
-    g_sleep = g_saying.xSleep;
-    g_saying.xSleep = sleepSaying;
-    g_saying.zName = "vty-schedule-saying";
-    sqlite3_vfs_register(&g_saying, 1);
+    vty::test::schedules::putInFrontOfTheFileLayer(g_saying, "vty-schedule-saying", [](sqlite3_vfs& vfs) {
+        g_sleep = vfs.xSleep;
+        vfs.xSleep = sleepSaying;
+    });
 }
 
 // What the main program's check of a codebook put in its place asks, as
@@ -88,20 +85,6 @@ int keepJournalMode(sqlite3* db, const char**, const void*)
     return SQLITE_OK;
 }
 
-// The commands read while a command was stopped at a named point (the
-// schedule's next commands, sent while the program waited for a lock),
-// run after it in turn.
-std::deque<std::string> g_readAhead;
-
-bool nextCommand(std::string& line)
-{
-    if (g_readAhead.empty())
-        return static_cast<bool>(std::getline(std::cin, line));
-    line = g_readAhead.front();
-    g_readAhead.pop_front();
-    return true;
-}
-
 // The next named point the program passes stops it until the schedule has
 // done what it does there, and says "go".
 void stopAt(const std::string& point)
@@ -110,8 +93,7 @@ void stopAt(const std::string& point)
         if (point != passed)
             return;
         say("at " + point);
-        for (std::string line; std::getline(std::cin, line) && line != "go";)
-            g_readAhead.push_back(line);
+        vty::test::schedules::readUntil("go");
         vty::dao::detail::atNamedPoint() = {}; // the last use of this step: its point with it
     };
 }
@@ -203,7 +185,7 @@ int main(int argc, char** argv)
     sayWhileWaiting();
     QCoreApplication application(argc, argv);
     std::string line;
-    while (nextCommand(line)) {
+    while (vty::test::schedules::nextCommand(line)) {
         try {
             run(line);
         } catch (const DaoError& e) {

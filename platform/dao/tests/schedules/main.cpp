@@ -21,7 +21,12 @@
 // --count only counts the schedules up to the bound; --through-a-link has
 // the program open the database through a symbolic link in another folder
 // (the other programs use the name itself). The counts are given twice:
-// by the first checks alone, and by every check.
+// by the first checks alone, and by every check; then the trades, the
+// schedules where the layer is worse only by reading neither file, and
+// each schedule the suite's gate fails (schedules.h, Verdict), printed
+// whole with both runs' events and answers. It ends with 1 where one
+// fails: run with --schedule it again, and make it a named case
+// (schedules_test.cpp) with what each side loses.
 #include "schedules.h"
 
 #include <QCoreApplication>
@@ -31,6 +36,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <random>
 #include <iostream>
 #include <sstream>
@@ -128,7 +134,7 @@ int main(int argc, char** argv)
     }
     std::vector<Schedule> schedules;
     if (sample > 0) {
-        std::cout << "seed " << seed << '\n';
+        std::cout << "seed " << seed << " (--seed " << seed << " draws the same again)\n";
         std::mt19937_64 random(seed);
         for (int i = 0; i < sample; ++i)
             schedules.push_back(drawn(random, bound));
@@ -156,9 +162,18 @@ int main(int argc, char** argv)
             mine.folder = folder + QStringLiteral("/job%1").arg(job);
             QDir().mkpath(mine.folder);
             std::ofstream out((mine.folder + QStringLiteral(".results")).toStdString());
+            std::ofstream failing((mine.folder + QStringLiteral(".failing")).toStdString());
             for (std::size_t i = static_cast<std::size_t>(job); i < schedules.size(); i += static_cast<std::size_t>(jobs)) {
                 const Comparison c = compare(schedules[i], mine);
                 out << c.layer.flaws << ' ' << c.plain.flaws << ' ' << describe(schedules[i]) << '\n' << std::flush;
+                if (verdictOf(c) == Verdict::Worse) {
+                    failing << "\"" << describe(schedules[i]) << "\": the layer " << describeFlaws(c.layer.flaws) << ", plain SQLite "
+                            << describeFlaws(c.plain.flaws) << '\n';
+                    for (const Outcome* outcome : {&c.layer, &c.plain})
+                        for (const std::string& line : outcome->log)
+                            failing << "  " << line << '\n';
+                    failing << std::flush;
+                }
             }
             ::_exit(0);
         }
@@ -170,6 +185,7 @@ int main(int argc, char** argv)
     Tally firstChecks;
     firstChecks.flaws = kFirstFlaws;
     std::vector<std::string> listed;
+    std::map<Verdict, int> verdicts;
     for (int job = 0; job < jobs; ++job) {
         std::ifstream in((folder + QStringLiteral("/job%1.results").arg(job)).toStdString());
         unsigned layer = 0;
@@ -181,11 +197,14 @@ int main(int argc, char** argv)
             c.plain.flaws = plain;
             tally.add(c);
             firstChecks.add(c);
-            const bool worse = (c.worse() & ~static_cast<unsigned>(Stuck)) != 0 || (layer & Stuck);
+            const Verdict verdict = verdictOf(c);
+            ++verdicts[verdict];
+            const bool worse = verdict != Verdict::NoWorse;
             const bool show = list == "all" || (list == "worse" && worse) || (list == "lost" && (layer || plain))
                 || (list == "both" && layer && plain);
             if (show)
-                listed.push_back(description.substr(1) + "  | layer: " + describeFlaws(layer) + " | plain: " + describeFlaws(plain));
+                listed.push_back(description.substr(1) + "  | layer: " + describeFlaws(layer) + " | plain: " + describeFlaws(plain)
+                                 + (worse ? std::string(" | ") + describeVerdict(verdict) : std::string()));
         }
     }
     std::sort(listed.begin(), listed.end());
@@ -199,5 +218,12 @@ int main(int argc, char** argv)
                   << "  both in " << t->bothLost << '\n'
                   << "  the layer did worse in " << t->layerWorse << '\n'
                   << "  the layer did better in " << t->layerBetter << '\n';
-    return tally.layerWorse == 0 ? 0 : 1;
+    std::cout << " where the layer did worse: a trade in " << verdicts[Verdict::Trade] << ", only by reading neither file in "
+              << verdicts[Verdict::ReadsNeither] << ", failing in " << verdicts[Verdict::Worse] << '\n';
+    for (int job = 0; job < jobs; ++job) {
+        std::ifstream in((folder + QStringLiteral("/job%1.failing").arg(job)).toStdString());
+        for (std::string line; std::getline(in, line);)
+            std::cout << line << '\n';
+    }
+    return verdicts[Verdict::Worse] == 0 ? 0 : 1;
 }

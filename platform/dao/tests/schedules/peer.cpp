@@ -30,11 +30,31 @@
 //                         what it holds, and how many marks' counters are
 //                         not the number of commits recorded that changed
 //                         them      -> check INTEGRITY|LETTERS|COMMITS|TORN
+//   at POINT COMMAND      COMMAND, stopped at the first of SQLite's own
+//                         points below it passes: says "at POINT" and goes
+//                         on once it reads "go" (what the schedule does
+//                         there is done meanwhile; the commands read before
+//                         "go" run after COMMAND in turn)
+// The points plain SQLite passes, named as the layer's (handoverseam.h)
+// where it does the same there:
+//   commit.hook, commit.approved  in the commit hook (plain SQLite lets every
+//                         commit go on: the two are one moment)
+//   commit.logged         a commit is in the log (the log's commit hook,
+//                         which does SQLite's own checkpoint after so many
+//                         frames as SQLite's own hook does)
+//   handover.journal      a hot journal is opened to be played back into
+//                         the file, before any page of it is
+//   wait.look             the busy handler is called, before it sleeps
+//   close                 before the connection closes
 // A failure answers "error CODE MESSAGE" (a transaction it left open is
 // rolled back). While a lock another program holds is waited for, the
-// program says "wait" before each sleep: it is waiting, not working.
+// program says "wait" at each try that met it, and tries again once it
+// reads "retry": it is waiting, not working, and the schedule says when it
+// tries again.
 // LETTERS are the files' letters the marks read name, in order ("A", "B",
 // "AB" where pages of two files were read).
+#include "driven.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -52,17 +72,83 @@ constexpr int kEveryMark = 1000000;
 bool g_wal = false; // the file is kept with a write-ahead log
 std::string g_heldLetters;
 
-void say(const std::string& line)
+using vty::test::schedules::say;
+
+// The point the command now running stops at (empty: none).
+std::string g_stopAt;
+
+// The command stops here where it is the point asked, once: it says so and
+// goes on once the schedule has done what it does there.
+void passPoint(const char* point)
 {
-    std::cout << line << '\n' << std::flush;
+    if (g_stopAt.empty() || g_stopAt != point)
+        return;
+    g_stopAt.clear();
+    say(std::string("at ") + point);
+    vty::test::schedules::readUntil("go");
+}
+
+// SQLite's own file layer, in front of which a layer of this program
+// stands that only sees when SQLite opens a hot journal to play it back:
+// a journal opened for a transaction is made where it is not there, one
+// played back is opened as it is.
+sqlite3_vfs g_points;
+int (*g_open)(sqlite3_vfs*, const char*, sqlite3_file*, int, int*) = nullptr;
+
+int openSeeingPlayback(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags)
+{
+    if ((flags & SQLITE_OPEN_MAIN_JOURNAL) && !(flags & SQLITE_OPEN_CREATE))
+        passPoint("handover.journal");
+    return g_open(vfs, name, file, flags, outFlags);
+}
+
+void seePlayback()
+{
+    vty::test::schedules::putInFrontOfTheFileLayer(g_points, "vty-schedule-points", [](sqlite3_vfs& vfs) {
+        g_open = vfs.xOpen;
+        vfs.xOpen = openSeeingPlayback;
+    });
+}
+
+// The commit hook lets every commit go on.
+int commitGoesOn(void*)
+{
+    passPoint("commit.hook");
+    passPoint("commit.approved");
+    return 0;
+}
+
+// The log's commit hook, as SQLite's own one (which it replaces): a
+// checkpoint once the log holds as many frames as the connection's
+// automatic checkpoint says.
+int g_autoCheckpointFrames = 0;
+
+int committedIntoTheLog(void*, sqlite3* db, const char* schema, int frames)
+{
+    passPoint("commit.logged");
+    if (g_autoCheckpointFrames > 0 && frames >= g_autoCheckpointFrames)
+        sqlite3_wal_checkpoint(db, schema);
+    return SQLITE_OK;
+}
+
+// Where it waits for another program's lock, the program says "wait" and
+// tries again once it reads "retry" (the commands read meanwhile run after
+// the one waiting, in turn): the schedule says when, after what it does
+// next. Once nothing more comes, it sleeps as SQLite's own wait does.
+void sleepUntilTold(int milliseconds)
+{
+    say("wait");
+    if (!vty::test::schedules::readUntil("retry"))
+        sqlite3_sleep(milliseconds);
 }
 
 // Waits for another program's lock as long as a read of the program waits
-// (a minute), saying so before each sleep.
+// (6,000 tries, a minute where nothing tells when to try), saying so
+// before each sleep.
 int waitSaying(void*, int attempt)
 {
-    say("wait");
-    sqlite3_sleep(attempt < 5 ? 1 : 10);
+    passPoint("wait.look");
+    sleepUntilTold(attempt < 5 ? 1 : 10);
     return attempt < 6000 ? 1 : 0;
 }
 
@@ -163,13 +249,26 @@ void run(const std::string& line)
     std::istringstream words(line);
     std::string command;
     words >> command;
-    if (command == "open") {
+    if (command == "at") {
+        words >> g_stopAt;
+        std::string rest;
+        std::getline(words, rest);
+        run(rest);
+        g_stopAt.clear();
+    } else if (command == "open") {
         std::string path;
         std::string mode;
         words >> path >> mode;
         if (sqlite3_open_v2(path.c_str(), &g_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             throw Failure{sqlite3_extended_errcode(g_db), sqlite3_errmsg(g_db)};
         sqlite3_busy_handler(g_db, waitSaying, nullptr);
+        sqlite3_commit_hook(g_db, commitGoesOn, nullptr);
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(g_db, "PRAGMA wal_autocheckpoint", -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW)
+            g_autoCheckpointFrames = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+        sqlite3_wal_hook(g_db, committedIntoTheLog, nullptr);
         if (mode != "keep")
             exec("PRAGMA journal_mode=" + mode);
         // The file's own mode, as it is kept: a copy kept in the other mode
@@ -209,6 +308,7 @@ void run(const std::string& line)
     } else if (command == "end" || command == "close") {
         if (!sqlite3_get_autocommit(g_db))
             exec("COMMIT");
+        passPoint("close");
         if (sqlite3_close(g_db) != SQLITE_OK)
             throw Failure{sqlite3_extended_errcode(g_db), sqlite3_errmsg(g_db)};
         g_db = nullptr;
@@ -227,8 +327,9 @@ void run(const std::string& line)
 
 int main()
 {
+    seePlayback();
     std::string line;
-    while (std::getline(std::cin, line)) {
+    while (vty::test::schedules::nextCommand(line)) {
         try {
             run(line);
         } catch (const Failure& failure) {

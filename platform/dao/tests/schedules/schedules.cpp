@@ -14,6 +14,7 @@
 #include <map>
 #include <poll.h>
 #include <spawn.h>
+#include <set>
 #include <sqlite3.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -92,6 +93,48 @@ std::string describe(const Schedule& schedule)
     return text;
 }
 
+namespace {
+
+// The event a word of a description names ("P.read", "O1.kill", "R+",
+// "P.commit(R@commit.logged)", "P.read(O1.kill@wait.look)"); nothing for
+// one that names none. Only a command of the program has something done
+// inside it: the program's kill, a rename, or an event of another program
+// (its kill, its end) at a point the program passes.
+std::optional<Event> eventNamed(const std::string& word)
+{
+    const auto rename = std::find_if(std::begin(kRenames), std::end(kRenames), [&](const auto& r) { return word == r.second; });
+    if (rename != std::end(kRenames))
+        return Event{'R', rename->first};
+    const auto dot = word.find('.');
+    if (dot == std::string::npos)
+        return std::nullopt;
+    const std::string who = word.substr(0, dot);
+    std::string what = word.substr(dot + 1);
+    std::string inside;
+    if (const auto open = what.find('('); open != std::string::npos) {
+        if (what.back() != ')' || who != "P")
+            return std::nullopt;
+        inside = what.substr(open + 1, what.size() - open - 2);
+        what = what.substr(0, open);
+        const auto at = inside.find('@');
+        if (at == std::string::npos || at + 1 == inside.size())
+            return std::nullopt;
+        const std::string done = inside.substr(0, at);
+        if (done != "kill" && done != "R") {
+            const std::optional<Event> other = eventNamed(done);
+            if (!other || (other->who != '1' && other->who != '2'))
+                return std::nullopt;
+        }
+    }
+    if (who == "P" || who == "Q" || who == "S")
+        return Event{who[0], what, inside};
+    if (who == "O1" || who == "O2")
+        return Event{who[1], what};
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<Schedule> parse(const std::string& description)
 {
     std::istringstream words(description);
@@ -111,31 +154,11 @@ std::optional<Schedule> parse(const std::string& description)
     }
     if (!known)
         return std::nullopt;
-    std::string word;
-    while (words >> word) {
-        const auto rename = std::find_if(std::begin(kRenames), std::end(kRenames), [&](const auto& r) { return word == r.second; });
-        if (rename != std::end(kRenames)) {
-            schedule.events.push_back({'R', rename->first});
-            continue;
-        }
-        const auto dot = word.find('.');
-        if (dot == std::string::npos)
+    for (std::string word; words >> word;) {
+        const std::optional<Event> event = eventNamed(word);
+        if (!event)
             return std::nullopt;
-        const std::string who = word.substr(0, dot);
-        std::string what = word.substr(dot + 1);
-        std::string inside;
-        if (const auto open = what.find('('); open != std::string::npos) {
-            if (what.back() != ')' || who != "P")
-                return std::nullopt;
-            inside = what.substr(open + 1, what.size() - open - 2);
-            what = what.substr(0, open);
-        }
-        if (who == "P" || who == "Q" || who == "S")
-            schedule.events.push_back({who[0], what, inside});
-        else if (who == "O1" || who == "O2")
-            schedule.events.push_back({who[1], what});
-        else
-            return std::nullopt;
+        schedule.events.push_back(*event);
     }
     return schedule;
 }
@@ -206,6 +229,16 @@ std::vector<std::string> pointsOf(const std::string& command, Mode mode)
     if (command == "close")
         return log ? std::vector<std::string>{"checkpoint", "handover.movedaside", "close"} : std::vector<std::string>{"handover.journal", "close"};
     return {};
+}
+
+// The named points plain SQLite passes too (peer.cpp), at the same moment
+// of its command as the layer does: a rename or a kill there comes there on
+// both sides. At the others (the layer's own checkpoints, its hand-over)
+// plain SQLite has it right after its command.
+bool plainSqlitePasses(const std::string& point)
+{
+    static const std::set<std::string> points = {"commit.hook", "commit.approved", "commit.logged", "handover.journal", "wait.look", "close"};
+    return points.contains(point);
 }
 
 bool isCommand(const Event& event) { return event.who == 'P' && (event.what == "read" || event.what == "commit" || event.what == "close"); }
@@ -539,7 +572,9 @@ struct Process {
     int out = -1;
     std::string buffer;
     std::deque<Command> outstanding;
-    bool blocked = false;
+    bool blocked = false;       // it waits for another program's lock with a command outstanding
+    bool waiting = false;       // it said "wait": it tries again once told "retry"
+    std::uint64_t waitedSince = 0; // the order in which the waiting programs began to wait
     bool killAfterAnswers = false;
     std::string lastAnswer;
     int toldAfterRenames = -1; // the renames before the program of the layer last said it reads the file at the name
@@ -631,9 +666,13 @@ public:
         for (auto& [who, process] : m_processes) {
             std::string line;
             while (process.alive() && !process.outstanding.empty()) {
+                if (process.waiting)
+                    retry(process);
                 if (!readLine(process, line))
                     return stuck();
-                if (line != "wait")
+                if (line == "wait")
+                    noteWaiting(process);
+                else
                     take(process, line);
             }
         }
@@ -757,15 +796,23 @@ private:
     char letterAtTheName() const { return static_cast<char>('A' + m_renames); }
 
     // What the program does inside a command, once it is at the point (or,
-    // where it passes none, once the command has answered).
+    // where it passes none, once the command has answered): its kill, a
+    // rename, or another program's event.
     void doInside(Process& process, const std::string& inside)
     {
         note("inside " + actorName(process.who) + ": " + inside);
-        if (inside.rfind("kill@", 0) == 0) {
+        const std::string done = inside.substr(0, inside.find('@'));
+        if (done == "kill") {
             end(process, true);
             return;
         }
-        if (!rename(""))
+        if (done == "R") {
+            if (!rename(""))
+                m_outcome.flaws |= Stuck;
+            return;
+        }
+        const std::optional<Event> other = eventNamed(done);
+        if (!other || !step(*other))
             m_outcome.flaws |= Stuck;
     }
 
@@ -804,8 +851,9 @@ private:
             }
             if (!event.inside.empty()) {
                 commands.back().inside = event.inside;
-                if (m_program == Program::Layer)
-                    commands.back().text = "at " + event.inside.substr(event.inside.find('@') + 1) + " " + commands.back().text;
+                const std::string point = event.inside.substr(event.inside.find('@') + 1);
+                if (m_program == Program::Layer || plainSqlitePasses(point))
+                    commands.back().text = "at " + point + " " + commands.back().text;
             }
         } else {
             const std::string program = actorName(event.who);
@@ -901,64 +949,64 @@ private:
     static std::int64_t nanoseconds(const struct timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; }
 
     // Reads the process's answers until it has answered everything asked,
-    // or it is seen waiting for another program's lock (twice, so that it
-    // is not a wait that began before the last event).
+    // or it says that it waits for another program's lock: it then tries
+    // again only when told (settle), so that what it meets at its next try
+    // is what the schedule has done by then, never what the clock lets
+    // happen meanwhile.
     bool progress(Process& process)
     {
-        int waits = 0;
-        while (process.alive() && !process.outstanding.empty() && waits < 2) {
+        while (process.alive() && !process.outstanding.empty() && !process.waiting) {
             std::string line;
             if (!readLine(process, line))
                 return !process.alive() ? true : false;
-            if (line == "wait") {
-                ++waits;
-                continue;
-            }
-            waits = 0;
-            take(process, line);
+            if (line == "wait")
+                noteWaiting(process);
+            else
+                take(process, line);
         }
         process.blocked = process.alive() && !process.outstanding.empty();
         return true;
     }
 
-    // After each event: every program that waited is looked at again until
-    // each has either answered or been seen waiting on.
+    void noteWaiting(Process& process)
+    {
+        if (!process.waiting)
+            process.waitedSince = ++m_waits;
+        process.waiting = true;
+    }
+
+    void retry(Process& process)
+    {
+        process.waiting = false;
+        if (::write(process.in, "retry\n", 6) != 6)
+            note(actorName(process.who) + " does not listen");
+    }
+
+    // After each event: every program that waits tries again, one at a time
+    // in the order they began to wait, until a round of tries changes
+    // nothing (each has answered, or waits on). Where a lock has come free,
+    // the program that waited longest takes it.
     bool settle()
     {
         for (bool changed = true; changed;) {
             changed = false;
-            for (auto& [who, process] : m_processes) {
-                if (!process.alive() || !process.blocked)
+            std::vector<Process*> waiting;
+            for (auto& [who, process] : m_processes)
+                if (process.alive() && process.waiting)
+                    waiting.push_back(&process);
+            std::sort(waiting.begin(), waiting.end(), [](const Process* a, const Process* b) { return a->waitedSince < b->waitedSince; });
+            for (Process* process : waiting) {
+                if (!process->alive() || !process->waiting)
                     continue;
-                const std::size_t before = process.outstanding.size();
-                drain(process);
-                if (!progress(process))
+                const std::size_t before = process->outstanding.size();
+                retry(*process);
+                if (!progress(*process))
                     return false;
-                if (process.outstanding.size() != before || !process.alive())
+                if (process->outstanding.size() != before || !process->alive() || !process->waiting)
                     changed = true;
             }
         }
         return true;
-    }
-
-    // Takes every line the process has written so far.
-    void drain(Process& process)
-    {
-        pollfd fd{process.out, POLLIN, 0};
-        while (::poll(&fd, 1, 0) > 0) {
-            char chunk[4096];
-            const ssize_t n = ::read(process.out, chunk, sizeof chunk);
-            if (n <= 0)
-                break;
-            process.buffer.append(chunk, static_cast<std::size_t>(n));
-        }
-        std::string::size_type nl;
-        while ((nl = process.buffer.find('\n')) != std::string::npos) {
-            const std::string line = process.buffer.substr(0, nl);
-            process.buffer.erase(0, nl + 1);
-            if (line != "wait")
-                take(process, line);
-        }
     }
 
     bool readLine(Process& process, std::string& line)
@@ -1076,6 +1124,7 @@ private:
         process.buffer.clear();
         process.held.clear();
         process.blocked = false;
+        process.waiting = false;
     }
 
     // The files as the next program finds them.
@@ -1097,8 +1146,8 @@ private:
             if (::write(checker.in, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
                 return found;
             std::string answer;
-            while (readLine(checker, answer) && answer == "wait") {
-            }
+            while (readLine(checker, answer) && answer == "wait")
+                retry(checker);
             end(checker, true);
             note("check " + path + ": " + answer);
             std::vector<std::string> fields;
@@ -1188,6 +1237,7 @@ private:
     std::vector<std::string> m_failed; // commits a program was told failed
     int m_renames = 0;
     int m_links = 0;
+    std::uint64_t m_waits = 0;
     Clock::time_point m_deadline;
     bool m_probing;
     Outcome m_outcome;
@@ -1230,6 +1280,50 @@ Comparison compare(const Schedule& schedule, const Places& places)
         c.layer.log.insert(c.layer.log.end(), probed.log.begin(), probed.log.end());
     }
     return c;
+}
+
+namespace {
+
+int seriousness(unsigned flaws)
+{
+    if (flaws & (LostA | LostB | MixedRead))
+        return 4;
+    if (flaws & DamagedB)
+        return 3;
+    if (flaws & DamagedA)
+        return 2;
+    return flaws != 0 ? 1 : 0;
+}
+
+} // namespace
+
+Verdict verdictOf(const Comparison& comparison)
+{
+    if (comparison.layer.flaws & Stuck)
+        return Verdict::Worse;
+    const unsigned worse = comparison.worse() & ~static_cast<unsigned>(Stuck);
+    if (worse == 0)
+        return Verdict::NoWorse;
+    if ((worse & ~static_cast<unsigned>(NeverReadsTheName)) == 0)
+        return Verdict::ReadsNeither;
+    const unsigned layerMore = worse & ~static_cast<unsigned>(NeverReadsTheName);
+    const unsigned plainMore = comparison.better() & ~static_cast<unsigned>(Stuck);
+    return seriousness(layerMore) < 4 && seriousness(layerMore) <= seriousness(plainMore) ? Verdict::Trade : Verdict::Worse;
+}
+
+const char* describeVerdict(Verdict verdict)
+{
+    switch (verdict) {
+    case Verdict::NoWorse:
+        return "no worse";
+    case Verdict::ReadsNeither:
+        return "reads neither file";
+    case Verdict::Trade:
+        return "a trade";
+    case Verdict::Worse:
+        return "worse";
+    }
+    return "";
 }
 
 void Tally::add(const Comparison& comparison)

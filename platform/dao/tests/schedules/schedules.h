@@ -29,18 +29,32 @@
 //   before it; a second R renames another copy over the first;
 // - S: a change of the status of the file at the name (S.chmod its
 //   permissions, S.link a hard link made to it in another folder);
-// - a rename or a kill of the program inside the program's command, at a
-//   named point the layer passes (handoverseam.h): "P.commit(R@commit.logged)"
-//   renames the copy over when the layer's commit is in the log, before its
-//   checkpoint; "P.read(kill@handover.movedaside)" kills the program once
-//   it has moved the gone file's log aside. Plain SQLite passes no point:
-//   the rename or the kill comes right after its command;
+// - a rename, a kill of the program or an event of another program inside
+//   the program's command, at a named point the layer passes
+//   (handoverseam.h): "P.commit(R@commit.logged)" renames the copy over
+//   when the layer's commit is in the log, before its checkpoint;
+//   "P.read(kill@handover.movedaside)" kills the program once it has moved
+//   the gone file's log aside; "P.read(O1.kill@wait.look)" kills O1 once
+//   the program, waiting for O1's lock of the gone file, is about to ask
+//   whether O1 still writes it. Plain SQLite in the program's place is
+//   stopped at the same point where it passes one of its own (peer.cpp):
+//   commit.hook and commit.approved in its commit hook, commit.logged in
+//   the log's commit hook, handover.journal where it opens a hot journal
+//   to play it back, wait.look in its busy handler, close before its
+//   close. The layer's own steps have no counterpart in plain SQLite
+//   (checkpoint and checkpoint.done, the checkpoints the layer adds;
+//   handover.movedaside and handover.opening, the hand-over): there, and
+//   at a point the command does not pass, what the schedule does comes
+//   right after the command;
 // in a file kept with a write-ahead log, or with a rollback journal that
 // the other programs keep in DELETE, TRUNCATE or PERSIST mode (the program
 // in DELETE mode, or in the others' mode too: "truncate+p:"). Each
 // program is a process of its own, driven a command at a time, so that it
 // can be killed at any step; a program waiting for another's lock says so,
-// and the next event goes on while it waits.
+// and the next event goes on while it waits: it tries again only when the
+// explorer tells it, after each event, the programs that wait one at a
+// time in the order they began to wait, so that no run depends on which
+// program the clock lets try first.
 //
 // Each file's marks say which file it is on many pages ("A" the first,
 // "B" the copy, "C" a second copy), each commit records itself and the
@@ -71,7 +85,7 @@ inline constexpr Mode kModes[] = {Mode::WriteAheadLog, Mode::Delete, Mode::Trunc
 // "beginwrite", "end", "commitexit", "commitdie"; for the rename "", or
 // "more", "fewer", "companion", "othermode", "sametick"; for a status
 // change "chmod", "link"); for a command of the program, what is done
-// inside it ("R@POINT", "kill@POINT"; empty: nothing).
+// inside it ("R@POINT", "kill@POINT", "O1.kill@POINT"; empty: nothing).
 struct Event {
     char who;
     std::string what;
@@ -159,6 +173,30 @@ struct Comparison {
     unsigned better() const { return plain.flaws & ~layer.flaws; }
 };
 Comparison compare(const Schedule& schedule, const Places& places);
+
+// How a comparison stands, the layer's run against plain SQLite's.
+enum class Verdict {
+    NoWorse, // the layer lost or mixed nothing plain SQLite kept
+    // Worse only by reading neither file: where a log lies beside the name
+    // that the layer cannot place (another program of the copy may have
+    // written it, or one of the gone file before the rename), it reads
+    // neither file and says so at each use, until the codebook is opened
+    // again (README, "What the system cannot prevent").
+    ReadsNeither,
+    // Each side lost or mixed something the other kept, and the most
+    // serious of what the layer lost more is no more serious than the most
+    // serious of what plain SQLite lost more. From the most serious: a
+    // commit lost that was made while the name led to its file, or a read
+    // of two files' pages (the layer's never a trade); a copy damaged (the
+    // file a program at the name reads, or read); the first file damaged;
+    // what only the further checks find (a transaction torn, a dead
+    // writer's rows, a commit lost to a gone file after the rename, a
+    // failed commit that landed).
+    Trade,
+    Worse, // the layer lost or mixed more than that, or a step of it did not end
+};
+Verdict verdictOf(const Comparison& comparison);
+const char* describeVerdict(Verdict verdict);
 
 // Counts over many schedules, of the flaws asked (the first checks', or
 // every check's).
