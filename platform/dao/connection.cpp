@@ -84,7 +84,7 @@ QString databasePathFromConnect(const QString& connect)
 }
 
 Connection::Connection(sqlite3* db, QString path, std::shared_ptr<const ConnectionSettings> settings)
-    : m_db(db), m_path(std::move(path)), m_settings(std::move(settings)), m_levels([this] { forgetRolledBackObjects(); })
+    : m_db(db), m_path(std::move(path)), m_settings(std::move(settings)), m_levels([this] { learnWhatARollbackKept(); })
 {
 }
 
@@ -311,15 +311,54 @@ int Connection::onCommit(void* context)
     return refused;
 }
 
-void Connection::forgetRolledBackObjects()
+void Connection::learnWhatARollbackKept()
 {
-    // The catalogue and the temporary views made inside the levels rolled
-    // back went back with the data: a stored query is made anew where it is
-    // next named. The connection's own objects (a read session's, on a
+    // The catalogue, and the temporary objects made inside the levels rolled
+    // back, went back with the data. Those made before them are still there,
+    // also where a level dropped one (SQLite undid the drop): each is known
+    // again, its text no longer, so that a stored query is made anew where
+    // it is next named, and a view whose query or link went is dropped there
+    // (it would answer for the gone object, and hide a table made under its
+    // name). The connection's own objects (a read session's, on a
     // connection that never writes) stay as they were.
     catalogueChanged();
-    for (auto it = m_installedQueries.begin(); it != m_installedQueries.end();)
-        it = m_ownObjects.contains(it.key()) ? std::next(it) : m_installedQueries.erase(it);
+    if (!m_db)
+        return;
+    QSet<QString> there;
+    sqlite3_stmt* names = nullptr;
+    bool read = sqlite3_prepare_v2(m_db, "SELECT name FROM sqlite_temp_master WHERE type IN ('table', 'view')", -1, &names, nullptr)
+        == SQLITE_OK;
+    int rc = SQLITE_ROW;
+    while (read && (rc = sqlite3_step(names)) == SQLITE_ROW)
+        there.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(names, 0))).toLower());
+    read = read && rc == SQLITE_DONE;
+    sqlite3_finalize(names);
+    // Where the temporary schema cannot be read, every object made may be
+    // there still.
+    if (read)
+        m_madeObjects.intersect(there);
+    for (auto it = m_installedQueries.begin(); it != m_installedQueries.end();) {
+        if (m_ownObjects.contains(it.key())) {
+            ++it;
+        } else if (!m_madeObjects.contains(it.key())) {
+            it = m_installedQueries.erase(it); // no view of it is there
+        } else {
+            *it = std::nullopt;
+            ++it;
+        }
+    }
+    for (const QString& name : std::as_const(m_madeObjects))
+        if (!m_ownObjects.contains(name) && !m_linkObjects.contains(name))
+            m_installedQueries.insert(name, std::nullopt);
+}
+
+void Connection::madeTempObject(const QString& name) { m_madeObjects.insert(name.toLower()); }
+
+void Connection::droppedTempObject(const QString& name)
+{
+    // Inside a transaction a rollback may bring the object back.
+    if (m_db && sqlite3_get_autocommit(m_db))
+        m_madeObjects.remove(name.toLower());
 }
 
 bool Connection::pathLeadsElsewhere() const { return !namesFile(m_path, m_identity); }
@@ -749,7 +788,7 @@ void Connection::changeCatalogue(const std::function<void()>& change)
         change();
     } catch (...) {
         sqlite3_exec(m_db, "ROLLBACK TO vty_catalogue; RELEASE vty_catalogue", nullptr, nullptr, nullptr);
-        catalogueChanged();
+        learnWhatARollbackKept();
         throw;
     }
     exec(QStringLiteral("RELEASE vty_catalogue"));
@@ -836,6 +875,7 @@ void Connection::installQuery(const QString& name, const QString& jetSql)
             }
         }
         exec(QStringLiteral("CREATE TEMP VIEW %1 AS %2").arg(quoteSqlIdentifier(name), sql), {}, source::QueryDef);
+        madeTempObject(name);
     } catch (const DaoError& e) {
         if (e.number() == 3142)
             throw;
@@ -875,6 +915,7 @@ void Connection::dropQueryObject(const QString& name)
         exec(QStringLiteral("DROP VIEW temp.%1").arg(quoteSqlIdentifier(name)));
     if (tempObjectExists(name, "table"))
         exec(QStringLiteral("DROP TABLE temp.%1").arg(quoteSqlIdentifier(name)));
+    droppedTempObject(name);
     m_installedQueries.remove(name.toLower());
 }
 
@@ -1064,6 +1105,7 @@ void Connection::copyLinkIntoTemp(const TableEntry& link, const QString& filePat
         raiseStandard(err::InputTableNotFound, source::Database, link.name);
     dropQueryObject(link.name);
     exec(QStringLiteral("CREATE TEMP TABLE %1(%2)").arg(quoteSqlIdentifier(link.name), columns.join(QStringLiteral(", "))));
+    madeTempObject(link.name);
     Statement read(side.db, QStringLiteral("SELECT * FROM %1").arg(quoteSqlIdentifier(link.sourceTableName)), source::Database);
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
@@ -1090,6 +1132,7 @@ void Connection::ensureLinkObject(const TableEntry& link)
         if (!tempObjectExists(link.name)) {
             exec(QStringLiteral("CREATE TEMP VIEW %1 AS SELECT * FROM %2.%3")
                      .arg(quoteSqlIdentifier(link.name), quoteSqlIdentifier(file.alias), quoteSqlIdentifier(link.sourceTableName)));
+            madeTempObject(link.name);
         }
     } else {
         // A copy answers only while the file holds what was copied: taken
@@ -1185,8 +1228,8 @@ void Connection::makeObjectsUsable(const QString& sqliteSql)
             seen.insert(name);
             const auto installed = m_installedQueries.constFind(name);
             if (m_ownObjects.contains(name)) {
-                if (installed != m_installedQueries.constEnd())
-                    reachedFrom(*installed);
+                if (installed != m_installedQueries.constEnd() && installed->has_value())
+                    reachedFrom(**installed);
             } else if (const TableEntry* table = catalogue.table(name); table && !table->local) {
                 needed.push_back(*table);
             } else if (const QueryEntry* query = catalogue.query(name)) {

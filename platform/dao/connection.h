@@ -234,7 +234,13 @@ private:
     // row (onRowWritten): not where a table of it keeps no row ids, as the
     // file holds them now.
     bool everyCatalogueRowWriteSeen();
-    void forgetRolledBackObjects();
+    // After a rollback (of the workspace's levels, or of a catalogue change
+    // of the layer's own): what SQLite kept of the temporary objects the
+    // layer made is known again (learnWhatARollbackKept).
+    void learnWhatARollbackKept();
+    // The layer made a temporary object of that name, or dropped one.
+    void madeTempObject(const QString& name);
+    void droppedTempObject(const QString& name);
     void loadDatabaseObjects();
     std::vector<TableEntry> readTableEntries();
     std::vector<QueryEntry> readQueryEntries();
@@ -283,7 +289,13 @@ private:
     qint64 m_dataVersion = -1;
     quint64 m_useCounter = 0;
     std::deque<LinkedFile> m_files; // stable references while it grows
-    QHash<QString, QString> m_installedQueries; // lower name -> jet sql installed as a view
+    // Lower name -> the Jet text installed as a view; none for a view that
+    // SQLite kept through a rollback, whose text is no longer known (made
+    // anew where it is next named, dropped there once its query went).
+    QHash<QString, std::optional<QString>> m_installedQueries;
+    // Lower names of the temporary tables and views the layer made that may
+    // still be there: a drop inside a transaction is undone by its rollback.
+    QSet<QString> m_madeObjects;
     QSet<QString> m_ownObjects; // lower names of the connection's own queries and links
     bool m_waitsForLocks = true; // false: another connection's lock fails a statement at once
     bool m_alone = false; // opened by openAlone

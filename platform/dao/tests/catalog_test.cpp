@@ -891,6 +891,80 @@ TEST(Catalog, QueriesWrittenInATransactionRolledBackAreGone)
     }
 }
 
+// A stored query or a link read before a rollback (of an edit cancelled,
+// of the object's own removal, or of a change of it that failed) keeps its
+// view, as SQLite keeps it. Once the query or link goes, by a statement of
+// the connection or by another program's commit, a statement naming it
+// reads none of the gone object's rows, nor does one naming a table made
+// under its name later.
+TEST(Catalog, AnObjectKeptThroughARollbackIsNotReadOnceItGoes)
+{
+    struct Object {
+        const char* name;
+        const char* removal;
+        std::function<void(Database& db)> failedChange;
+    };
+    const Object objects[] = {
+        {"q", "DELETE FROM MSysVtyQueries WHERE Name = 'q'",
+         [](Database& db) { db.queryDefs().item(QStringLiteral("q"))->setSql(QStringLiteral("SELECT (")); }},
+        {"QK1919_2", "DELETE FROM MSysVtyTables WHERE Name = 'QK1919_2'",
+         [](Database& db) {
+             auto link = db.tableDefs().item(QStringLiteral("QK1919_2"));
+             link->setSourceTableName(QStringLiteral("nosuch"));
+             link->refreshLink();
+         }},
+    };
+    const auto rowsOf = [](Database& db, const QString& name) {
+        return db.openRecordset(QStringLiteral("SELECT * FROM ") + name)->recordCount();
+    };
+    Workspace& ws = DBEngine::instance().workspace();
+    using Rollback = std::function<void(Database& db, const Object& object)>;
+    const std::pair<const char*, Rollback> rollbacks[] = {
+        {"an edit cancelled",
+         [&](Database& db, const Object&) {
+             ws.beginTrans();
+             db.execute(QStringLiteral("UPDATE tkey_Study SET dt_StudyDescription = 'cancelled' WHERE id_StudyNo = 'QK1919'"));
+             ws.rollback();
+         }},
+        {"its removal undone",
+         [&](Database& db, const Object& object) {
+             ws.beginTrans();
+             db.execute(QString::fromLatin1(object.removal));
+             EXPECT_EQ(errorOf([&] { rowsOf(db, QString::fromLatin1(object.name)); }), err::InputTableNotFound) << object.name;
+             ws.rollback();
+         }},
+        {"a change of it that failed", [](Database& db, const Object& object) { EXPECT_NE(errorOf([&] { object.failedChange(db); }), 0); }},
+    };
+    const std::pair<const char*, Writer> removers[] = {
+        {"this connection", [](Database& db, const QString& sql) { db.execute(sql); }},
+        {"another process", [](Database& db, const QString& sql) { writeInAnotherProcess(db.name(), sql); }},
+    };
+    for (const Object& object : objects) {
+        const QString name = QString::fromLatin1(object.name);
+        for (const auto& [rollback, roll] : rollbacks) {
+            for (const auto& [who, remove] : removers) {
+                const std::string label = std::string(object.name) + " after " + rollback + ", removed by " + who;
+                auto db = reopenedCodebook(QStringLiteral("catalog_keptviews"));
+                EXPECT_EQ(rowsOf(*db, name), 6) << label;
+                roll(*db, object);
+                remove(*db, QString::fromLatin1(object.removal));
+                EXPECT_FALSE(db->queryDefs().contains(name) || db->tableDefs().contains(name)) << label;
+                EXPECT_EQ(errorOf([&] { rowsOf(*db, name); }), err::InputTableNotFound) << label;
+                int rows = 0;
+                EXPECT_EQ(errorOf([&] {
+                              db->execute(QStringLiteral("CREATE TABLE %1(x INTEGER)").arg(name));
+                              db->execute(QStringLiteral("INSERT INTO %1 VALUES(1)").arg(name));
+                              rows = rowsOf(*db, name);
+                          }),
+                          0)
+                    << label;
+                EXPECT_EQ(rows, 1) << label;
+                db->close();
+            }
+        }
+    }
+}
+
 // A catalogue whose table of stored queries keeps no row ids (a file made
 // by another program), whose rows SQLite tells nobody of: a query a
 // statement writes or deletes is what the next statement reads all the same.
