@@ -424,7 +424,8 @@ int Connection::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
 
 int Connection::transactionState() const { return m_db ? sqlite3_txn_state(m_db, nullptr) : SQLITE_TXN_NONE; }
 
-Statement Connection::prepareUser(const QString& sqliteSql, const QVariantList& params, const char* sourceName, const QString& jetSql)
+Statement Connection::prepareUser(const QString& sqliteSql, const QVariantList& params, const char* sourceName, const QString& jetSql,
+                                  bool* writesCatalogueLists)
 {
     requireOpen(sourceName);
     refuseNul(jetSql, sourceName);
@@ -438,10 +439,11 @@ Statement Connection::prepareUser(const QString& sqliteSql, const QVariantList& 
     int rc = SQLITE_OK;
     int code = SQLITE_OK;
     QString message;
+    CallerGuard guard{&m_linkObjects};
     const auto prepare = [&] {
         sqlite3_finalize(raw);
         raw = nullptr;
-        sqlite3_set_authorizer(m_db, guardCallerStatement, &m_linkObjects);
+        sqlite3_set_authorizer(m_db, guardCallerStatement, &guard);
         rc = sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()), &raw, &tail);
         sqlite3_set_authorizer(m_db, nullptr, nullptr);
         code = sqlite3_extended_errcode(m_db);
@@ -452,8 +454,10 @@ Statement Connection::prepareUser(const QString& sqliteSql, const QVariantList& 
     while (rc != SQLITE_OK && suppliesLackingCollation(m_db, message))
         prepare();
     if (rc != SQLITE_OK) {
-        const MappedError mapped = mapSqliteError(code, message, jetSql, m_path, m_db);
         sqlite3_finalize(raw);
+        if (!guard.refusedCatalogueTable.isEmpty())
+            raise(err::OperationNotSupported, catalogueTableKeptText(guard.refusedCatalogueTable), sourceName);
+        const MappedError mapped = mapSqliteError(code, message, jetSql, m_path, m_db);
         // A stored query whose text could not be made usable raises its own
         // error (a syntax error), not "cannot find the input table".
         if (message.startsWith(QLatin1String("no such table:")))
@@ -470,7 +474,7 @@ Statement Connection::prepareUser(const QString& sqliteSql, const QVariantList& 
         }
     }
     sqlite3_finalize(raw);
-    sqlite3_set_authorizer(m_db, guardCallerStatement, &m_linkObjects);
+    sqlite3_set_authorizer(m_db, guardCallerStatement, &guard);
     Statement statement = [&] {
         try {
             return Statement(m_db, sqliteSql, sourceName, jetSql);
@@ -484,6 +488,8 @@ Statement Connection::prepareUser(const QString& sqliteSql, const QVariantList& 
     if (expected != params.size())
         raiseStandard(err::TooFewParameters, sourceName, QString::number(expected));
     statement.bind(params);
+    if (writesCatalogueLists)
+        *writesCatalogueLists = guard.writesCatalogueLists;
     return statement;
 }
 
@@ -546,6 +552,8 @@ std::vector<TableEntry> Connection::readTableEntries()
             entry.local = (entry.attributes & dbAttachedTable) == 0;
             if (entry.local && !existing.contains(entry.name.toLower()))
                 continue; // the table went by other means
+            if (catalogueTableNamed(entry.name))
+                continue; // the name is the catalogue table's, listed as the file holds it
             listed.insert(entry.name.toLower());
             catalogued.push_back(std::move(entry));
         }
@@ -572,7 +580,8 @@ std::vector<QueryEntry> Connection::readQueryEntries()
     if (!hasTable(QStringLiteral("main"), QStringLiteral("MSysVtyQueries")))
         return entries;
     for (const QVariantList& row : rows(QStringLiteral("SELECT Name, SQL FROM MSysVtyQueries ORDER BY Seq")))
-        entries.push_back({row.at(0).toString(), row.at(1).toString()});
+        if (const QString name = row.at(0).toString(); !catalogueTableNamed(name)) // the name is the table's
+            entries.push_back({name, row.at(1).toString()});
     return entries;
 }
 
@@ -795,6 +804,32 @@ void Connection::changeCatalogue(const std::function<void()>& change)
     catalogueChanged();
 }
 
+QStringList Connection::catalogueNamesTaken()
+{
+    QStringList taken;
+    for (const QString& list : {QStringLiteral("MSysVtyTables"), QStringLiteral("MSysVtyQueries")})
+        if (hasTable(QStringLiteral("main"), list))
+            for (const QVariantList& row : rows(QStringLiteral("SELECT Name FROM main.%1 WHERE Name COLLATE NOCASE IN "
+                                                               "('MSysVtyTables', 'MSysVtyFields', 'MSysVtyQueries')")
+                                                    .arg(list)))
+                taken << list + QLatin1Char('|') + row.at(0).toString();
+    return taken;
+}
+
+void Connection::writeCatalogueLists(const std::function<void()>& write, const char* sourceName)
+{
+    // Compared with what the lists held before: a row a file already holds
+    // under such a name (written by other means) is no query or link, and
+    // refuses no write of another row.
+    const QStringList before = catalogueNamesTaken();
+    changeCatalogue([&] {
+        write();
+        for (const QString& row : catalogueNamesTaken())
+            if (!before.contains(row))
+                refuseCatalogueName(row.section(QLatin1Char('|'), 1), sourceName);
+    });
+}
+
 ColumnInfo Connection::columnInfo(const QString& schema, const QString& table, const QString& column, const QString& declaredType)
 {
     const QString key = table.toLower() + QLatin1Char('|') + column.toLower();
@@ -845,6 +880,7 @@ QHash<QString, ColumnInfo> Connection::fileColumnInfo(const QString& filePath, c
 
 void Connection::installQuery(const QString& name, const QString& jetSql)
 {
+    refuseCatalogueName(name, source::QueryDef);
     dropQueryObject(name);
     m_installedQueries.insert(name.toLower(), jetSql);
     if (jetSql.trimmed().isEmpty())
@@ -1164,6 +1200,7 @@ ObjectKind Connection::sourceKind(const LinkedFile& file, const QString& table)
 
 void Connection::installLink(const TableEntry& link, bool checkSource)
 {
+    refuseCatalogueName(link.name, source::TableDef);
     const QString path = resolveLinkFile(link.connect, err::FileNotFound);
     LinkedFile& file = linkedFile(path);
     file.lastUse = ++m_useCounter;

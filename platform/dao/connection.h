@@ -119,8 +119,12 @@ public:
     std::vector<QVariantList> rows(const QString& sql, const QVariantList& params = {}, const char* sourceName = "DAO.Database");
 
     // A statement from a caller: Jet SQL already translated; links it names
-    // are made usable, one statement only, bound parameters.
-    Statement prepareUser(const QString& sqliteSql, const QVariantList& params, const char* sourceName, const QString& jetSql);
+    // are made usable, one statement only, bound parameters. A drop, a make
+    // or an alter of a catalogue table is refused (3251, naming it);
+    // `writesCatalogueLists` tells whether it writes rows of the catalogue's
+    // lists (run them through writeCatalogueLists).
+    Statement prepareUser(const QString& sqliteSql, const QVariantList& params, const char* sourceName, const QString& jetSql,
+                          bool* writesCatalogueLists = nullptr);
     int changes() const;
     int transactionState() const; // 0 none, 1 read, 2 write (SQLITE_TXN_*)
 
@@ -172,6 +176,12 @@ public:
     // transaction, inside a write the user waits for, it is a transaction
     // level of its own that takes the write lock first (transactionlevels.h).
     void changeCatalogue(const std::function<void()>& change);
+    // Runs a caller's write of rows of the catalogue's lists (a statement, a
+    // recordset's update) inside a savepoint of its own: where it leaves a
+    // row under the name of a catalogue table that was not there before,
+    // which no query or link takes (catalogueTableNamed), it is refused
+    // (3012, naming it) and nothing of it stays.
+    void writeCatalogueLists(const std::function<void()>& write, const char* sourceName);
     // After DDL run as SQL: new tables join the catalogue in creation order,
     // dropped ones leave it.
     void registerNewTables();
@@ -244,6 +254,9 @@ private:
     void loadDatabaseObjects();
     std::vector<TableEntry> readTableEntries();
     std::vector<QueryEntry> readQueryEntries();
+    // The rows of the catalogue's lists under the name of a catalogue table,
+    // each as "<list>|<name>".
+    QStringList catalogueNamesTaken();
     // Before each statement of a caller: after another connection's commit,
     // the catalogue is read again and the link objects that went go.
     void refreshIfChangedElsewhere();

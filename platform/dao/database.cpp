@@ -263,12 +263,19 @@ void Database::execute(const QString& sql, const QVariantList& parameters, int o
     const QString keyword = detail::firstKeyword(translated);
     if (!statements.contains(keyword))
         raiseStandard(3129, source::Database);
-    detail::Statement statement = m_connection->prepareUser(translated, parameters, source::Database, sql);
+    bool writesCatalogueLists = false;
+    detail::Statement statement = m_connection->prepareUser(translated, parameters, source::Database, sql, &writesCatalogueLists);
     if (sqlite3_stmt_readonly(statement.get()) && statement.columnCount() > 0)
         raiseStandard(err::CannotExecuteSelect, source::Database);
-    while (statement.step()) {
-    }
-    m_recordsAffected = m_connection->changes();
+    const auto run = [&] {
+        while (statement.step()) {
+        }
+        m_recordsAffected = m_connection->changes();
+    };
+    if (writesCatalogueLists)
+        m_connection->writeCatalogueLists(run, source::Database);
+    else
+        run();
     if (keyword == QLatin1String("create") || keyword == QLatin1String("drop") || keyword == QLatin1String("alter"))
         m_connection->registerNewTables();
 }
@@ -308,6 +315,7 @@ std::shared_ptr<QueryDef> Database::createQueryDef(const QString& name, const QS
     m_connection->requireOpen(source::Database);
     if (name.trimmed().isEmpty())
         raiseStandard(err::InvalidArgument, source::Database);
+    refuseCatalogueName(name, source::Database);
     if (m_connection->readOnly())
         raiseStandard(err::ReadOnly, source::Database);
     if (!m_connection->existingObject(name).isEmpty())

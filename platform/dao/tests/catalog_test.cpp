@@ -990,3 +990,193 @@ TEST(Catalog, QueriesWrittenIntoATableWithoutRowIdsAreRead)
     db->execute(QStringLiteral("DELETE FROM MSysVtyQueries WHERE Name = 'q_new'"));
     EXPECT_EQ(errorOf([&] { rowsOf(QStringLiteral("q_new")); }), err::InputTableNotFound);
 }
+
+namespace {
+
+// The description of the Jet error a call raises; empty when it succeeds.
+QString descriptionOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const DaoError& e) {
+        return e.description();
+    }
+    return {};
+}
+
+int rowsOf(Database& db, const QString& source)
+{
+    return db.openRecordset(source)->recordCount();
+}
+
+} // namespace
+
+// No stored query or link takes the name of a catalogue table (in any
+// letter case): its view would stand in the table's place for every
+// statement naming it, the layer's own reads of the catalogue among them.
+// It is refused where it is made, through the layer or as a caller's row of
+// the catalogue's lists, saying so in the language of messages, and nothing
+// of it stays.
+TEST(Catalog, NoQueryOrLinkTakesTheNameOfACatalogueTable)
+{
+    vty::ui::setMessageLanguage([] { return vty::ui::Language::German; });
+    const auto guard = qScopeGuard([] { vty::ui::setMessageLanguage({}); });
+    auto db = reopenedCodebook(QStringLiteral("catalog_takennames"));
+    const QString connect = QStringLiteral(";DATABASE=") + QFileInfo(db->name()).absolutePath() + QStringLiteral("/QK1919.mdb");
+    const QStringList queries = db->queryDefs().names();
+    const QStringList tables = db->tableDefs().names();
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"MSysVtyQueries", [&] { db->createQueryDef(QStringLiteral("MSysVtyQueries"), QStringLiteral("SELECT 1 AS Name")); }},
+        {"msysvtytables", [&] { db->createQueryDef(QStringLiteral("msysvtytables"), QStringLiteral("SELECT 1 AS Name")); }},
+        {"MSYSVTYFIELDS",
+         [&] {
+             auto link = db->createTableDef(QStringLiteral("MSYSVTYFIELDS"));
+             link->setConnect(connect);
+             link->setSourceTableName(QStringLiteral("QK1919_1"));
+             db->tableDefs().append(link);
+         }},
+        {"MSysVtyQueries",
+         [&] { db->execute(QStringLiteral("INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('MSysVtyQueries', 900, 'SELECT 1 AS x')")); }},
+        {"MSysVtyTables", [&] { db->execute(QStringLiteral("UPDATE MSysVtyQueries SET Name = 'MSysVtyTables' WHERE Name = 'q'")); }},
+        {"msysvtyfields",
+         [&] {
+             db->execute(QStringLiteral("INSERT INTO MSysVtyTables(Name, Seq, Attributes, Connect, SourceTableName) "
+                                        "VALUES('msysvtyfields', 900, ?, ?, 'QK1919_1')"),
+                         QVariantList{dbAttachedTable, connect});
+         }},
+        {"MSysVtyQueries",
+         [&] {
+             auto rs = db->openRecordset(QStringLiteral("SELECT * FROM MSysVtyQueries"));
+             rs->addNew();
+             rs->setValue(QStringLiteral("Name"), QStringLiteral("MSysVtyQueries"));
+             rs->setValue(QStringLiteral("Seq"), 900);
+             rs->setValue(QStringLiteral("SQL"), QStringLiteral("SELECT 1 AS x"));
+             rs->update();
+         }},
+        {"MSysVtyQueries", [&] { ReadSession::on(*db)->defineQuery(QStringLiteral("MSysVtyQueries"), QStringLiteral("SELECT 1 AS x")); }},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        EXPECT_EQ(errorOf(c.make), err::ObjectExists) << c.name;
+        EXPECT_EQ(descriptionOf(c.make), QStringLiteral("Der Name '%1' ist der einer Tabelle des eigenen Katalogs der Datenbank: keine "
+                                                        "gespeicherte Abfrage und keine Verknüpfung kann ihn tragen.")
+                                             .arg(name))
+            << c.name;
+        EXPECT_EQ(db->queryDefs().names(), queries) << c.name;
+        EXPECT_EQ(db->tableDefs().names(), tables) << c.name;
+        EXPECT_EQ(db->tableDefs().item(name)->attributes(), dbSystemObject) << c.name;
+        EXPECT_EQ(rowsOf(*db, QStringLiteral("SELECT * FROM MSysVtyQueries")), queries.size()) << c.name;
+        EXPECT_EQ(rowsOf(*db, QStringLiteral("SELECT * FROM q")), 6) << c.name;
+    }
+    db->close();
+    // A database without the catalogue tables yet, which the first query
+    // or link would make.
+    const QString plain = fixture::folder(QStringLiteral("catalog_takennames_plain")) + QStringLiteral("/plain.db");
+    runPastTheLayer(plain, QStringLiteral("CREATE TABLE t(x INTEGER)"));
+    auto other = DBEngine::instance().openDatabase(plain);
+    EXPECT_EQ(errorOf([&] { other->createQueryDef(QStringLiteral("MSysVtyQueries"), QStringLiteral("SELECT 1 AS Name")); }),
+              err::ObjectExists);
+    EXPECT_EQ(other->tableDefs().names(), QStringList{QStringLiteral("t")});
+    EXPECT_EQ(other->queryDefs().count(), 0);
+    other->close();
+}
+
+// A file that already holds rows of the catalogue's lists under the names
+// of catalogue tables (written by other means): they are no queries or
+// links, the names are the tables'. Each statement naming one reads the
+// table, also after a change of the catalogue, and a write of another row
+// of the lists goes through.
+TEST(Catalog, ARowUnderTheNameOfACatalogueTableIsNoQueryOrLink)
+{
+    QString path;
+    QStringList queries;
+    {
+        auto made = fixture::codebook(QStringLiteral("catalog_takenrows"));
+        path = made->name();
+        queries = made->queryDefs().names();
+        made->close();
+    }
+    const QString connect = QStringLiteral(";DATABASE=") + QFileInfo(path).absolutePath() + QStringLiteral("/QK1919.mdb");
+    runPastTheLayer(path, QStringLiteral("INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('MSysVtyQueries', 900, 'SELECT 1 AS Name'), "
+                                         "('msysvtytables', 901, 'SELECT 1 AS Name'); "
+                                         "INSERT INTO MSysVtyTables(Name, Seq, Attributes, Connect, SourceTableName) "
+                                         "VALUES('MSysVtyFields', 900, %1, '%2', 'QK1919_1');")
+                              .arg(dbAttachedTable)
+                              .arg(connect));
+    const int rows = queries.size() + 2;
+    for (const bool readOnly : {false, true}) {
+        auto db = DBEngine::instance().openDatabase(path, false, readOnly);
+        EXPECT_EQ(db->queryDefs().names(), queries) << readOnly;
+        for (const char* table : {"MSysVtyTables", "MSysVtyFields", "MSysVtyQueries"}) {
+            EXPECT_EQ(db->objectKind(QString::fromLatin1(table)), ObjectKind::Table) << table;
+            EXPECT_EQ(db->tableDefs().item(QString::fromLatin1(table))->attributes(), dbSystemObject) << table;
+        }
+        EXPECT_EQ(rowsOf(*db, QStringLiteral("SELECT * FROM MSysVtyQueries")), rows) << readOnly;
+        EXPECT_EQ(errorOf([&] { rowsOf(*db, QStringLiteral("SELECT TableName, Name FROM MSysVtyFields")); }), 0) << readOnly;
+        if (!readOnly) {
+            db->createQueryDef(QStringLiteral("q_new"), QStringLiteral("SELECT 1 AS x"));
+            db->execute(QStringLiteral("INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('q_two', 902, 'SELECT 2 AS x')"));
+            EXPECT_EQ(rowsOf(*db, QStringLiteral("SELECT * FROM q_new")), 1);
+            EXPECT_EQ(rowsOf(*db, QStringLiteral("SELECT * FROM q_two")), 1);
+            EXPECT_EQ(rowsOf(*db, QStringLiteral("SELECT * FROM MSysVtyQueries")), rows + 2);
+            db->execute(QStringLiteral("DELETE FROM MSysVtyQueries WHERE Name IN ('q_new', 'q_two')"));
+        }
+        EXPECT_EQ(rowsOf(*db, QStringLiteral("SELECT * FROM q")), 6) << readOnly;
+        db->close();
+    }
+    auto session = ReadSession::open(path);
+    qint64 read = 0;
+    session->scan(QStringLiteral("SELECT Name FROM MSysVtyQueries"), {}, [&](const ScanRow&) { return ++read > 0; });
+    EXPECT_EQ(read, rows);
+}
+
+// A caller's statement that would drop, make anew or alter a catalogue
+// table is refused, naming the table in the language of messages (a drop
+// would lose the lists of the file's tables, links and queries, another
+// table would be read as them); the table stays with every row.
+TEST(Catalog, AStatementDropsMakesOrAltersNoCatalogueTable)
+{
+    auto db = reopenedCodebook(QStringLiteral("catalog_keeptables"));
+    const QStringList queries = db->queryDefs().names();
+    const QStringList tables = db->tableDefs().names();
+    const int fields = rowsOf(*db, QStringLiteral("SELECT * FROM MSysVtyFields"));
+    const struct {
+        const char* sql;
+        const char* table;
+    } statements[] = {
+        {"DROP TABLE MSysVtyQueries", "MSysVtyQueries"},
+        {"DROP TABLE msysvtytables", "MSysVtyTables"},
+        {"DROP TABLE [MSysVtyFields]", "MSysVtyFields"},
+        {"ALTER TABLE MSysVtyQueries RENAME TO queries", "MSysVtyQueries"},
+        {"ALTER TABLE MSysVtyTables ADD COLUMN Extra INTEGER", "MSysVtyTables"},
+        {"CREATE TABLE MSysVtyFields(Name TEXT)", "MSysVtyFields"},
+        {"CREATE TEMP TABLE MSysVtyQueries(Name TEXT, Seq INTEGER, SQL TEXT)", "MSysVtyQueries"},
+        {"CREATE TEMP VIEW MSYSVTYTABLES AS SELECT 1 AS Name", "MSysVtyTables"},
+    };
+    const auto guard = qScopeGuard([] { vty::ui::setMessageLanguage({}); });
+    for (const vty::ui::Language language : {vty::ui::Language::English, vty::ui::Language::German}) {
+        vty::ui::setMessageLanguage([language] { return language; });
+        for (const auto& s : statements) {
+            const auto run = [&] { db->execute(QString::fromLatin1(s.sql)); };
+            EXPECT_EQ(errorOf(run), err::OperationNotSupported) << s.sql;
+            EXPECT_EQ(descriptionOf(run),
+                      vty::ui::byLanguage(language,
+                                          QStringLiteral("The table '%1' belongs to the database's own catalogue of its tables, fields "
+                                                         "and queries: a statement cannot drop, make or alter it."),
+                                          QStringLiteral("Die Tabelle '%1' gehört zum eigenen Katalog der Datenbank, der ihre Tabellen, "
+                                                         "Felder und Abfragen verzeichnet: eine Anweisung kann sie weder löschen noch "
+                                                         "anlegen noch ändern."))
+                          .arg(QString::fromLatin1(s.table)))
+                << s.sql;
+            EXPECT_EQ(db->queryDefs().names(), queries) << s.sql;
+            EXPECT_EQ(db->tableDefs().names(), tables) << s.sql;
+            EXPECT_EQ(rowsOf(*db, QStringLiteral("SELECT * FROM MSysVtyQueries")), queries.size()) << s.sql;
+            EXPECT_EQ(rowsOf(*db, QStringLiteral("SELECT * FROM MSysVtyFields")), fields) << s.sql;
+            EXPECT_EQ(rowsOf(*db, QStringLiteral("SELECT * FROM q")), 6) << s.sql;
+        }
+    }
+    db->close();
+}
