@@ -433,13 +433,62 @@ Statement Connection::prepareUser(const QString& sqliteSql, const QVariantList& 
     settleTransaction();
     refreshIfChangedElsewhere();
     makeObjectsUsable(sqliteSql);
+    CallerGuard guard{&m_linkObjects};
+    prepareGuarded(sqliteSql, sourceName, jetSql, guard);
+    sqlite3_set_authorizer(m_db, guardCallerStatement, &guard);
+    Statement statement = [&] {
+        try {
+            return Statement(m_db, sqliteSql, sourceName, jetSql);
+        } catch (...) {
+            sqlite3_set_authorizer(m_db, nullptr, nullptr);
+            throw;
+        }
+    }();
+    sqlite3_set_authorizer(m_db, nullptr, nullptr);
+    const int expected = sqlite3_bind_parameter_count(statement.get());
+    if (expected != params.size())
+        raiseStandard(err::TooFewParameters, sourceName, QString::number(expected));
+    statement.bind(params);
+    if (writesCatalogueLists)
+        *writesCatalogueLists = guard.writesCatalogueLists;
+    return statement;
+}
+
+void Connection::prepareStoredQuery(const QString& name)
+{
+    requireOpen(source::Database);
+    settleTransaction();
+    refreshIfChangedElsewhere();
+    // What a statement naming it reads under the name: a link, or the
+    // connection's own query, before a stored query (makeObjectsUsable).
+    const Catalogue& catalogue = this->catalogue();
+    const TableEntry* link = catalogue.table(name);
+    const QueryEntry* query = catalogue.query(name);
+    if (!query || (link && !link->local) || m_ownObjects.contains(name.toLower())) {
+        prepareUser(QStringLiteral("SELECT * FROM %1").arg(quoteSqlIdentifier(name)), {}, source::Database, name);
+        return;
+    }
+    const QueryEntry stored = *query;
+    const QString sql = viewSqlOf(stored.sql);
+    if (sql.isEmpty()) // kept as text only: no statement reads it
+        raiseStandard(err::InputTableNotFound, source::Database, stored.name);
+    refuseNul(sql, source::QueryDef);
+    makeObjectsUsable(sql);
+    CallerGuard guard{&m_linkObjects};
+    // Its view takes no parameter: a text that asks for one is refused where
+    // the view is made.
+    if (prepareGuarded(sql, source::Database, stored.sql, guard) > 0)
+        raiseStandard(err::SyntaxErrorInExpression, source::QueryDef, stored.sql);
+}
+
+int Connection::prepareGuarded(const QString& sqliteSql, const char* sourceName, const QString& jetSql, CallerGuard& guard)
+{
     const QByteArray text = utf8(sqliteSql);
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
     int rc = SQLITE_OK;
     int code = SQLITE_OK;
     QString message;
-    CallerGuard guard{&m_linkObjects};
     const auto prepare = [&] {
         sqlite3_finalize(raw);
         raw = nullptr;
@@ -473,24 +522,9 @@ Statement Connection::prepareUser(const QString& sqliteSql, const QVariantList& 
             raiseStandard(3142, sourceName);
         }
     }
+    const int parameters = sqlite3_bind_parameter_count(raw);
     sqlite3_finalize(raw);
-    sqlite3_set_authorizer(m_db, guardCallerStatement, &guard);
-    Statement statement = [&] {
-        try {
-            return Statement(m_db, sqliteSql, sourceName, jetSql);
-        } catch (...) {
-            sqlite3_set_authorizer(m_db, nullptr, nullptr);
-            throw;
-        }
-    }();
-    sqlite3_set_authorizer(m_db, nullptr, nullptr);
-    const int expected = sqlite3_bind_parameter_count(statement.get());
-    if (expected != params.size())
-        raiseStandard(err::TooFewParameters, sourceName, QString::number(expected));
-    statement.bind(params);
-    if (writesCatalogueLists)
-        *writesCatalogueLists = guard.writesCatalogueLists;
-    return statement;
+    return parameters;
 }
 
 // ------------------------------------------------------------- savepoints
@@ -878,43 +912,40 @@ QHash<QString, ColumnInfo> Connection::fileColumnInfo(const QString& filePath, c
 
 // --------------------------------------------------------- stored queries
 
-void Connection::installQuery(const QString& name, const QString& jetSql)
+QString Connection::viewSqlOf(const QString& jetSql)
 {
-    refuseCatalogueName(name, source::QueryDef);
-    dropQueryObject(name);
-    m_installedQueries.insert(name.toLower(), jetSql);
     if (jetSql.trimmed().isEmpty())
-        return;
-    QString sql;
-    try {
-        sql = translateJetSql(jetSql).trimmed();
-    } catch (const DaoError&) {
-        m_installedQueries.remove(name.toLower());
-        throw;
-    }
+        return {};
+    QString sql = translateJetSql(jetSql).trimmed();
     while (sql.endsWith(QLatin1Char(';')))
         sql = sql.chopped(1).trimmed();
     const QString keyword = firstKeyword(sql);
     if (keyword != QLatin1String("select") && keyword != QLatin1String("transform"))
-        return; // an action query is kept as text only
+        return {};
+    // One statement only: a second one would be dropped without a word.
+    bool ended = false;
+    for (const SqlToken& t : tokenizeSql(sql, false)) {
+        if (t.isPunct(";"))
+            ended = true;
+        else if (ended && t.kind != SqlToken::Space)
+            raiseStandard(3142, source::QueryDef);
+    }
+    return sql;
+}
+
+void Connection::installQuery(const QString& name, const QString& jetSql)
+{
+    refuseCatalogueName(name, source::QueryDef);
+    dropQueryObject(name);
+    const QString sql = viewSqlOf(jetSql);
+    m_installedQueries.insert(name.toLower(), jetSql);
+    if (sql.isEmpty())
+        return; // an empty text, or an action query, is kept as text only
     sqlite3_set_authorizer(m_db, denyConfigurationChanges, nullptr);
     try {
-        // One statement only: a second one would be dropped without a word.
-        bool ended = false;
-        for (const SqlToken& t : tokenizeSql(sql, false)) {
-            if (t.isPunct(";"))
-                ended = true;
-            else if (ended && t.kind != SqlToken::Space) {
-                sqlite3_set_authorizer(m_db, nullptr, nullptr);
-                m_installedQueries.remove(name.toLower());
-                raiseStandard(3142, source::QueryDef);
-            }
-        }
         exec(QStringLiteral("CREATE TEMP VIEW %1 AS %2").arg(quoteSqlIdentifier(name), sql), {}, source::QueryDef);
         madeTempObject(name);
-    } catch (const DaoError& e) {
-        if (e.number() == 3142)
-            throw;
+    } catch (const DaoError&) {
         sqlite3_set_authorizer(m_db, nullptr, nullptr);
         m_installedQueries.remove(name.toLower());
         raiseStandard(err::SyntaxErrorInExpression, source::QueryDef, jetSql);

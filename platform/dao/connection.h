@@ -51,6 +51,7 @@ struct QueryEntry {
 };
 
 struct ContentsVersion; // of a database: its file's and its write-ahead log's
+struct CallerGuard;     // safeopen.h
 
 // The catalogue of a database, read once: its stored queries, its tables
 // and links (TableDefs' order), and the tables and views of its file's own
@@ -125,6 +126,14 @@ public:
     // lists (run them through writeCatalogueLists).
     Statement prepareUser(const QString& sqliteSql, const QVariantList& params, const char* sourceName, const QString& jetSql,
                           bool* writesCatalogueLists = nullptr);
+    // A stored query made ready to run as a statement naming it runs it
+    // (what it names made usable), reading no row and making no view of
+    // it: its text translated and prepared on its own. Raises what that
+    // statement would raise; a text that asks for a parameter, which its
+    // view would not take, is refused as where the view is made (3075).
+    // Costs the query's own text, whatever the number of queries and views
+    // of the connection.
+    void prepareStoredQuery(const QString& name);
     int changes() const;
     int transactionState() const; // 0 none, 1 read, 2 write (SQLITE_TXN_*)
 
@@ -251,6 +260,15 @@ private:
     // The layer made a temporary object of that name, or dropped one.
     void madeTempObject(const QString& name);
     void droppedTempObject(const QString& name);
+    // Prepares a caller's statement (already translated) under the guard of
+    // callers' statements and finalizes it: raises what it would raise, one
+    // statement only. Returns the number of parameters it asks for.
+    int prepareGuarded(const QString& sqliteSql, const char* sourceName, const QString& jetSql, CallerGuard& guard);
+    // The SQLite text a stored query's view is made of: its Jet text
+    // translated, one statement (3142 for a second); empty for a text kept
+    // as text only (an empty one, an action query). Raises the translator's
+    // error.
+    static QString viewSqlOf(const QString& jetSql);
     void loadDatabaseObjects();
     std::vector<TableEntry> readTableEntries();
     std::vector<QueryEntry> readQueryEntries();

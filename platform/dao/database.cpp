@@ -244,6 +244,15 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& source, const 
     return std::unique_ptr<Recordset>(new Recordset(std::move(impl)));
 }
 
+void Database::prepareStoredQuery(const QString& name)
+{
+    const detail::LayerCall call;
+    openAnewIfReplaced();
+    m_connection->requireOpen(source::Database);
+    const detail::ReadingCall reading;
+    m_connection->prepareStoredQuery(name);
+}
+
 void Database::execute(const QString& sql, int options)
 {
     execute(sql, {}, options);

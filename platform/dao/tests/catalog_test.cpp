@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -748,6 +749,56 @@ std::shared_ptr<Database> reopenedCodebook(const QString& folderName)
 }
 
 } // namespace
+
+// A stored query made ready to run without a view of its own raises what a
+// statement naming it raises (the statement makes its view), for every kind
+// of text a file may hold: one that runs (over a link, through another
+// query), malformed SQL, a field or table none is there, a parameter, a
+// second statement, an action query, an empty text, a text over a query
+// that cannot run, a query naming itself, an unknown function. No view of
+// it is made.
+TEST(Catalog, AStoredQueryMadeReadyWithoutAViewRaisesWhatAStatementNamingItRaises)
+{
+    const struct {
+        const char* name;
+        const char* sql;
+    } queries[] = {
+        {"runs", "SELECT QK1919_1.dt_CaseID, tkey_Study.id_StudyNo FROM QK1919_1, tkey_Study"},
+        {"through", "SELECT * FROM stat WHERE VAR = 'a'"},
+        {"malformed", "SELECT FROM WHERE (("},
+        {"nofield", "SELECT dt_Gone FROM tkey_Study"},
+        {"notable", "SELECT * FROM tkey_Gone"},
+        {"parameter", "PARAMETERS which Text; SELECT * FROM tkey_Study WHERE id_StudyNo = which"},
+        {"placeholder", "SELECT * FROM tkey_Study WHERE id_StudyNo = ?"},
+        {"two", "SELECT 1 AS x; SELECT 2 AS y"},
+        {"action", "DELETE FROM tkey_Study"},
+        {"empty", ""},
+        {"overbroken", "SELECT * FROM malformed"},
+        {"itself", "SELECT * FROM itself"},
+        {"nofunction", "SELECT NoSuchFunction(id_StudyNo) FROM tkey_Study"},
+        {"linkedfile", "SELECT * FROM vty_f1.QK1919_1"},
+    };
+    auto db = reopenedCodebook(QStringLiteral("catalog_readyqueries"));
+    int seq = 900;
+    for (const auto& q : queries)
+        db->execute(QStringLiteral("INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES(?, ?, ?)"),
+                    QVariantList{QString::fromLatin1(q.name), ++seq, *q.sql ? QVariant(QString::fromLatin1(q.sql)) : QVariant()});
+    std::set<int> raised;
+    for (const auto& q : queries) {
+        const QString name = QString::fromLatin1(q.name);
+        vty::test::StatementCount views{(QStringLiteral("CREATE TEMP VIEW \"") + name + QLatin1Char('"')).toUtf8()};
+        const int ready = errorOf([&] { db->prepareStoredQuery(name); });
+        EXPECT_EQ(views.count(), 0) << q.name;
+        const int named = errorOf([&] {
+            db->openRecordset(QStringLiteral("SELECT * FROM [%1] WHERE 1 = 0").arg(name), dbOpenForwardOnly);
+        });
+        EXPECT_EQ(ready, named) << q.name;
+        raised.insert(ready);
+    }
+    EXPECT_GE(raised.size(), 6u) << "the texts raise as many kinds of error";
+    EXPECT_EQ(errorOf([&] { db->prepareStoredQuery(QStringLiteral("QK1919_2")); }), 0) << "a link is read under its name";
+    EXPECT_EQ(errorOf([&] { db->prepareStoredQuery(QStringLiteral("nothing")); }), err::InputTableNotFound);
+}
 
 // The catalogue is read again only where it may have changed: rows written
 // into any other table, one commit each or many in a transaction, with
