@@ -1044,17 +1044,6 @@ TEST(Catalog, QueriesWrittenIntoATableWithoutRowIdsAreRead)
 
 namespace {
 
-// The description of the Jet error a call raises; empty when it succeeds.
-QString descriptionOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const DaoError& e) {
-        return e.description();
-    }
-    return {};
-}
-
 int rowsOf(Database& db, const QString& source)
 {
     return db.openRecordset(source)->recordCount();
@@ -1111,8 +1100,9 @@ TEST(Catalog, NoQueryOrLinkTakesTheNameOfACatalogueTable)
     };
     for (const auto& c : cases) {
         const QString name = QString::fromLatin1(c.name);
-        EXPECT_EQ(errorOf(c.make), err::ObjectExists) << c.name;
-        EXPECT_EQ(descriptionOf(c.make), QStringLiteral("Der Name '%1' ist der einer Tabelle des eigenen Katalogs der Datenbank: keine "
+        const ErrorInfo refused = fixture::failureOf(c.make);
+        EXPECT_EQ(refused.number, err::ObjectExists) << c.name;
+        EXPECT_EQ(refused.description, QStringLiteral("Der Name '%1' ist der einer Tabelle des eigenen Katalogs der Datenbank: keine "
                                                         "gespeicherte Abfrage und keine Verknüpfung kann ihn tragen.")
                                              .arg(name))
             << c.name;
@@ -1211,9 +1201,9 @@ TEST(Catalog, AStatementDropsMakesOrAltersNoCatalogueTable)
     for (const vty::ui::Language language : {vty::ui::Language::English, vty::ui::Language::German}) {
         vty::ui::setMessageLanguage([language] { return language; });
         for (const auto& s : statements) {
-            const auto run = [&] { db->execute(QString::fromLatin1(s.sql)); };
-            EXPECT_EQ(errorOf(run), err::OperationNotSupported) << s.sql;
-            EXPECT_EQ(descriptionOf(run),
+            const ErrorInfo refused = fixture::failureOf([&] { db->execute(QString::fromLatin1(s.sql)); });
+            EXPECT_EQ(refused.number, err::OperationNotSupported) << s.sql;
+            EXPECT_EQ(refused.description,
                       vty::ui::byLanguage(language,
                                           QStringLiteral("The table '%1' belongs to the database's own catalogue of its tables, fields "
                                                          "and queries: a statement cannot drop, make or alter it."),
