@@ -216,7 +216,7 @@ std::shared_ptr<Connection> Connection::create(const QString& path, std::shared_
     connection->configure();
     connection->waitForLocksByWhatItDoes();
     connection->ensureCatalogue();
-    connection->m_dataVersion = connection->scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+    connection->m_dataVersion = connection->dataVersion();
     return connection;
 }
 
@@ -380,6 +380,7 @@ void Connection::close()
         return;
     passNamedPoint("close");
     m_levels.close();
+    m_dataVersionStatement = Statement(); // no statement keeps the file open
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_sourceHold.reset();
@@ -661,7 +662,7 @@ const Connection::Catalogue& Connection::catalogue()
     // catalogue's tables, by whichever statement, is seen (onRowWritten).
     // Where such a write may go unseen, any row it writes counts: its total
     // changes moved.
-    const qint64 dataVersion = scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+    const qint64 dataVersion = this->dataVersion();
     const qint64 changes = sqlite3_total_changes64(m_db);
     if (m_catalogueRead.generation == m_catalogueGeneration && m_catalogueRead.dataVersion == dataVersion
         && (m_catalogueRead.everyRowWriteSeen || m_catalogueRead.changes == changes))
@@ -1011,12 +1012,21 @@ void Connection::loadDatabaseObjects()
                 throw;
         }
     }
-    m_dataVersion = scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+    m_dataVersion = dataVersion();
+}
+
+qint64 Connection::dataVersion()
+{
+    if (!m_dataVersionStatement)
+        m_dataVersionStatement = Statement(m_db, QStringLiteral("PRAGMA data_version"), source::Database);
+    const qint64 version = m_dataVersionStatement.step() ? m_dataVersionStatement.column(0).toLongLong() : -1;
+    m_dataVersionStatement.reset();
+    return version;
 }
 
 void Connection::refreshIfChangedElsewhere()
 {
-    const qint64 version = scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+    const qint64 version = dataVersion();
     if (version == m_dataVersion)
         return;
     m_dataVersion = version;

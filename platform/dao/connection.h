@@ -275,6 +275,10 @@ private:
     // The rows of the catalogue's lists under the name of a catalogue table,
     // each as "<list>|<name>".
     QStringList catalogueNamesTaken();
+    // PRAGMA data_version: another connection's commit into the file
+    // changes it. Asked before every statement of a caller and at every look
+    // at the catalogue, through one statement prepared once.
+    qint64 dataVersion();
     // Before each statement of a caller: after another connection's commit,
     // the catalogue is read again and the link objects that went go.
     void refreshIfChangedElsewhere();
@@ -318,6 +322,7 @@ private:
     std::shared_ptr<const ConnectionSettings> m_settings;
     TransactionLevels m_levels;
     qint64 m_dataVersion = -1;
+    Statement m_dataVersionStatement; // dataVersion's
     quint64 m_useCounter = 0;
     std::deque<LinkedFile> m_files; // stable references while it grows
     // Lower name -> the Jet text installed as a view; none for a view that

@@ -575,7 +575,10 @@ TEST(Catalog, AVirtualTableOrAGeneratedColumnIsNoTableOfTheFile)
         "'M_Gone', 0, 'CREATE VIRTUAL TABLE M_Gone USING vty_nowhere(a)'); PRAGMA writable_schema=OFF; "
         "CREATE TABLE G_Virtual(a INTEGER, z INTEGER GENERATED ALWAYS AS (length(printf('%.*c', 900000000, 'x'))) VIRTUAL); "
         "CREATE TABLE G_Stored(a INTEGER, z INTEGER GENERATED ALWAYS AS (a * 2) STORED); "
-        "CREATE TABLE P_Plain(a INTEGER, b TEXT);");
+        "CREATE TABLE G_Short(a INTEGER, \"z\"as(a + 1)); "
+        "CREATE TABLE G_Added(a INTEGER); ALTER TABLE G_Added ADD COLUMN z INTEGER As (a * 3) VIRTUAL; "
+        "CREATE TABLE P_Plain(a INTEGER, b TEXT); "
+        "CREATE TABLE P_Named([as] INTEGER, b_as TEXT, c REAL DEFAULT (CAST('1' AS REAL)));");
     runPastTheLayer(data, forms);
     runPastTheLayer(codebook, forms + QStringLiteral(" INSERT INTO MSysVtyTables(Name, Seq, Attributes, Connect, SourceTableName) VALUES"
                                          "('L_Text', 90, %1, ';DATABASE=%2', 'F_Text'), ('L_Gone', 91, %1, ';DATABASE=%2', 'M_Gone'), "
@@ -590,6 +593,8 @@ TEST(Catalog, AVirtualTableOrAGeneratedColumnIsNoTableOfTheFile)
     } cases[] = {
         {"F_Text", ObjectKind::VirtualTable},          {"m_gone", ObjectKind::VirtualTable},
         {"G_Virtual", ObjectKind::GeneratedColumns},   {"G_Stored", ObjectKind::GeneratedColumns},
+        {"G_Short", ObjectKind::GeneratedColumns},     {"G_Added", ObjectKind::GeneratedColumns},
+        {"P_Named", ObjectKind::Table},
         {"P_Plain", ObjectKind::Table},                {"L_Text", ObjectKind::LinkedVirtualTable},
         {"L_Gone", ObjectKind::LinkedVirtualTable},    {"L_Virtual", ObjectKind::LinkedGeneratedColumns},
         {"L_Stored", ObjectKind::LinkedGeneratedColumns}, {"L_Plain", ObjectKind::LinkedTable},
