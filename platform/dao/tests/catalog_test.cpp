@@ -761,7 +761,7 @@ std::shared_ptr<Database> reopenedCodebook(const QString& folderName)
 // query), malformed SQL, a field or table none is there, a parameter, a
 // second statement, an action query, an empty text, a text over a query
 // that cannot run, a query naming itself, an unknown function. No view of
-// it is made.
+// it is made, but where its own text names it.
 TEST(Catalog, AStoredQueryMadeReadyWithoutAViewRaisesWhatAStatementNamingItRaises)
 {
     const struct {
@@ -783,26 +783,36 @@ TEST(Catalog, AStoredQueryMadeReadyWithoutAViewRaisesWhatAStatementNamingItRaise
         {"nofunction", "SELECT NoSuchFunction(id_StudyNo) FROM tkey_Study"},
         {"linkedfile", "SELECT * FROM vty_f1.QK1919_1"},
     };
-    auto db = reopenedCodebook(QStringLiteral("catalog_readyqueries"));
-    int seq = 900;
-    for (const auto& q : queries)
-        db->execute(QStringLiteral("INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES(?, ?, ?)"),
-                    QVariantList{QString::fromLatin1(q.name), ++seq, *q.sql ? QVariant(QString::fromLatin1(q.sql)) : QVariant()});
+    QString path;
+    {
+        auto made = reopenedCodebook(QStringLiteral("catalog_readyqueries"));
+        int seq = 900;
+        for (const auto& q : queries)
+            made->execute(QStringLiteral("INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES(?, ?, ?)"),
+                          QVariantList{QString::fromLatin1(q.name), ++seq, *q.sql ? QVariant(QString::fromLatin1(q.sql)) : QVariant()});
+        path = made->name();
+        made->close();
+    }
     std::set<int> raised;
     for (const auto& q : queries) {
         const QString name = QString::fromLatin1(q.name);
+        // Counted on the connection opened after it.
         vty::test::StatementCount views{(QStringLiteral("CREATE TEMP VIEW \"") + name + QLatin1Char('"')).toUtf8()};
+        auto db = DBEngine::instance().openDatabase(path);
         const int ready = errorOf([&] { db->prepareStoredQuery(name); });
-        EXPECT_EQ(views.count(), 0) << q.name;
+        EXPECT_EQ(views.count(), qstrcmp(q.name, "itself") == 0 ? 1 : 0) << q.name;
         const int named = errorOf([&] {
             db->openRecordset(QStringLiteral("SELECT * FROM [%1] WHERE 1 = 0").arg(name), dbOpenForwardOnly);
         });
         EXPECT_EQ(ready, named) << q.name;
         raised.insert(ready);
+        db->close();
     }
     EXPECT_GE(raised.size(), 6u) << "the texts raise as many kinds of error";
+    auto db = DBEngine::instance().openDatabase(path);
     EXPECT_EQ(errorOf([&] { db->prepareStoredQuery(QStringLiteral("QK1919_2")); }), 0) << "a link is read under its name";
     EXPECT_EQ(errorOf([&] { db->prepareStoredQuery(QStringLiteral("nothing")); }), err::InputTableNotFound);
+    db->close();
 }
 
 // The catalogue is read again only where it may have changed: rows written
