@@ -11,6 +11,13 @@
 //   committed as one transaction (the assignments taken away untimed).
 // Each grows with what it writes, not with the catalogue: the codebooks with
 // more trees cost about what the sample costs.
+// Two more grow with the catalogue, which the statement after each reads
+// again (as after any rollback, and after any row of the catalogue's lists
+// a statement writes); what they add to it does not:
+// - an edit cancelled (its transaction rolled back) and a tree's stored
+//   query read after it: the rollback takes stock of the views SQLite kept;
+// - a stored query's row written by a statement and deleted again: the
+//   write is checked for a name of a catalogue table.
 #include "benchcodebooks.h"
 #include "dao.h"
 #include "qtbenchmain.h"
@@ -106,10 +113,44 @@ void BM_DropOf1000VariablesCommitted(benchmark::State& state)
     db->close();
 }
 
+// range(0): the category trees more. The sample's tree query is read once
+// before, so that its view is there when the edit's transaction begins.
+void BM_EditCancelledAndATreeQueryRead(benchmark::State& state)
+{
+    auto db = dao::DBEngine::instance().openDatabase(codebook(static_cast<int>(state.range(0))));
+    const QString treeQuery = QStringLiteral("SELECT Count(*) FROM qry_TopicVariable");
+    const qint64 rows = db->openRecordset(treeQuery)->value(0).toLongLong();
+    dao::Workspace& ws = dao::DBEngine::instance().workspace();
+    for (auto _ : state) {
+        ws.beginTrans();
+        db->execute(QStringLiteral("UPDATE tkey_Study SET dt_StudyDescription = 'cancelled'"));
+        ws.rollback();
+        if (db->openRecordset(treeQuery)->value(0).toLongLong() != rows) {
+            state.SkipWithError("the tree query read otherwise");
+            break;
+        }
+    }
+    db->close();
+}
+
+// range(0): the category trees more. The row written and deleted, each
+// statement its own commit.
+void BM_StoredQueryRowWrittenByAStatement(benchmark::State& state)
+{
+    auto db = dao::DBEngine::instance().openDatabase(codebook(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        db->execute(QStringLiteral("INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('qry_Written', 999999, 'SELECT 1 AS x')"));
+        db->execute(QStringLiteral("DELETE FROM MSysVtyQueries WHERE Name = 'qry_Written'"));
+    }
+    db->close();
+}
+
 } // namespace
 
 BENCHMARK(BM_CommitOfADescriptionEdit)->Arg(0)->Arg(1000)->Arg(2000)->Arg(10000)->Iterations(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DropOf1000VariablesCommitted)->Arg(0)->Arg(1000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditCancelledAndATreeQueryRead)->Arg(0)->Arg(1000)->Arg(10000)->Iterations(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoredQueryRowWrittenByAStatement)->Arg(0)->Arg(1000)->Arg(10000)->Iterations(100)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {

@@ -220,6 +220,7 @@ void TableDefs::append(const std::shared_ptr<TableDef>& table)
     auto connection = openConnection(m_connection, source::TableDefs);
     if (!table || table->m_appended)
         raiseStandard(err::InvalidOperation, source::TableDefs);
+    refuseCatalogueName(table->name(), source::TableDefs);
     if (connection->readOnly())
         raiseStandard(err::ReadOnly, source::TableDefs);
     if (!connection->existingObject(table->name()).isEmpty())

@@ -3,6 +3,7 @@
 #include "connection.h"
 #include "daoerror.h"
 #include "jetdialect.h"
+#include "messagelanguage.h"
 
 #include <QStringList>
 #include <sqlite3.h>
@@ -47,6 +48,38 @@ QString sqliteType(int type)
 bool holdsCatalogueLists(const char* table)
 {
     return table && (sqlite3_stricmp(table, "MSysVtyTables") == 0 || sqlite3_stricmp(table, "MSysVtyQueries") == 0);
+}
+
+std::optional<QString> catalogueTableNamed(const QString& name)
+{
+    for (const QString& table : {QStringLiteral("MSysVtyTables"), QStringLiteral("MSysVtyFields"), QStringLiteral("MSysVtyQueries")})
+        if (name.compare(table, Qt::CaseInsensitive) == 0)
+            return table;
+    return std::nullopt;
+}
+
+void refuseCatalogueName(const QString& name, const char* sourceName)
+{
+    if (!catalogueTableNamed(name))
+        return;
+    raise(err::ObjectExists,
+          ui::byLanguage(ui::messageLanguage(),
+                         QStringLiteral("The name '%1' is that of a table of the database's own catalogue: no stored query or link "
+                                        "can take it."),
+                         QStringLiteral("Der Name '%1' ist der einer Tabelle des eigenen Katalogs der Datenbank: keine gespeicherte "
+                                        "Abfrage und keine Verknüpfung kann ihn tragen."))
+              .arg(name),
+          sourceName);
+}
+
+QString catalogueTableKeptText(const QString& table)
+{
+    return ui::byLanguage(ui::messageLanguage(),
+                          QStringLiteral("The table '%1' belongs to the database's own catalogue of its tables, fields and queries: "
+                                         "a statement cannot drop, make or alter it."),
+                          QStringLiteral("Die Tabelle '%1' gehört zum eigenen Katalog der Datenbank, der ihre Tabellen, Felder und "
+                                         "Abfragen verzeichnet: eine Anweisung kann sie weder löschen noch anlegen noch ändern."))
+        .arg(table);
 }
 
 int createCatalogueTables(sqlite3* db)

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -88,5 +89,23 @@ private:
 // Whether a table of that name (in any letter case) is one the catalogue's
 // lists of tables, links and stored queries are read from.
 bool holdsCatalogueLists(const char* table);
+
+// The catalogue table that `name` names (in any letter case), spelled as
+// the catalogue makes it; nothing for any other name. No stored query or
+// link takes such a name: its view would stand in the table's place for
+// every statement that names it, the layer's own reads of the catalogue
+// among them. A row of the catalogue's lists under such a name (a file
+// written by other means) is no query or link: the name is the table's.
+std::optional<QString> catalogueTableNamed(const QString& name);
+
+// Refuses a stored query or link given the name of a catalogue table
+// (3012, saying so in the language of messages); nothing for any other name.
+void refuseCatalogueName(const QString& name, const char* sourceName);
+
+// Why a caller's statement may not drop, make or alter the catalogue table
+// (3251 with it), naming it, in the language of messages: its rows are the
+// layer's lists of the file's tables, fields and queries, which a file
+// without them, or with another table in their place, would lose.
+QString catalogueTableKeptText(const QString& table);
 
 } // namespace vty::dao

@@ -86,7 +86,7 @@ QString databasePathFromConnect(const QString& connect)
 }
 
 Connection::Connection(sqlite3* db, QString path, std::shared_ptr<const ConnectionSettings> settings)
-    : m_db(db), m_path(std::move(path)), m_settings(std::move(settings)), m_levels([this] { forgetRolledBackObjects(); })
+    : m_db(db), m_path(std::move(path)), m_settings(std::move(settings)), m_levels([this] { learnWhatARollbackKept(); })
 {
 }
 
@@ -228,7 +228,7 @@ std::shared_ptr<Connection> Connection::create(const QString& path, std::shared_
     connection->configure();
     connection->waitForLocksByWhatItDoes();
     connection->ensureCatalogue();
-    connection->m_dataVersion = connection->scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+    connection->m_dataVersion = connection->dataVersion();
     return connection;
 }
 
@@ -344,15 +344,54 @@ int Connection::onCommit(void* context)
     return refused;
 }
 
-void Connection::forgetRolledBackObjects()
+void Connection::learnWhatARollbackKept()
 {
-    // The catalogue and the temporary views made inside the levels rolled
-    // back went back with the data: a stored query is made anew where it is
-    // next named. The connection's own objects (a read session's, on a
+    // The catalogue, and the temporary objects made inside the levels rolled
+    // back, went back with the data. Those made before them are still there,
+    // also where a level dropped one (SQLite undid the drop): each is known
+    // again, its text no longer, so that a stored query is made anew where
+    // it is next named, and a view whose query or link went is dropped there
+    // (it would answer for the gone object, and hide a table made under its
+    // name). The connection's own objects (a read session's, on a
     // connection that never writes) stay as they were.
     catalogueChanged();
-    for (auto it = m_installedQueries.begin(); it != m_installedQueries.end();)
-        it = m_ownObjects.contains(it.key()) ? std::next(it) : m_installedQueries.erase(it);
+    if (!m_db)
+        return;
+    QSet<QString> there;
+    sqlite3_stmt* names = nullptr;
+    bool read = sqlite3_prepare_v2(m_db, "SELECT name FROM sqlite_temp_master WHERE type IN ('table', 'view')", -1, &names, nullptr)
+        == SQLITE_OK;
+    int rc = SQLITE_ROW;
+    while (read && (rc = sqlite3_step(names)) == SQLITE_ROW)
+        there.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(names, 0))).toLower());
+    read = read && rc == SQLITE_DONE;
+    sqlite3_finalize(names);
+    // Where the temporary schema cannot be read, every object made may be
+    // there still.
+    if (read)
+        m_madeObjects.intersect(there);
+    for (auto it = m_installedQueries.begin(); it != m_installedQueries.end();) {
+        if (m_ownObjects.contains(it.key())) {
+            ++it;
+        } else if (!m_madeObjects.contains(it.key())) {
+            it = m_installedQueries.erase(it); // no view of it is there
+        } else {
+            *it = std::nullopt;
+            ++it;
+        }
+    }
+    for (const QString& name : std::as_const(m_madeObjects))
+        if (!m_ownObjects.contains(name) && !m_linkObjects.contains(name))
+            m_installedQueries.insert(name, std::nullopt);
+}
+
+void Connection::madeTempObject(const QString& name) { m_madeObjects.insert(name.toLower()); }
+
+void Connection::droppedTempObject(const QString& name)
+{
+    // Inside a transaction a rollback may bring the object back.
+    if (m_db && sqlite3_get_autocommit(m_db))
+        m_madeObjects.remove(name.toLower());
 }
 
 bool Connection::pathLeadsElsewhere() const { return !namesFile(m_path, m_identity); }
@@ -374,6 +413,7 @@ void Connection::close()
         return;
     passNamedPoint("close");
     m_levels.close();
+    m_dataVersionStatement = Statement(); // no statement keeps the file open
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_sourceHold.reset();
@@ -418,7 +458,8 @@ int Connection::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
 
 int Connection::transactionState() const { return m_db ? sqlite3_txn_state(m_db, nullptr) : SQLITE_TXN_NONE; }
 
-Statement Connection::prepareUser(const QString& sqliteSql, const QVariantList& params, const char* sourceName, const QString& jetSql)
+Statement Connection::prepareUser(const QString& sqliteSql, const QVariantList& params, const char* sourceName, const QString& jetSql,
+                                  bool* writesCatalogueLists)
 {
     requireOpen(sourceName);
     refuseNul(jetSql, sourceName);
@@ -427,7 +468,57 @@ Statement Connection::prepareUser(const QString& sqliteSql, const QVariantList& 
     refreshIfChangedElsewhere();
     makeObjectsUsable(sqliteSql);
     const QString sql = datesComparedAsJet(sqliteSql);
-    const QByteArray text = utf8(sql);
+    CallerGuard guard{&m_linkObjects};
+    prepareGuarded(sql, sourceName, jetSql, guard);
+    sqlite3_set_authorizer(m_db, guardCallerStatement, &guard);
+    Statement statement = [&] {
+        try {
+            return Statement(m_db, sql, sourceName, jetSql);
+        } catch (...) {
+            sqlite3_set_authorizer(m_db, nullptr, nullptr);
+            throw;
+        }
+    }();
+    sqlite3_set_authorizer(m_db, nullptr, nullptr);
+    const int expected = sqlite3_bind_parameter_count(statement.get());
+    if (expected != params.size())
+        raiseStandard(err::TooFewParameters, sourceName, QString::number(expected));
+    statement.bind(params);
+    if (writesCatalogueLists)
+        *writesCatalogueLists = guard.writesCatalogueLists;
+    return statement;
+}
+
+void Connection::prepareStoredQuery(const QString& name)
+{
+    requireOpen(source::Database);
+    settleTransaction();
+    refreshIfChangedElsewhere();
+    // What a statement naming it reads under the name: a link, or the
+    // connection's own query, before a stored query (makeObjectsUsable).
+    const Catalogue& catalogue = this->catalogue();
+    const TableEntry* link = catalogue.table(name);
+    const QueryEntry* query = catalogue.query(name);
+    if (!query || (link && !link->local) || m_ownObjects.contains(name.toLower())) {
+        prepareUser(QStringLiteral("SELECT * FROM %1").arg(quoteSqlIdentifier(name)), {}, source::Database, name);
+        return;
+    }
+    const QueryEntry stored = *query;
+    const QString sql = viewSqlOf(stored.sql);
+    if (sql.isEmpty()) // kept as text only: no statement reads it
+        raiseStandard(err::InputTableNotFound, source::Database, stored.name);
+    refuseNul(sql, source::QueryDef);
+    makeObjectsUsable(sql);
+    CallerGuard guard{&m_linkObjects};
+    // Its view takes no parameter: a text that asks for one is refused where
+    // the view is made (with its dates compared as its view compares them).
+    if (prepareGuarded(datesComparedAsJet(sql), source::Database, stored.sql, guard) > 0)
+        raiseStandard(err::SyntaxErrorInExpression, source::QueryDef, stored.sql);
+}
+
+int Connection::prepareGuarded(const QString& sqliteSql, const char* sourceName, const QString& jetSql, CallerGuard& guard)
+{
+    const QByteArray text = utf8(sqliteSql);
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
     int rc = SQLITE_OK;
@@ -436,7 +527,7 @@ Statement Connection::prepareUser(const QString& sqliteSql, const QVariantList& 
     const auto prepare = [&] {
         sqlite3_finalize(raw);
         raw = nullptr;
-        sqlite3_set_authorizer(m_db, guardCallerStatement, &m_linkObjects);
+        sqlite3_set_authorizer(m_db, guardCallerStatement, &guard);
         rc = sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()), &raw, &tail);
         sqlite3_set_authorizer(m_db, nullptr, nullptr);
         code = sqlite3_extended_errcode(m_db);
@@ -447,8 +538,10 @@ Statement Connection::prepareUser(const QString& sqliteSql, const QVariantList& 
     while (rc != SQLITE_OK && suppliesLackingCollation(m_db, message))
         prepare();
     if (rc != SQLITE_OK) {
-        const MappedError mapped = mapSqliteError(code, message, jetSql, m_path, m_db);
         sqlite3_finalize(raw);
+        if (!guard.refusedCatalogueTable.isEmpty())
+            raise(err::OperationNotSupported, catalogueTableKeptText(guard.refusedCatalogueTable), sourceName);
+        const MappedError mapped = mapSqliteError(code, message, jetSql, m_path, m_db);
         // A stored query whose text could not be made usable raises its own
         // error (a syntax error), not "cannot find the input table".
         if (message.startsWith(QLatin1String("no such table:")))
@@ -464,22 +557,9 @@ Statement Connection::prepareUser(const QString& sqliteSql, const QVariantList& 
             raiseStandard(3142, sourceName);
         }
     }
+    const int parameters = sqlite3_bind_parameter_count(raw);
     sqlite3_finalize(raw);
-    sqlite3_set_authorizer(m_db, guardCallerStatement, &m_linkObjects);
-    Statement statement = [&] {
-        try {
-            return Statement(m_db, sql, sourceName, jetSql);
-        } catch (...) {
-            sqlite3_set_authorizer(m_db, nullptr, nullptr);
-            throw;
-        }
-    }();
-    sqlite3_set_authorizer(m_db, nullptr, nullptr);
-    const int expected = sqlite3_bind_parameter_count(statement.get());
-    if (expected != params.size())
-        raiseStandard(err::TooFewParameters, sourceName, QString::number(expected));
-    statement.bind(params);
-    return statement;
+    return parameters;
 }
 
 // ------------------------------------------------------------- savepoints
@@ -541,6 +621,8 @@ std::vector<TableEntry> Connection::readTableEntries()
             entry.local = (entry.attributes & dbAttachedTable) == 0;
             if (entry.local && !existing.contains(entry.name.toLower()))
                 continue; // the table went by other means
+            if (catalogueTableNamed(entry.name))
+                continue; // the name is the catalogue table's, listed as the file holds it
             listed.insert(entry.name.toLower());
             catalogued.push_back(std::move(entry));
         }
@@ -567,7 +649,8 @@ std::vector<QueryEntry> Connection::readQueryEntries()
     if (!hasTable(QStringLiteral("main"), QStringLiteral("MSysVtyQueries")))
         return entries;
     for (const QVariantList& row : rows(QStringLiteral("SELECT Name, SQL FROM MSysVtyQueries ORDER BY Seq")))
-        entries.push_back({row.at(0).toString(), row.at(1).toString()});
+        if (const QString name = row.at(0).toString(); !catalogueTableNamed(name)) // the name is the table's
+            entries.push_back({name, row.at(1).toString()});
     return entries;
 }
 
@@ -613,7 +696,7 @@ const Connection::Catalogue& Connection::catalogue()
     // catalogue's tables, by whichever statement, is seen (onRowWritten).
     // Where such a write may go unseen, any row it writes counts: its total
     // changes moved.
-    const qint64 dataVersion = scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+    const qint64 dataVersion = this->dataVersion();
     const qint64 changes = sqlite3_total_changes64(m_db);
     if (m_catalogueRead.generation == m_catalogueGeneration && m_catalogueRead.dataVersion == dataVersion
         && (m_catalogueRead.everyRowWriteSeen || m_catalogueRead.changes == changes))
@@ -783,11 +866,37 @@ void Connection::changeCatalogue(const std::function<void()>& change)
         change();
     } catch (...) {
         sqlite3_exec(m_db, "ROLLBACK TO vty_catalogue; RELEASE vty_catalogue", nullptr, nullptr, nullptr);
-        catalogueChanged();
+        learnWhatARollbackKept();
         throw;
     }
     exec(QStringLiteral("RELEASE vty_catalogue"));
     catalogueChanged();
+}
+
+QStringList Connection::catalogueNamesTaken()
+{
+    QStringList taken;
+    for (const QString& list : {QStringLiteral("MSysVtyTables"), QStringLiteral("MSysVtyQueries")})
+        if (hasTable(QStringLiteral("main"), list))
+            for (const QVariantList& row : rows(QStringLiteral("SELECT Name FROM main.%1 WHERE Name COLLATE NOCASE IN "
+                                                               "('MSysVtyTables', 'MSysVtyFields', 'MSysVtyQueries')")
+                                                    .arg(list)))
+                taken << list + QLatin1Char('|') + row.at(0).toString();
+    return taken;
+}
+
+void Connection::writeCatalogueLists(const std::function<void()>& write, const char* sourceName)
+{
+    // Compared with what the lists held before: a row a file already holds
+    // under such a name (written by other means) is no query or link, and
+    // refuses no write of another row.
+    const QStringList before = catalogueNamesTaken();
+    changeCatalogue([&] {
+        write();
+        for (const QString& row : catalogueNamesTaken())
+            if (!before.contains(row))
+                refuseCatalogueName(row.section(QLatin1Char('|'), 1), sourceName);
+    });
 }
 
 QHash<QString, ColumnInfo> Connection::fieldRowsOf(const QString& schema, const QString& table, QString& keyTable)
@@ -905,42 +1014,41 @@ QHash<QString, ColumnInfo> Connection::fileColumnInfo(const QString& filePath, c
 
 // --------------------------------------------------------- stored queries
 
-void Connection::installQuery(const QString& name, const QString& jetSql)
+QString Connection::viewSqlOf(const QString& jetSql)
 {
-    dropQueryObject(name);
-    m_installedQueries.insert(name.toLower(), jetSql);
     if (jetSql.trimmed().isEmpty())
-        return;
-    QString sql;
-    try {
-        sql = translateJetSql(jetSql).trimmed();
-    } catch (const DaoError&) {
-        m_installedQueries.remove(name.toLower());
-        throw;
-    }
+        return {};
+    QString sql = translateJetSql(jetSql).trimmed();
     while (sql.endsWith(QLatin1Char(';')))
         sql = sql.chopped(1).trimmed();
     const QString keyword = firstKeyword(sql);
     if (keyword != QLatin1String("select") && keyword != QLatin1String("transform"))
-        return; // an action query is kept as text only
+        return {};
+    // One statement only: a second one would be dropped without a word.
+    bool ended = false;
+    for (const SqlToken& t : tokenizeSql(sql, false)) {
+        if (t.isPunct(";"))
+            ended = true;
+        else if (ended && t.kind != SqlToken::Space)
+            raiseStandard(3142, source::QueryDef);
+    }
+    return sql;
+}
+
+void Connection::installQuery(const QString& name, const QString& jetSql)
+{
+    refuseCatalogueName(name, source::QueryDef);
+    dropQueryObject(name);
+    QString sql = viewSqlOf(jetSql);
+    m_installedQueries.insert(name.toLower(), jetSql);
+    if (sql.isEmpty())
+        return; // an empty text, or an action query, is kept as text only
     sql = datesComparedAsJet(sql);
     sqlite3_set_authorizer(m_db, denyConfigurationChanges, nullptr);
     try {
-        // One statement only: a second one would be dropped without a word.
-        bool ended = false;
-        for (const SqlToken& t : tokenizeSql(sql, false)) {
-            if (t.isPunct(";"))
-                ended = true;
-            else if (ended && t.kind != SqlToken::Space) {
-                sqlite3_set_authorizer(m_db, nullptr, nullptr);
-                m_installedQueries.remove(name.toLower());
-                raiseStandard(3142, source::QueryDef);
-            }
-        }
         exec(QStringLiteral("CREATE TEMP VIEW %1 AS %2").arg(quoteSqlIdentifier(name), sql), {}, source::QueryDef);
-    } catch (const DaoError& e) {
-        if (e.number() == 3142)
-            throw;
+        madeTempObject(name);
+    } catch (const DaoError&) {
         sqlite3_set_authorizer(m_db, nullptr, nullptr);
         m_installedQueries.remove(name.toLower());
         raiseStandard(err::SyntaxErrorInExpression, source::QueryDef, jetSql);
@@ -978,6 +1086,7 @@ void Connection::dropQueryObject(const QString& name)
         exec(QStringLiteral("DROP VIEW temp.%1").arg(quoteSqlIdentifier(name)));
     if (tempObjectExists(name, "table"))
         exec(QStringLiteral("DROP TABLE temp.%1").arg(quoteSqlIdentifier(name)));
+    droppedTempObject(name);
     m_installedQueries.remove(name.toLower());
 }
 
@@ -1006,12 +1115,21 @@ void Connection::loadDatabaseObjects()
                 throw;
         }
     }
-    m_dataVersion = scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+    m_dataVersion = dataVersion();
+}
+
+qint64 Connection::dataVersion()
+{
+    if (!m_dataVersionStatement)
+        m_dataVersionStatement = Statement(m_db, QStringLiteral("PRAGMA data_version"), source::Database);
+    const qint64 version = m_dataVersionStatement.step() ? m_dataVersionStatement.column(0).toLongLong() : -1;
+    m_dataVersionStatement.reset();
+    return version;
 }
 
 void Connection::refreshIfChangedElsewhere()
 {
-    const qint64 version = scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+    const qint64 version = dataVersion();
     if (version == m_dataVersion)
         return;
     m_dataVersion = version;
@@ -1169,6 +1287,7 @@ void Connection::copyLinkIntoTemp(const TableEntry& link, const QString& filePat
         raiseStandard(err::InputTableNotFound, source::Database, link.name);
     dropQueryObject(link.name);
     exec(QStringLiteral("CREATE TEMP TABLE %1(%2)").arg(quoteSqlIdentifier(link.name), columns.join(QStringLiteral(", "))));
+    madeTempObject(link.name);
     Statement read(side.db, QStringLiteral("SELECT * FROM %1").arg(quoteSqlIdentifier(link.sourceTableName)), source::Database);
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
@@ -1195,6 +1314,7 @@ void Connection::ensureLinkObject(const TableEntry& link)
         if (!tempObjectExists(link.name)) {
             exec(QStringLiteral("CREATE TEMP VIEW %1 AS SELECT * FROM %2.%3")
                      .arg(quoteSqlIdentifier(link.name), quoteSqlIdentifier(file.alias), quoteSqlIdentifier(link.sourceTableName)));
+            madeTempObject(link.name);
         }
     } else {
         // A copy answers only while the file holds what was copied: taken
@@ -1226,6 +1346,7 @@ ObjectKind Connection::sourceKind(const LinkedFile& file, const QString& table)
 
 void Connection::installLink(const TableEntry& link, bool checkSource)
 {
+    refuseCatalogueName(link.name, source::TableDef);
     const QString path = resolveLinkFile(link.connect, err::FileNotFound);
     LinkedFile& file = linkedFile(path);
     file.lastUse = ++m_useCounter;
@@ -1290,8 +1411,8 @@ void Connection::makeObjectsUsable(const QString& sqliteSql)
             seen.insert(name);
             const auto installed = m_installedQueries.constFind(name);
             if (m_ownObjects.contains(name)) {
-                if (installed != m_installedQueries.constEnd())
-                    reachedFrom(*installed);
+                if (installed != m_installedQueries.constEnd() && installed->has_value())
+                    reachedFrom(**installed);
             } else if (const TableEntry* table = catalogue.table(name); table && !table->local) {
                 needed.push_back(*table);
             } else if (const QueryEntry* query = catalogue.query(name)) {

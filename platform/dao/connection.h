@@ -51,6 +51,7 @@ struct QueryEntry {
 };
 
 struct ContentsVersion; // of a database: its file's and its write-ahead log's
+struct CallerGuard;     // safeopen.h
 
 // The catalogue of a database, read once: its stored queries, its tables
 // and links (TableDefs' order), and the tables and views of its file's own
@@ -128,8 +129,20 @@ public:
     std::vector<QVariantList> rows(const QString& sql, const QVariantList& params = {}, const char* sourceName = "DAO.Database");
 
     // A statement from a caller: Jet SQL already translated; links it names
-    // are made usable, one statement only, bound parameters.
-    Statement prepareUser(const QString& sqliteSql, const QVariantList& params, const char* sourceName, const QString& jetSql);
+    // are made usable, one statement only, bound parameters. A drop, a make
+    // or an alter of a catalogue table is refused (3251, naming it);
+    // `writesCatalogueLists` tells whether it writes rows of the catalogue's
+    // lists (run them through writeCatalogueLists).
+    Statement prepareUser(const QString& sqliteSql, const QVariantList& params, const char* sourceName, const QString& jetSql,
+                          bool* writesCatalogueLists = nullptr);
+    // A stored query made ready to run as a statement naming it runs it
+    // (what it names made usable), reading no row and making no view of
+    // it: its text translated and prepared on its own. Raises what that
+    // statement would raise; a text that asks for a parameter, which its
+    // view would not take, is refused as where the view is made (3075).
+    // Costs the query's own text, whatever the number of queries and views
+    // of the connection.
+    void prepareStoredQuery(const QString& name);
     int changes() const;
     int transactionState() const; // 0 none, 1 read, 2 write (SQLITE_TXN_*)
 
@@ -185,6 +198,12 @@ public:
     // transaction, inside a write the user waits for, it is a transaction
     // level of its own that takes the write lock first (transactionlevels.h).
     void changeCatalogue(const std::function<void()>& change);
+    // Runs a caller's write of rows of the catalogue's lists (a statement, a
+    // recordset's update) inside a savepoint of its own: where it leaves a
+    // row under the name of a catalogue table that was not there before,
+    // which no query or link takes (catalogueTableNamed), it is refused
+    // (3012, naming it) and nothing of it stays.
+    void writeCatalogueLists(const std::function<void()>& write, const char* sourceName);
     // After DDL run as SQL: new tables join the catalogue in creation order,
     // dropped ones leave it.
     void registerNewTables();
@@ -249,10 +268,32 @@ private:
     // row (onRowWritten): not where a table of it keeps no row ids, as the
     // file holds them now.
     bool everyCatalogueRowWriteSeen();
-    void forgetRolledBackObjects();
+    // After a rollback (of the workspace's levels, or of a catalogue change
+    // of the layer's own): what SQLite kept of the temporary objects the
+    // layer made is known again (learnWhatARollbackKept).
+    void learnWhatARollbackKept();
+    // The layer made a temporary object of that name, or dropped one.
+    void madeTempObject(const QString& name);
+    void droppedTempObject(const QString& name);
+    // Prepares a caller's statement (already translated) under the guard of
+    // callers' statements and finalizes it: raises what it would raise, one
+    // statement only. Returns the number of parameters it asks for.
+    int prepareGuarded(const QString& sqliteSql, const char* sourceName, const QString& jetSql, CallerGuard& guard);
+    // The SQLite text a stored query's view is made of: its Jet text
+    // translated, one statement (3142 for a second); empty for a text kept
+    // as text only (an empty one, an action query). Raises the translator's
+    // error.
+    static QString viewSqlOf(const QString& jetSql);
     void loadDatabaseObjects();
     std::vector<TableEntry> readTableEntries();
     std::vector<QueryEntry> readQueryEntries();
+    // The rows of the catalogue's lists under the name of a catalogue table,
+    // each as "<list>|<name>".
+    QStringList catalogueNamesTaken();
+    // PRAGMA data_version: another connection's commit into the file
+    // changes it. Asked before every statement of a caller and at every look
+    // at the catalogue, through one statement prepared once.
+    qint64 dataVersion();
     // Before each statement of a caller: after another connection's commit,
     // the catalogue is read again and the link objects that went go.
     void refreshIfChangedElsewhere();
@@ -305,9 +346,16 @@ private:
     std::shared_ptr<const ConnectionSettings> m_settings;
     TransactionLevels m_levels;
     qint64 m_dataVersion = -1;
+    Statement m_dataVersionStatement; // dataVersion's
     quint64 m_useCounter = 0;
     std::deque<LinkedFile> m_files; // stable references while it grows
-    QHash<QString, QString> m_installedQueries; // lower name -> jet sql installed as a view
+    // Lower name -> the Jet text installed as a view; none for a view that
+    // SQLite kept through a rollback, whose text is no longer known (made
+    // anew where it is next named, dropped there once its query went).
+    QHash<QString, std::optional<QString>> m_installedQueries;
+    // Lower names of the temporary tables and views the layer made that may
+    // still be there: a drop inside a transaction is undone by its rollback.
+    QSet<QString> m_madeObjects;
     QSet<QString> m_ownObjects; // lower names of the connection's own queries and links
     bool m_waitsForLocks = true; // false: another connection's lock fails a statement at once
     bool m_alone = false; // opened by openAlone

@@ -226,6 +226,15 @@ std::unique_ptr<Recordset> Database::openRecordset(const QString& source, const 
     return std::unique_ptr<Recordset>(new Recordset(std::move(impl)));
 }
 
+void Database::prepareStoredQuery(const QString& name)
+{
+    const detail::LayerCall call;
+    openAnewIfReplaced();
+    m_connection->requireOpen(source::Database);
+    const detail::ReadingCall reading;
+    m_connection->prepareStoredQuery(name);
+}
+
 void Database::execute(const QString& sql, int options)
 {
     execute(sql, {}, options);
@@ -245,12 +254,19 @@ void Database::execute(const QString& sql, const QVariantList& parameters, int o
     const QString keyword = detail::firstKeyword(translated);
     if (!statements.contains(keyword))
         raiseStandard(3129, source::Database);
-    detail::Statement statement = m_connection->prepareUser(translated, parameters, source::Database, sql);
+    bool writesCatalogueLists = false;
+    detail::Statement statement = m_connection->prepareUser(translated, parameters, source::Database, sql, &writesCatalogueLists);
     if (sqlite3_stmt_readonly(statement.get()) && statement.columnCount() > 0)
         raiseStandard(err::CannotExecuteSelect, source::Database);
-    while (statement.step()) {
-    }
-    m_recordsAffected = m_connection->changes();
+    const auto run = [&] {
+        while (statement.step()) {
+        }
+        m_recordsAffected = m_connection->changes();
+    };
+    if (writesCatalogueLists)
+        m_connection->writeCatalogueLists(run, source::Database);
+    else
+        run();
     if (keyword == QLatin1String("create") || keyword == QLatin1String("drop") || keyword == QLatin1String("alter"))
         m_connection->registerNewTables();
 }
@@ -290,6 +306,7 @@ std::shared_ptr<QueryDef> Database::createQueryDef(const QString& name, const QS
     m_connection->requireOpen(source::Database);
     if (name.trimmed().isEmpty())
         raiseStandard(err::InvalidArgument, source::Database);
+    refuseCatalogueName(name, source::Database);
     if (m_connection->readOnly())
         raiseStandard(err::ReadOnly, source::Database);
     if (!m_connection->existingObject(name).isEmpty())

@@ -45,6 +45,14 @@ public:
     std::unique_ptr<Recordset> openRecordset(const QString& source, const QVariantList& parameters,
                                              RecordsetType type = dbOpenDynaset);
 
+    // The stored query `name` made ready to run as a statement naming it
+    // would run it, reading no row of it and making no view of it: raises
+    // what that statement would raise (its text no SQL that runs, a field
+    // none of its tables has, a table it reads missing). Each costs its
+    // query's own text: a check of every stored query of a file grows with
+    // the queries, not with the queries times the file's objects.
+    void prepareStoredQuery(const QString& name);
+
     // One Jet SQL action statement. A failure changes nothing and raises.
     void execute(const QString& sql, int options = 0);
     void execute(const QString& sql, const QVariantList& parameters, int options = 0);

@@ -1,5 +1,6 @@
 #include "recordset.h"
 
+#include "cataloguewriter.h"
 #include "daoerror.h"
 #include "jetdate.h"
 #include "jetdialect.h"
@@ -664,38 +665,46 @@ void RecordsetImpl::update()
     }
     m_connection->settleTransaction();
     sqlite3* db = m_connection->handle();
-    if (m_mode == Mode::Add) {
-        QString sql;
-        if (names.isEmpty()) {
-            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteSqlIdentifier(m_table));
-        } else {
-            QStringList marks;
-            for (int i = 0; i < names.size(); ++i)
-                marks << QStringLiteral("?");
-            sql = QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(quoteSqlIdentifier(m_table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    qint64 written = 0; // the row's key
+    const auto write = [&] {
+        if (m_mode == Mode::Add) {
+            QString sql;
+            if (names.isEmpty()) {
+                sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteSqlIdentifier(m_table));
+            } else {
+                QStringList marks;
+                for (int i = 0; i < names.size(); ++i)
+                    marks << QStringLiteral("?");
+                sql = QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
+                          .arg(quoteSqlIdentifier(m_table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+            }
+            Statement insert(db, sql, source::Recordset);
+            insert.bind(values);
+            insert.step();
+            written = sqlite3_last_insert_rowid(db);
+            return;
         }
-        Statement insert(db, sql, source::Recordset);
-        insert.bind(values);
-        insert.step();
-        const qint64 rowid = sqlite3_last_insert_rowid(db);
-        m_keys.push_back(rowid);
-        m_lastModified = rowid;
-    } else {
-        const qint64 key = m_keys[static_cast<size_t>(m_pos)];
-        if (!names.isEmpty()) {
-            QStringList sets;
-            for (const QString& n : names)
-                sets << n + QStringLiteral(" = ?");
-            Statement change(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoteSqlIdentifier(m_table), sets.join(QStringLiteral(", "))),
-                             source::Recordset);
-            values << QVariant(static_cast<qlonglong>(key));
-            change.bind(values);
-            change.step();
-            if (sqlite3_changes(db) == 0)
-                raiseStandard(err::RecordDeleted, source::Recordset);
-        }
-        m_lastModified = key;
-    }
+        written = m_keys[static_cast<size_t>(m_pos)];
+        if (names.isEmpty())
+            return;
+        QStringList sets;
+        for (const QString& n : names)
+            sets << n + QStringLiteral(" = ?");
+        Statement change(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoteSqlIdentifier(m_table), sets.join(QStringLiteral(", "))),
+                         source::Recordset);
+        values << QVariant(static_cast<qlonglong>(written));
+        change.bind(values);
+        change.step();
+        if (sqlite3_changes(db) == 0)
+            raiseStandard(err::RecordDeleted, source::Recordset);
+    };
+    if (holdsCatalogueLists(m_table.toUtf8().constData()))
+        m_connection->writeCatalogueLists(write, source::Recordset);
+    else
+        write();
+    if (m_mode == Mode::Add)
+        m_keys.push_back(written);
+    m_lastModified = written;
     m_mode = Mode::None;
     m_buffer.clear();
     m_cachePos = -2;

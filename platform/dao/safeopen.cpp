@@ -66,16 +66,50 @@ int denyConfigurationChanges(void*, int action, const char*, const char*, const 
 // Statements of callers: no configuration changes, and a linked file is
 // read only through its links (a table of that file that is not linked, or
 // whose link went, stays out of reach as in Jet).
-int guardCallerStatement(void* context, int action, const char* table, const char*, const char* database, const char* view)
+namespace {
+
+// The table or view a statement drops, makes or alters, as the authorizer
+// is told it; null for any other action.
+const char* objectMadeOrDropped(int action, const char* first, const char* second)
 {
+    switch (action) {
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_DROP_TEMP_VIEW:
+        return first;
+    case SQLITE_ALTER_TABLE:
+        return second; // after the schema
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+int guardCallerStatement(void* context, int action, const char* first, const char* second, const char* database, const char* view)
+{
+    auto* guard = static_cast<CallerGuard*>(context);
     // A delete of the catalogue's rows goes row by row, each seen by the
     // connection (Connection::catalogue), never as one emptying of the table.
-    if (action == SQLITE_DELETE && holdsCatalogueLists(table))
+    if (action == SQLITE_DELETE && holdsCatalogueLists(first))
         return SQLITE_IGNORE;
-    if (action == SQLITE_READ && database && std::strncmp(database, "vty_f", 5) == 0) {
-        const auto* links = static_cast<const QHash<QString, QString>*>(context);
-        return (view && links->contains(QString::fromUtf8(view).toLower())) ? SQLITE_OK : SQLITE_DENY;
-    }
+    if ((action == SQLITE_INSERT || action == SQLITE_UPDATE) && holdsCatalogueLists(first))
+        guard->writesCatalogueLists = true;
+    // The catalogue is the layer's: dropped, its lists would be gone (and a
+    // drop that deletes its rows one by one would do nothing at all); made
+    // anew or altered, another table would be read as it.
+    if (const char* object = objectMadeOrDropped(action, first, second))
+        if (const std::optional<QString> table = catalogueTableNamed(QString::fromUtf8(object))) {
+            guard->refusedCatalogueTable = *table;
+            return SQLITE_DENY;
+        }
+    if (action == SQLITE_READ && database && std::strncmp(database, "vty_f", 5) == 0)
+        return (view && guard->links->contains(QString::fromUtf8(view).toLower())) ? SQLITE_OK : SQLITE_DENY;
     return denyConfigurationChanges(nullptr, action, nullptr, nullptr, nullptr, nullptr);
 }
 

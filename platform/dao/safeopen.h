@@ -7,6 +7,7 @@
 
 #include "daotypes.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -29,13 +30,26 @@ QString immutableUri(const QString& path);
 // must outlive the connection.
 void hardenConnection(sqlite3* db, const ConnectionSettings* settings);
 
+// What guardCallerStatement is given as its context, and what it tells of
+// the statement it guards.
+struct CallerGuard {
+    // The link objects by lower-case name: a linked file is read only
+    // through them.
+    const QHash<QString, QString>* links = nullptr;
+    // A catalogue table the statement would drop, make or alter (refused).
+    QString refusedCatalogueTable;
+    // Whether it writes rows of the catalogue's lists (holdsCatalogueLists).
+    bool writesCatalogueLists = false;
+};
+
 // Authorizers. The first refuses attaching, detaching, pragmas and
-// transaction statements; the second also lets a caller's statement read a
-// linked file only through its links (`context`: the lower-case names of
-// the link objects, a QHash<QString, QString>), and has it delete rows of
-// the catalogue's lists one by one (holdsCatalogueLists).
+// transaction statements; the second (its context a CallerGuard) also
+// lets a caller's statement read a linked file only through its links,
+// has it delete rows of the catalogue's lists one by one
+// (holdsCatalogueLists), tells where it writes rows of them, and refuses
+// it a drop, a make or an alter of a catalogue table.
 int denyConfigurationChanges(void*, int action, const char*, const char*, const char*, const char*);
-int guardCallerStatement(void* context, int action, const char* table, const char*, const char* database, const char* view);
+int guardCallerStatement(void* context, int action, const char* first, const char* second, const char* database, const char* view);
 
 // A read-only side connection to a linked file (catalogue reads, copies);
 // `db` is null when the file cannot be opened. The settings must outlive it.

@@ -41,6 +41,13 @@ ObjectKind kindOf(sqlite3* db, const QString& schema, const SchemaObject& object
         return ObjectKind::View;
     if (object.rootPage <= 0 || !object.sql.simplified().startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive))
         return ObjectKind::VirtualTable;
+    // A generated column is declared with the keyword AS: a statement in
+    // which the word stands nowhere (in no letter case, also not inside a
+    // name, a comment or a text) declares none, and its columns need no
+    // look. A word boundary here is at least one of SQLite's.
+    static const QRegularExpression keywordAs(QStringLiteral("\\bAS\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (!object.sql.contains(keywordAs))
+        return ObjectKind::Table;
     Statement generated(db, QStringLiteral("SELECT 1 FROM pragma_table_xinfo(?1, ?2) WHERE hidden IN (2, 3)"), source::TableDef);
     generated.bindValue(1, object.name);
     generated.bindValue(2, schema);

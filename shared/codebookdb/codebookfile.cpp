@@ -256,7 +256,7 @@ std::optional<QString> storedQueryProblem(dao::Database& database, const QString
         return std::optional<QString>(ui::byLanguage(language, english, german).arg(file, query));
     };
     try {
-        database.openRecordset(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(dao::bracketIdentifier(query)), dao::dbOpenForwardOnly);
+        database.prepareStoredQuery(query);
     } catch (const dao::DaoError& e) {
         switch (e.number()) {
         case dao::err::SyntaxErrorInExpression:
@@ -351,7 +351,7 @@ std::optional<QString> objectsProblem(dao::Database& database, const QString& fi
         if (std::optional<QString> problem = problemOf(object))
             return problem;
     // Every object is what the programs read: a stored query they read is
-    // made ready to run, reading no row of it.
+    // made ready to run, reading no row of it and making no view of it.
     for (const ReadObject& object : trees)
         if (object.as == ReadAs::StoredQuery && kinds.of(object.name) == dao::ObjectKind::StoredQuery)
             if (std::optional<QString> problem = storedQueryProblem(database, object.name, file, language))

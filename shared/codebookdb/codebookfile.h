@@ -65,7 +65,8 @@ bool isCodebook(dao::Database& database);
 // them: dao::ReadSession::link). Asked once when a
 // program opens a codebook; nothing where every such object is what the
 // programs read (or is not there: each program says a missing table as it
-// did). A stored query they read is then made ready to run (no row read):
+// did). A stored query they read is then made ready to run (no row read,
+// no view made: each costs its own text, dao::Database::prepareStoredQuery):
 // one whose SQL is not valid, or that names a field none of its tables has,
 // is said so. The message names the object and the file, in the language
 // given, never the SQL.

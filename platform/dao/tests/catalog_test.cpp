@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -574,7 +575,10 @@ TEST(Catalog, AVirtualTableOrAGeneratedColumnIsNoTableOfTheFile)
         "'M_Gone', 0, 'CREATE VIRTUAL TABLE M_Gone USING vty_nowhere(a)'); PRAGMA writable_schema=OFF; "
         "CREATE TABLE G_Virtual(a INTEGER, z INTEGER GENERATED ALWAYS AS (length(printf('%.*c', 900000000, 'x'))) VIRTUAL); "
         "CREATE TABLE G_Stored(a INTEGER, z INTEGER GENERATED ALWAYS AS (a * 2) STORED); "
-        "CREATE TABLE P_Plain(a INTEGER, b TEXT);");
+        "CREATE TABLE G_Short(a INTEGER, \"z\"as(a + 1)); "
+        "CREATE TABLE G_Added(a INTEGER); ALTER TABLE G_Added ADD COLUMN z INTEGER As (a * 3) VIRTUAL; "
+        "CREATE TABLE P_Plain(a INTEGER, b TEXT); "
+        "CREATE TABLE P_Named([as] INTEGER, b_as TEXT, c REAL DEFAULT (CAST('1' AS REAL)));");
     runPastTheLayer(data, forms);
     runPastTheLayer(codebook, forms + QStringLiteral(" INSERT INTO MSysVtyTables(Name, Seq, Attributes, Connect, SourceTableName) VALUES"
                                          "('L_Text', 90, %1, ';DATABASE=%2', 'F_Text'), ('L_Gone', 91, %1, ';DATABASE=%2', 'M_Gone'), "
@@ -589,6 +593,8 @@ TEST(Catalog, AVirtualTableOrAGeneratedColumnIsNoTableOfTheFile)
     } cases[] = {
         {"F_Text", ObjectKind::VirtualTable},          {"m_gone", ObjectKind::VirtualTable},
         {"G_Virtual", ObjectKind::GeneratedColumns},   {"G_Stored", ObjectKind::GeneratedColumns},
+        {"G_Short", ObjectKind::GeneratedColumns},     {"G_Added", ObjectKind::GeneratedColumns},
+        {"P_Named", ObjectKind::Table},
         {"P_Plain", ObjectKind::Table},                {"L_Text", ObjectKind::LinkedVirtualTable},
         {"L_Gone", ObjectKind::LinkedVirtualTable},    {"L_Virtual", ObjectKind::LinkedGeneratedColumns},
         {"L_Stored", ObjectKind::LinkedGeneratedColumns}, {"L_Plain", ObjectKind::LinkedTable},
@@ -749,6 +755,66 @@ std::shared_ptr<Database> reopenedCodebook(const QString& folderName)
 
 } // namespace
 
+// A stored query made ready to run without a view of its own raises what a
+// statement naming it raises (the statement makes its view), for every kind
+// of text a file may hold: one that runs (over a link, through another
+// query), malformed SQL, a field or table none is there, a parameter, a
+// second statement, an action query, an empty text, a text over a query
+// that cannot run, a query naming itself, an unknown function. No view of
+// it is made, but where its own text names it.
+TEST(Catalog, AStoredQueryMadeReadyWithoutAViewRaisesWhatAStatementNamingItRaises)
+{
+    const struct {
+        const char* name;
+        const char* sql;
+    } queries[] = {
+        {"runs", "SELECT QK1919_1.dt_CaseID, tkey_Study.id_StudyNo FROM QK1919_1, tkey_Study"},
+        {"through", "SELECT * FROM stat WHERE VAR = 'a'"},
+        {"malformed", "SELECT FROM WHERE (("},
+        {"nofield", "SELECT dt_Gone FROM tkey_Study"},
+        {"notable", "SELECT * FROM tkey_Gone"},
+        {"parameter", "PARAMETERS which Text; SELECT * FROM tkey_Study WHERE id_StudyNo = which"},
+        {"placeholder", "SELECT * FROM tkey_Study WHERE id_StudyNo = ?"},
+        {"two", "SELECT 1 AS x; SELECT 2 AS y"},
+        {"action", "DELETE FROM tkey_Study"},
+        {"empty", ""},
+        {"overbroken", "SELECT * FROM malformed"},
+        {"itself", "SELECT * FROM itself"},
+        {"nofunction", "SELECT NoSuchFunction(id_StudyNo) FROM tkey_Study"},
+        {"linkedfile", "SELECT * FROM vty_f1.QK1919_1"},
+    };
+    QString path;
+    {
+        auto made = reopenedCodebook(QStringLiteral("catalog_readyqueries"));
+        int seq = 900;
+        for (const auto& q : queries)
+            made->execute(QStringLiteral("INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES(?, ?, ?)"),
+                          QVariantList{QString::fromLatin1(q.name), ++seq, *q.sql ? QVariant(QString::fromLatin1(q.sql)) : QVariant()});
+        path = made->name();
+        made->close();
+    }
+    std::set<int> raised;
+    for (const auto& q : queries) {
+        const QString name = QString::fromLatin1(q.name);
+        // Counted on the connection opened after it.
+        vty::test::StatementCount views{(QStringLiteral("CREATE TEMP VIEW \"") + name + QLatin1Char('"')).toUtf8()};
+        auto db = DBEngine::instance().openDatabase(path);
+        const int ready = errorOf([&] { db->prepareStoredQuery(name); });
+        EXPECT_EQ(views.count(), qstrcmp(q.name, "itself") == 0 ? 1 : 0) << q.name;
+        const int named = errorOf([&] {
+            db->openRecordset(QStringLiteral("SELECT * FROM [%1] WHERE 1 = 0").arg(name), dbOpenForwardOnly);
+        });
+        EXPECT_EQ(ready, named) << q.name;
+        raised.insert(ready);
+        db->close();
+    }
+    EXPECT_GE(raised.size(), 6u) << "the texts raise as many kinds of error";
+    auto db = DBEngine::instance().openDatabase(path);
+    EXPECT_EQ(errorOf([&] { db->prepareStoredQuery(QStringLiteral("QK1919_2")); }), 0) << "a link is read under its name";
+    EXPECT_EQ(errorOf([&] { db->prepareStoredQuery(QStringLiteral("nothing")); }), err::InputTableNotFound);
+    db->close();
+}
+
 // The catalogue is read again only where it may have changed: rows written
 // into any other table, one commit each or many in a transaction, with
 // statements naming stored queries and links between them, read it no more.
@@ -891,6 +957,80 @@ TEST(Catalog, QueriesWrittenInATransactionRolledBackAreGone)
     }
 }
 
+// A stored query or a link read before a rollback (of an edit cancelled,
+// of the object's own removal, or of a change of it that failed) keeps its
+// view, as SQLite keeps it. Once the query or link goes, by a statement of
+// the connection or by another program's commit, a statement naming it
+// reads none of the gone object's rows, nor does one naming a table made
+// under its name later.
+TEST(Catalog, AnObjectKeptThroughARollbackIsNotReadOnceItGoes)
+{
+    struct Object {
+        const char* name;
+        const char* removal;
+        std::function<void(Database& db)> failedChange;
+    };
+    const Object objects[] = {
+        {"q", "DELETE FROM MSysVtyQueries WHERE Name = 'q'",
+         [](Database& db) { db.queryDefs().item(QStringLiteral("q"))->setSql(QStringLiteral("SELECT (")); }},
+        {"QK1919_2", "DELETE FROM MSysVtyTables WHERE Name = 'QK1919_2'",
+         [](Database& db) {
+             auto link = db.tableDefs().item(QStringLiteral("QK1919_2"));
+             link->setSourceTableName(QStringLiteral("nosuch"));
+             link->refreshLink();
+         }},
+    };
+    const auto rowsOf = [](Database& db, const QString& name) {
+        return db.openRecordset(QStringLiteral("SELECT * FROM ") + name)->recordCount();
+    };
+    Workspace& ws = DBEngine::instance().workspace();
+    using Rollback = std::function<void(Database& db, const Object& object)>;
+    const std::pair<const char*, Rollback> rollbacks[] = {
+        {"an edit cancelled",
+         [&](Database& db, const Object&) {
+             ws.beginTrans();
+             db.execute(QStringLiteral("UPDATE tkey_Study SET dt_StudyDescription = 'cancelled' WHERE id_StudyNo = 'QK1919'"));
+             ws.rollback();
+         }},
+        {"its removal undone",
+         [&](Database& db, const Object& object) {
+             ws.beginTrans();
+             db.execute(QString::fromLatin1(object.removal));
+             EXPECT_EQ(errorOf([&] { rowsOf(db, QString::fromLatin1(object.name)); }), err::InputTableNotFound) << object.name;
+             ws.rollback();
+         }},
+        {"a change of it that failed", [](Database& db, const Object& object) { EXPECT_NE(errorOf([&] { object.failedChange(db); }), 0); }},
+    };
+    const std::pair<const char*, Writer> removers[] = {
+        {"this connection", [](Database& db, const QString& sql) { db.execute(sql); }},
+        {"another process", [](Database& db, const QString& sql) { writeInAnotherProcess(db.name(), sql); }},
+    };
+    for (const Object& object : objects) {
+        const QString name = QString::fromLatin1(object.name);
+        for (const auto& [rollback, roll] : rollbacks) {
+            for (const auto& [who, remove] : removers) {
+                const std::string label = std::string(object.name) + " after " + rollback + ", removed by " + who;
+                auto db = reopenedCodebook(QStringLiteral("catalog_keptviews"));
+                EXPECT_EQ(rowsOf(*db, name), 6) << label;
+                roll(*db, object);
+                remove(*db, QString::fromLatin1(object.removal));
+                EXPECT_FALSE(db->queryDefs().contains(name) || db->tableDefs().contains(name)) << label;
+                EXPECT_EQ(errorOf([&] { rowsOf(*db, name); }), err::InputTableNotFound) << label;
+                int rows = 0;
+                EXPECT_EQ(errorOf([&] {
+                              db->execute(QStringLiteral("CREATE TABLE %1(x INTEGER)").arg(name));
+                              db->execute(QStringLiteral("INSERT INTO %1 VALUES(1)").arg(name));
+                              rows = rowsOf(*db, name);
+                          }),
+                          0)
+                    << label;
+                EXPECT_EQ(rows, 1) << label;
+                db->close();
+            }
+        }
+    }
+}
+
 // A catalogue whose table of stored queries keeps no row ids (a file made
 // by another program), whose rows SQLite tells nobody of: a query a
 // statement writes or deletes is what the next statement reads all the same.
@@ -915,4 +1055,184 @@ TEST(Catalog, QueriesWrittenIntoATableWithoutRowIdsAreRead)
     EXPECT_EQ(rowsOf(QStringLiteral("q_new")), 1);
     db->execute(QStringLiteral("DELETE FROM MSysVtyQueries WHERE Name = 'q_new'"));
     EXPECT_EQ(errorOf([&] { rowsOf(QStringLiteral("q_new")); }), err::InputTableNotFound);
+}
+
+namespace {
+
+int rowsOf(Database& db, const QString& source)
+{
+    return db.openRecordset(source)->recordCount();
+}
+
+} // namespace
+
+// No stored query or link takes the name of a catalogue table (in any
+// letter case): its view would stand in the table's place for every
+// statement naming it, the layer's own reads of the catalogue among them.
+// It is refused where it is made, through the layer or as a caller's row of
+// the catalogue's lists, saying so in the language of messages, and nothing
+// of it stays.
+TEST(Catalog, NoQueryOrLinkTakesTheNameOfACatalogueTable)
+{
+    vty::ui::setMessageLanguage([] { return vty::ui::Language::German; });
+    const auto guard = qScopeGuard([] { vty::ui::setMessageLanguage({}); });
+    auto db = reopenedCodebook(QStringLiteral("catalog_takennames"));
+    const QString connect = QStringLiteral(";DATABASE=") + QFileInfo(db->name()).absolutePath() + QStringLiteral("/QK1919.mdb");
+    const QStringList queries = db->queryDefs().names();
+    const QStringList tables = db->tableDefs().names();
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"MSysVtyQueries", [&] { db->createQueryDef(QStringLiteral("MSysVtyQueries"), QStringLiteral("SELECT 1 AS Name")); }},
+        {"msysvtytables", [&] { db->createQueryDef(QStringLiteral("msysvtytables"), QStringLiteral("SELECT 1 AS Name")); }},
+        {"MSYSVTYFIELDS",
+         [&] {
+             auto link = db->createTableDef(QStringLiteral("MSYSVTYFIELDS"));
+             link->setConnect(connect);
+             link->setSourceTableName(QStringLiteral("QK1919_1"));
+             db->tableDefs().append(link);
+         }},
+        {"MSysVtyQueries",
+         [&] { db->execute(QStringLiteral("INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('MSysVtyQueries', 900, 'SELECT 1 AS x')")); }},
+        {"MSysVtyTables", [&] { db->execute(QStringLiteral("UPDATE MSysVtyQueries SET Name = 'MSysVtyTables' WHERE Name = 'q'")); }},
+        {"msysvtyfields",
+         [&] {
+             db->execute(QStringLiteral("INSERT INTO MSysVtyTables(Name, Seq, Attributes, Connect, SourceTableName) "
+                                        "VALUES('msysvtyfields', 900, ?, ?, 'QK1919_1')"),
+                         QVariantList{dbAttachedTable, connect});
+         }},
+        {"MSysVtyQueries",
+         [&] {
+             auto rs = db->openRecordset(QStringLiteral("SELECT * FROM MSysVtyQueries"));
+             rs->addNew();
+             rs->setValue(QStringLiteral("Name"), QStringLiteral("MSysVtyQueries"));
+             rs->setValue(QStringLiteral("Seq"), 900);
+             rs->setValue(QStringLiteral("SQL"), QStringLiteral("SELECT 1 AS x"));
+             rs->update();
+         }},
+        {"MSysVtyQueries", [&] { ReadSession::on(*db)->defineQuery(QStringLiteral("MSysVtyQueries"), QStringLiteral("SELECT 1 AS x")); }},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        const ErrorInfo refused = fixture::failureOf(c.make);
+        EXPECT_EQ(refused.number, err::ObjectExists) << c.name;
+        EXPECT_EQ(refused.description, QStringLiteral("Der Name '%1' ist der einer Tabelle des eigenen Katalogs der Datenbank: keine "
+                                                        "gespeicherte Abfrage und keine Verknüpfung kann ihn tragen.")
+                                             .arg(name))
+            << c.name;
+        EXPECT_EQ(db->queryDefs().names(), queries) << c.name;
+        EXPECT_EQ(db->tableDefs().names(), tables) << c.name;
+        EXPECT_EQ(db->tableDefs().item(name)->attributes(), dbSystemObject) << c.name;
+        EXPECT_EQ(rowsOf(*db, QStringLiteral("SELECT * FROM MSysVtyQueries")), queries.size()) << c.name;
+        EXPECT_EQ(rowsOf(*db, QStringLiteral("SELECT * FROM q")), 6) << c.name;
+    }
+    db->close();
+    // A database without the catalogue tables yet, which the first query
+    // or link would make.
+    const QString plain = fixture::folder(QStringLiteral("catalog_takennames_plain")) + QStringLiteral("/plain.db");
+    runPastTheLayer(plain, QStringLiteral("CREATE TABLE t(x INTEGER)"));
+    auto other = DBEngine::instance().openDatabase(plain);
+    EXPECT_EQ(errorOf([&] { other->createQueryDef(QStringLiteral("MSysVtyQueries"), QStringLiteral("SELECT 1 AS Name")); }),
+              err::ObjectExists);
+    EXPECT_EQ(other->tableDefs().names(), QStringList{QStringLiteral("t")});
+    EXPECT_EQ(other->queryDefs().count(), 0);
+    other->close();
+}
+
+// A file that already holds rows of the catalogue's lists under the names
+// of catalogue tables (written by other means): they are no queries or
+// links, the names are the tables'. Each statement naming one reads the
+// table, also after a change of the catalogue, and a write of another row
+// of the lists goes through.
+TEST(Catalog, ARowUnderTheNameOfACatalogueTableIsNoQueryOrLink)
+{
+    QString path;
+    QStringList queries;
+    {
+        auto made = fixture::codebook(QStringLiteral("catalog_takenrows"));
+        path = made->name();
+        queries = made->queryDefs().names();
+        made->close();
+    }
+    const QString connect = QStringLiteral(";DATABASE=") + QFileInfo(path).absolutePath() + QStringLiteral("/QK1919.mdb");
+    runPastTheLayer(path, QStringLiteral("INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('MSysVtyQueries', 900, 'SELECT 1 AS Name'), "
+                                         "('msysvtytables', 901, 'SELECT 1 AS Name'); "
+                                         "INSERT INTO MSysVtyTables(Name, Seq, Attributes, Connect, SourceTableName) "
+                                         "VALUES('MSysVtyFields', 900, %1, '%2', 'QK1919_1');")
+                              .arg(dbAttachedTable)
+                              .arg(connect));
+    const int rows = queries.size() + 2;
+    for (const bool readOnly : {false, true}) {
+        auto db = DBEngine::instance().openDatabase(path, false, readOnly);
+        EXPECT_EQ(db->queryDefs().names(), queries) << readOnly;
+        for (const char* table : {"MSysVtyTables", "MSysVtyFields", "MSysVtyQueries"}) {
+            EXPECT_EQ(db->objectKind(QString::fromLatin1(table)), ObjectKind::Table) << table;
+            EXPECT_EQ(db->tableDefs().item(QString::fromLatin1(table))->attributes(), dbSystemObject) << table;
+        }
+        EXPECT_EQ(rowsOf(*db, QStringLiteral("SELECT * FROM MSysVtyQueries")), rows) << readOnly;
+        EXPECT_EQ(errorOf([&] { rowsOf(*db, QStringLiteral("SELECT TableName, Name FROM MSysVtyFields")); }), 0) << readOnly;
+        if (!readOnly) {
+            db->createQueryDef(QStringLiteral("q_new"), QStringLiteral("SELECT 1 AS x"));
+            db->execute(QStringLiteral("INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('q_two', 902, 'SELECT 2 AS x')"));
+            EXPECT_EQ(rowsOf(*db, QStringLiteral("SELECT * FROM q_new")), 1);
+            EXPECT_EQ(rowsOf(*db, QStringLiteral("SELECT * FROM q_two")), 1);
+            EXPECT_EQ(rowsOf(*db, QStringLiteral("SELECT * FROM MSysVtyQueries")), rows + 2);
+            db->execute(QStringLiteral("DELETE FROM MSysVtyQueries WHERE Name IN ('q_new', 'q_two')"));
+        }
+        EXPECT_EQ(rowsOf(*db, QStringLiteral("SELECT * FROM q")), 6) << readOnly;
+        db->close();
+    }
+    auto session = ReadSession::open(path);
+    qint64 read = 0;
+    session->scan(QStringLiteral("SELECT Name FROM MSysVtyQueries"), {}, [&](const ScanRow&) { return ++read > 0; });
+    EXPECT_EQ(read, rows);
+}
+
+// A caller's statement that would drop, make anew or alter a catalogue
+// table is refused, naming the table in the language of messages (a drop
+// would lose the lists of the file's tables, links and queries, another
+// table would be read as them); the table stays with every row.
+TEST(Catalog, AStatementDropsMakesOrAltersNoCatalogueTable)
+{
+    auto db = reopenedCodebook(QStringLiteral("catalog_keeptables"));
+    const QStringList queries = db->queryDefs().names();
+    const QStringList tables = db->tableDefs().names();
+    const int fields = rowsOf(*db, QStringLiteral("SELECT * FROM MSysVtyFields"));
+    const struct {
+        const char* sql;
+        const char* table;
+    } statements[] = {
+        {"DROP TABLE MSysVtyQueries", "MSysVtyQueries"},
+        {"DROP TABLE msysvtytables", "MSysVtyTables"},
+        {"DROP TABLE [MSysVtyFields]", "MSysVtyFields"},
+        {"ALTER TABLE MSysVtyQueries RENAME TO queries", "MSysVtyQueries"},
+        {"ALTER TABLE MSysVtyTables ADD COLUMN Extra INTEGER", "MSysVtyTables"},
+        {"CREATE TABLE MSysVtyFields(Name TEXT)", "MSysVtyFields"},
+        {"CREATE TEMP TABLE MSysVtyQueries(Name TEXT, Seq INTEGER, SQL TEXT)", "MSysVtyQueries"},
+        {"CREATE TEMP VIEW MSYSVTYTABLES AS SELECT 1 AS Name", "MSysVtyTables"},
+    };
+    const auto guard = qScopeGuard([] { vty::ui::setMessageLanguage({}); });
+    for (const vty::ui::Language language : {vty::ui::Language::English, vty::ui::Language::German}) {
+        vty::ui::setMessageLanguage([language] { return language; });
+        for (const auto& s : statements) {
+            const ErrorInfo refused = fixture::failureOf([&] { db->execute(QString::fromLatin1(s.sql)); });
+            EXPECT_EQ(refused.number, err::OperationNotSupported) << s.sql;
+            EXPECT_EQ(refused.description,
+                      vty::ui::byLanguage(language,
+                                          QStringLiteral("The table '%1' belongs to the database's own catalogue of its tables, fields "
+                                                         "and queries: a statement cannot drop, make or alter it."),
+                                          QStringLiteral("Die Tabelle '%1' gehört zum eigenen Katalog der Datenbank, der ihre Tabellen, "
+                                                         "Felder und Abfragen verzeichnet: eine Anweisung kann sie weder löschen noch "
+                                                         "anlegen noch ändern."))
+                          .arg(QString::fromLatin1(s.table)))
+                << s.sql;
+            EXPECT_EQ(db->queryDefs().names(), queries) << s.sql;
+            EXPECT_EQ(db->tableDefs().names(), tables) << s.sql;
+            EXPECT_EQ(rowsOf(*db, QStringLiteral("SELECT * FROM MSysVtyQueries")), queries.size()) << s.sql;
+            EXPECT_EQ(rowsOf(*db, QStringLiteral("SELECT * FROM MSysVtyFields")), fields) << s.sql;
+            EXPECT_EQ(rowsOf(*db, QStringLiteral("SELECT * FROM q")), 6) << s.sql;
+        }
+    }
+    db->close();
 }

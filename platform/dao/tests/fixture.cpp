@@ -133,14 +133,16 @@ std::array<QLocale, kDateLocaleCount> dateLocales()
             QLocale(QLocale::English, QLocale::UnitedKingdom)};
 }
 
-int errorOf(const std::function<void()>& call)
+vty::dao::ErrorInfo failureOf(const std::function<void()>& call)
 {
     try {
         call();
     } catch (const DaoError& e) {
-        return e.number();
+        return e.info();
     }
-    return 0;
+    return {};
 }
+
+int errorOf(const std::function<void()>& call) { return failureOf(call).number; }
 
 } // namespace fixture

@@ -29,6 +29,9 @@ std::shared_ptr<vty::dao::Database> codebook(const QString& folderName);
 std::vector<QStringList> rowsOf(vty::dao::Recordset& rs);
 QString cellText(const QVariant& v);
 
+// The Jet error a call raises (its number, description and source); the
+// number 0 when it succeeds.
+vty::dao::ErrorInfo failureOf(const std::function<void()>& call);
 // The Jet error number a call raises; 0 when it succeeds.
 int errorOf(const std::function<void()>& call);
 

@@ -260,6 +260,43 @@ TEST(CodebookObjects, TheCatalogueIsReadOnceACheckAndTheCheckOnceAFile)
     EXPECT_LE(reads[0], 2);
 }
 
+// Each tree's stored query is made ready to run from its own text, with no
+// view of it (a view made of each would cost it every view made before it),
+// and one that cannot run is refused all the same, however many trees come
+// before it.
+TEST(CodebookObjects, TheCheckMakesNoViewOfATreesStoredQuery)
+{
+    QString trees;
+    for (int tree = 1; tree <= 20; ++tree)
+        trees += u"CREATE TABLE tkey_More%1(id INTEGER PRIMARY KEY); CREATE TABLE trel_VariableMore%1(fid INTEGER, fi_StudyNo TEXT, "
+                 u"fi_VariableNo TEXT); INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('qry_More%1Variable', %2, "
+                 u"'SELECT fid FROM trel_VariableMore%1');"_s.arg(tree)
+                     .arg(1000 + tree);
+    const struct {
+        const char* name;
+        QString sql;
+        std::optional<QString> problem;
+    } cases[] = {
+        {"every query runs", trees, std::nullopt},
+        {"the last names a field none has", trees + u"UPDATE MSysVtyQueries SET SQL = 'SELECT dt_Gone FROM trel_VariableMore20' "
+                                                   u"WHERE Name = 'qry_More20Variable';"_s,
+         u"The codebook database %1 holds the stored query qry_More20Variable, which names a field that none of its tables has, "
+         u"and is not opened."_s},
+    };
+    int made = 0;
+    for (const auto& c : cases) {
+        const QString codebook = vty::test::craftedSample(u"codebookfile-noviews-%1"_s.arg(++made), c.sql);
+        vty::test::StatementCount views{QByteArrayLiteral("CREATE TEMP VIEW")}; // on the connections opened after it
+        auto db = vty::dao::DBEngine::instance().openDatabase(codebook, false, true);
+        std::optional<QString> problem = codebookObjectProblem(*db, codebook, vty::ui::Language::English);
+        EXPECT_EQ(views.count(), 0) << c.name;
+        if (problem)
+            problem->replace(codebook, u"%1"_s);
+        EXPECT_EQ(problem, c.problem) << c.name;
+        db->close();
+    }
+}
+
 TEST(CodebookObjects, TheMessageSpeaksTheLanguageAsked)
 {
     EXPECT_EQ(problemOf(u"english"_s, endlessView(u"tkey_Variable"_s), vty::ui::Language::English),
