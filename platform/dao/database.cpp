@@ -98,13 +98,16 @@ void Database::openAnewIfReplaced(Use use)
     for (int look = 0; look < 3; ++look)
         if (followTheName(use))
             return;
+    refuseTheUse(use, QStringLiteral("other files were renamed over its name as it was opened"),
+                 QStringLiteral("beim Öffnen wurden andere Dateien über ihren Namen gelegt"));
+}
+
+void Database::refuseTheUse(Use use, const QString& whyEnglish, const QString& whyGerman) const
+{
     const QString file = QDir::toNativeSeparators(m_connection->path());
     if (use == Use::Write || WaitingWrite::isOpen())
         raise(err::FileReplaced, errorText(err::FileReplaced, file), source::Database, file);
-    raise(err::FileReplaced,
-          notReadText(file, QStringLiteral("other files were renamed over its name as it was opened"),
-                      QStringLiteral("beim Öffnen wurden andere Dateien über ihren Namen gelegt")),
-          source::Database, file);
+    raise(err::FileReplaced, notReadText(file, whyEnglish, whyGerman), source::Database, file);
 }
 
 bool Database::followTheName(Use use)
@@ -128,15 +131,9 @@ bool Database::followTheName(Use use)
         // file in use, which is not read on.
         if (beside != Now::NotReadable || what != Replacement::OldFileInUse)
             tellOnce(what, path);
-        if (beside == Now::NotReadable) {
-            const QString file = QDir::toNativeSeparators(path);
-            if (use == Use::Write || WaitingWrite::isOpen())
-                raise(err::FileReplaced, errorText(err::FileReplaced, file), source::Database, file);
-            raise(err::FileReplaced,
-                  notReadText(file, QStringLiteral("what lies beside its name may hold the pages of another file"),
-                              QStringLiteral("was neben ihrem Namen liegt, kann Seiten einer anderen Datei enthalten")),
-                  source::Database, file);
-        }
+        if (beside == Now::NotReadable)
+            refuseTheUse(use, QStringLiteral("what lies beside its name may hold the pages of another file"),
+                         QStringLiteral("was neben ihrem Namen liegt, kann Seiten einer anderen Datei enthalten"));
         return true;
     }
     // A recordset still reads the gone file.

@@ -156,6 +156,9 @@ private:
     // file there where it is taken; false where another file was renamed
     // under the name before the file looked at was open (nothing of it read).
     bool followTheName(Use use);
+    // Refuses a use of the gone file (3197): a read saying that it was not
+    // read and why, a write that nothing was written.
+    [[noreturn]] void refuseTheUse(Use use, const QString& whyEnglish, const QString& whyGerman) const;
     // What was last told of the thing under the name: what it is, and which
     // file (none for nothing there).
     struct Told {
