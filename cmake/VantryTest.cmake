@@ -22,7 +22,9 @@ endfunction()
 
 # vty_register_test(<test> <program> [<arguments>...])
 # A CTest test that runs a test program. Every test gets its own throw-away
-# user folder and registry files, so no real hive is ever touched; widget tests
+# user folder, registry files and configuration folder (where Qt keeps what
+# its file dialog remembers), so no real hive or setting is ever touched and
+# no run starts from what another left; widget tests
 # run on the offscreen platform plugin. A program whose every test skipped
 # ends with 77 (platform/testsupport/testmain.cpp), which CTest shows as
 # skipped.
@@ -31,6 +33,7 @@ function(vty_register_test test program)
     "QT_QPA_PLATFORM=offscreen"
     "VANTRY_HOME=${VANTRY_SHARE_DIR}"
     "VANTRY_DATA=${CMAKE_BINARY_DIR}/testdata/${test}/user"
+    "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/testdata/${test}/config"
     "VANTRY_REGISTRY_USER=${CMAKE_BINARY_DIR}/testdata/${test}/hkcu.reg"
     "VANTRY_REGISTRY_MACHINE=${CMAKE_BINARY_DIR}/testdata/${test}/hklm.reg"
     "VANTRY_FIXTURES=${VANTRY_TESTDATA_DIR}"

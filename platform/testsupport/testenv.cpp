@@ -33,6 +33,11 @@ void prepareEnvironment()
     const QString user = envOrDie("VANTRY_DATA");
     QDir(user).removeRecursively();
     QDir().mkpath(user);
+    // Qt's own settings of the run (what the file dialog remembers).
+    if (const QString config = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")); !config.isEmpty()) {
+        QDir(config).removeRecursively();
+        QDir().mkpath(config);
+    }
     for (const char* hive : {"VANTRY_REGISTRY_USER", "VANTRY_REGISTRY_MACHINE"}) {
         const QString file = envOrDie(hive);
         QFile::remove(file);

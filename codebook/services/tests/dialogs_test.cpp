@@ -201,8 +201,10 @@ TEST(FileDialog, ATypedNameIsTheFileTheSystemFindsUnderIt)
             QTest::keyClicks(name, QString::fromLatin1(c.typed));
             QTest::keyClick(name, Qt::Key_Return);
             // Whatever the dialog shows then (a box saying the file is not
-            // there) is closed, and the dialog too where it is still open.
-            QTimer::singleShot(500, [] {
+            // there) is closed, and the dialog too where it is still open;
+            // the dialog is gone once it took the name, and the timer with
+            // it, so that nothing of this case closes a later one's window.
+            QTimer::singleShot(500, shown, [] {
                 while (QWidget* modal = QApplication::activeModalWidget())
                     modal->close();
             });
