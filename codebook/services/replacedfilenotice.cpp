@@ -76,9 +76,9 @@ QString fileReplacedText(const QString& file, vty::dao::Replacement what)
                                                        "die dieser Benutzer nicht lesen darf."))
                                     .arg(named));
     case vty::dao::Replacement::OldFileInUse:
-        return GetText(QStringLiteral("Ein anderes Programm hat die Datei %1 ersetzt, doch neben der neuen Datei liegt noch das "
-                                      "Protokoll der alten (-wal, -shm oder -journal), und ein anderes Programm benutzt eine der "
-                                      "beiden Dateien noch. Das Programm liest weiter in der alten Datei und öffnet die neue, sobald "
+        return GetText(QStringLiteral("Ein anderes Programm hat die Datei %1 ersetzt, doch neben der neuen Datei liegt noch ein "
+                                      "Protokoll (-wal, -shm oder -journal), das ein anderes Programm benutzt oder das zur alten "
+                                      "Datei gehören kann. Das Programm liest weiter in der alten Datei und öffnet die neue, sobald "
                                       "das nicht mehr so ist; bis dahin können Änderungen nicht gespeichert werden."))
             .arg(named);
     case vty::dao::Replacement::WalReadOnly:

@@ -141,13 +141,13 @@ protected:
 
     QString oldFileInUseMessage() const
     {
-        return named(u"Ein anderes Programm hat die Datei %1 ersetzt, doch neben der neuen Datei liegt noch das Protokoll der alten "
-                     u"(-wal, -shm oder -journal), und ein anderes Programm benutzt eine der beiden Dateien noch. Das Programm liest "
-                     u"weiter in der alten Datei und öffnet die neue, sobald das nicht mehr so ist; bis dahin können Änderungen nicht "
-                     u"gespeichert werden."_s,
-                     u"Another program has replaced the file %1, but the log of the old file (-wal, -shm or -journal) still lies "
-                     u"beside the new one, and another program still uses one of the two files. The program reads on in the old file "
-                     u"and opens the new one once that has ended; until then changes cannot be saved."_s);
+        return named(u"Ein anderes Programm hat die Datei %1 ersetzt, doch neben der neuen Datei liegt noch ein Protokoll "
+                     u"(-wal, -shm oder -journal), das ein anderes Programm benutzt oder das zur alten Datei gehören kann. Das "
+                     u"Programm liest weiter in der alten Datei und öffnet die neue, sobald das nicht mehr so ist; bis dahin können "
+                     u"Änderungen nicht gespeichert werden."_s,
+                     u"Another program has replaced the file %1, but beside the new one still lies a log (-wal, -shm or -journal) "
+                     u"that another program uses or that may be the old file's. The program reads on in the old file and opens the "
+                     u"new one once that has ended; until then changes cannot be saved."_s);
     }
 
     QString closedMessage(const QStringList& windows) const
