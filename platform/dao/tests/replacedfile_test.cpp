@@ -19,6 +19,7 @@
 #include "librarydescriptors.h"
 #include "messagelanguage.h"
 #include "readsession.h"
+#include "regularfile.h"
 #include "sqlpeer.h"
 #include "testenv.h"
 #include "vfsshim.h"
@@ -1420,9 +1421,8 @@ TEST(ReplacedFile, ACopysDeadWritersJournalGoesWhereSqliteTakesIt)
             }
             const std::string read = studyTitles(*db).toStdString();
             EXPECT_EQ(told.found.back(), Replacement::Database);
-            QFile left(journal);
-            EXPECT_FALSE(left.open(QIODevice::ReadOnly) && left.read(1) != QByteArray(1, '\0') && left.size() > 0)
-                << "the journal was played back";
+            const std::optional<QByteArray> left = vty::files::readRegularFile(journal, 1);
+            EXPECT_FALSE(left && !left->isEmpty() && left->at(0) != '\0') << "the journal was played back";
             db->close();
             EXPECT_EQ(read, studyTitlesInTheFile(path).toStdString()) << "the program reads the file at the name as another program does";
             if (then == Then::ASecondCopyAfter) {
