@@ -147,6 +147,55 @@ bool theMemoryKnowsTheLog(const QByteArray& name, const files::FileVersion& log)
     return memory && memory->head.size() == kMemoryHeaderBytes && log.head.size() >= 24 && memory->head.mid(32, 8) == log.head.mid(16, 8);
 }
 
+// The file at the name held against every other program while what lies
+// beside the name goes: SQLite's own exclusive lock on it, taken through a
+// connection that reads nothing. A program opening the name takes a shared
+// lock on that file before it opens the log or maps the shared memory, so
+// none opens them in between; whoever holds the file already (a shared lock
+// from its first read to its close in write-ahead-log mode) keeps the hold
+// from being taken. Where no file is there, or this user may not lock it for
+// writing, nothing is held, and another program holding it is looked for.
+class HoldOfTheFileAtTheName {
+public:
+    explicit HoldOfTheFileAtTheName(const QByteArray& name)
+    {
+        struct stat status {};
+        if (::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+            return;
+        if (sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+            || sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &m_file) != SQLITE_OK || !m_file || !m_file->pMethods
+            || sqlite3_db_readonly(m_db, "main") != 0) {
+            m_file = nullptr;
+            m_heldElsewhere = files::lockedByAnotherProcess(name, files::LockAsked::Any).value_or(true);
+            return;
+        }
+        int moved = 1;
+        m_held = m_file->pMethods->xLock(m_file, SQLITE_LOCK_SHARED) == SQLITE_OK
+            && m_file->pMethods->xLock(m_file, SQLITE_LOCK_EXCLUSIVE) == SQLITE_OK
+            && sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved == 0;
+        m_heldElsewhere = !m_held;
+        if (m_held)
+            passNamedPoint("handover.held");
+    }
+    ~HoldOfTheFileAtTheName()
+    {
+        if (m_file)
+            m_file->pMethods->xUnlock(m_file, SQLITE_LOCK_NONE);
+        sqlite3_close(m_db);
+    }
+    HoldOfTheFileAtTheName(const HoldOfTheFileAtTheName&) = delete;
+    HoldOfTheFileAtTheName& operator=(const HoldOfTheFileAtTheName&) = delete;
+
+    // Another program holds the file at the name (or nobody can tell).
+    bool heldElsewhere() const { return m_heldElsewhere; }
+
+private:
+    sqlite3* m_db = nullptr;
+    sqlite3_file* m_file = nullptr;
+    bool m_held = false;
+    bool m_heldElsewhere = false;
+};
+
 // What became of the log and shared memory beside the name, where they may
 // be those of files the process holds that the name no longer leads to.
 enum class GoneLog {
@@ -159,11 +208,12 @@ enum class GoneLog {
 // aside where every frame in the log is known as one of `gone`'s and no
 // other program holds the file at the name; the connections that have them
 // open keep them, and whatever is opened there next begins a log of its
-// own. Each goes only as the very file judged, the log first and the
-// memory only once no log lies there: a program that opens the name in
-// between maps the old memory over no log and ends with "disk I/O error"
-// until the memory is gone too; with the memory removed first it would
-// read the gone file's frames through the log.
+// own. Each goes only as the very file judged, while the file at the name
+// is held against other programs' opens; where it cannot be held, the log
+// first and the memory only once no log lies there: a program that opens
+// the name in between maps the old memory over no log and ends with "disk
+// I/O error" until the memory is gone too; with the memory removed first
+// it would read the gone file's frames through the log.
 GoneLog takeTheGoneFilesLog(const QByteArray& name, const std::vector<files::FileIdentity>& gone)
 {
     const std::optional<files::FileIdentity> memory = goneFilesMemoryBeside(name);
@@ -184,13 +234,15 @@ GoneLog takeTheGoneFilesLog(const QByteArray& name, const std::vector<files::Fil
         // while one holds the file at the name, which maps it already.
         if (theMemoryKnowsTheLog(name, *log) || files::lockedByAnotherProcess(*memory, files::LockAsked::Write).value_or(true))
             return GoneLog::MayBeAnothers;
-        if (heldAtTheName(name, files::LockAsked::Any))
+        const HoldOfTheFileAtTheName hold(name);
+        if (hold.heldElsewhere())
             return GoneLog::ReadThere;
         if (files::fileIdentity(memoryName) == memory)
             ::unlink(memoryName.constData());
         return GoneLog::Taken;
     }
-    if (heldAtTheName(name, files::LockAsked::Any))
+    const HoldOfTheFileAtTheName hold(name);
+    if (hold.heldElsewhere())
         return GoneLog::ReadThere;
     if (log && files::fileIdentity(logName) == log->identity)
         ::unlink(logName.constData());

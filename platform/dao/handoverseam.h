@@ -20,6 +20,7 @@ inline constexpr const char* kNamedPoints[] = {
     "checkpoint",         // before a checkpoint of the log
     "checkpoint.done",    // after it
     "handover.journal",   // before a hot journal is rolled back into the gone file
+    "handover.held",      // the file at the name is held against other programs, before what lies beside it goes
     "handover.logaside",  // the gone file's log is removed from beside the name, its shared memory not yet
     "handover.movedaside", // the gone file's log is moved aside, not yet checkpointed
     "handover.opening",   // before the file at the name is opened

@@ -370,12 +370,20 @@ TEST(Schedules, TheLayerKeepsWhatItAddsWherePlainSqliteLosesAlike)
         // renamed over after it is not read through it.
         {"wal: P.open O1.commitexit P.read R P.kill", 0, DamagedB | LostA},
         // The gone file's log, as the program's own commit left it (a
-        // reader kept it from its checkpoint), goes from beside the name
-        // before its shared memory: another program opening the name
-        // between the two maps the old memory over no log and reads
-        // nothing (with the memory gone first, it would read the copy
-        // through the gone file's log).
+        // reader kept it from its checkpoint), and its shared memory go
+        // from beside the name while the file at the name is held: another
+        // program opening the name between the look and the removals, or
+        // between the two, waits for them and then reads and writes the
+        // copy through a log and memory of its own (with the look alone it
+        // mapped the old memory and read the copy through the gone file's
+        // log).
+        {"wal: P.open O1.beginread P.commit R P.read(O2.commitexit@handover.held) O1.end P.close", 0, MixedRead | DamagedB | LostA},
         {"wal: P.open O1.beginread P.commit R P.read(O2.commitexit@handover.logaside) O1.end P.close", 0, MixedRead | DamagedB | LostA},
+        // So does the gone file's shared memory where the log beside the
+        // name is a restored copy's own: another program opening the name
+        // as it goes waits, and indexes the copy's log anew (mapping the
+        // old memory, its commit began the log anew over the copy's).
+        {"wal: P.open P.commit Rc P.read(O2.commitexit@handover.held) P.close", 0, DamagedB | LostA | LostB},
     };
     expectLosses(cases, placesIn(QStringLiteral("added")), ~0u);
 }
