@@ -6,6 +6,7 @@
 #include "fileversion.h"
 #include "handoverseam.h"
 #include "librarydescriptors.h"
+#include "regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -147,53 +148,32 @@ bool theMemoryKnowsTheLog(const QByteArray& name, const files::FileVersion& log)
     return memory && memory->head.size() == kMemoryHeaderBytes && log.head.size() >= 24 && memory->head.mid(32, 8) == log.head.mid(16, 8);
 }
 
-// The file at the name held against every other program while what lies
-// beside the name goes: SQLite's own exclusive lock on it, taken through a
-// connection that reads nothing. A program opening the name takes a shared
-// lock on that file before it opens the log or maps the shared memory, so
-// none opens them in between; whoever holds the file already (a shared lock
-// from its first read to its close in write-ahead-log mode) keeps the hold
-// from being taken. Where no file is there, or this user may not lock it for
-// writing, nothing is held, and another program holding it is looked for.
-class HoldOfTheFileAtTheName {
-public:
+// The file at the name held against other programs while what lies beside
+// it goes: SQLite's exclusive lock, through a connection that reads nothing
+// (an opener locks the file before it opens the log or maps the memory; a
+// program that holds it keeps the hold from being taken). Where nothing is
+// there or this user may not lock it for writing, the look alone decides.
+struct HoldOfTheFileAtTheName {
     explicit HoldOfTheFileAtTheName(const QByteArray& name)
     {
-        struct stat status {};
-        if (::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode))
-            return;
-        if (sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
-            || sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &m_file) != SQLITE_OK || !m_file || !m_file->pMethods
-            || sqlite3_db_readonly(m_db, "main") != 0) {
-            m_file = nullptr;
-            m_heldElsewhere = files::lockedByAnotherProcess(name, files::LockAsked::Any).value_or(true);
-            return;
-        }
+        sqlite3_file* file = nullptr;
         int moved = 1;
-        m_held = m_file->pMethods->xLock(m_file, SQLITE_LOCK_SHARED) == SQLITE_OK
-            && m_file->pMethods->xLock(m_file, SQLITE_LOCK_EXCLUSIVE) == SQLITE_OK
-            && sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved == 0;
-        m_heldElsewhere = !m_held;
-        if (m_held)
+        if (files::isRegularFile(QFile::decodeName(name)) && sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+            && !sqlite3_db_readonly(db, "main") && sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK)
+            heldElsewhere = file->pMethods->xLock(file, SQLITE_LOCK_SHARED) != SQLITE_OK
+                || file->pMethods->xLock(file, SQLITE_LOCK_EXCLUSIVE) != SQLITE_OK
+                || sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved;
+        else
+            heldElsewhere = heldAtTheName(name, files::LockAsked::Any);
+        if (!heldElsewhere)
             passNamedPoint("handover.held");
     }
-    ~HoldOfTheFileAtTheName()
-    {
-        if (m_file)
-            m_file->pMethods->xUnlock(m_file, SQLITE_LOCK_NONE);
-        sqlite3_close(m_db);
-    }
+    ~HoldOfTheFileAtTheName() { sqlite3_close(db); } // its close lets go of the lock
     HoldOfTheFileAtTheName(const HoldOfTheFileAtTheName&) = delete;
     HoldOfTheFileAtTheName& operator=(const HoldOfTheFileAtTheName&) = delete;
 
-    // Another program holds the file at the name (or nobody can tell).
-    bool heldElsewhere() const { return m_heldElsewhere; }
-
-private:
-    sqlite3* m_db = nullptr;
-    sqlite3_file* m_file = nullptr;
-    bool m_held = false;
-    bool m_heldElsewhere = false;
+    sqlite3* db = nullptr;
+    bool heldElsewhere = false; // another program holds the file at the name, or nobody can tell
 };
 
 // What became of the log and shared memory beside the name, where they may
@@ -235,14 +215,14 @@ GoneLog takeTheGoneFilesLog(const QByteArray& name, const std::vector<files::Fil
         if (theMemoryKnowsTheLog(name, *log) || files::lockedByAnotherProcess(*memory, files::LockAsked::Write).value_or(true))
             return GoneLog::MayBeAnothers;
         const HoldOfTheFileAtTheName hold(name);
-        if (hold.heldElsewhere())
+        if (hold.heldElsewhere)
             return GoneLog::ReadThere;
         if (files::fileIdentity(memoryName) == memory)
             ::unlink(memoryName.constData());
         return GoneLog::Taken;
     }
     const HoldOfTheFileAtTheName hold(name);
-    if (hold.heldElsewhere())
+    if (hold.heldElsewhere)
         return GoneLog::ReadThere;
     if (log && files::fileIdentity(logName) == log->identity)
         ::unlink(logName.constData());
