@@ -936,7 +936,7 @@ ColumnInfo Connection::columnInfo(const QString& schema, const QString& table, c
     return info;
 }
 
-std::optional<QSet<QString>> Connection::dateFields(const Catalogue& catalogue, const QString& object)
+std::optional<ObjectFields> Connection::dateFields(const Catalogue& catalogue, const QString& object)
 {
     const QString key = object.toLower();
     if (!catalogue.table(key) && !catalogue.query(key) && !m_ownObjects.contains(key))
@@ -949,7 +949,7 @@ std::optional<QSet<QString>> Connection::dateFields(const Catalogue& catalogue, 
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(m_db, sql.constData(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK || !raw) {
         sqlite3_finalize(raw);
-        return QSet<QString>(); // not usable yet: asked again next time
+        return std::nullopt; // not usable yet: asked again next time
     }
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> shape(raw, sqlite3_finalize);
     const auto text = [](const char* t) { return t ? QString::fromUtf8(t) : QString(); };
@@ -959,8 +959,10 @@ std::optional<QSet<QString>> Connection::dateFields(const Catalogue& catalogue, 
         QString keyTable;
     };
     QHash<QString, Source> sources;
-    QSet<QString> fields;
+    ObjectFields fields;
     for (int i = 0; i < sqlite3_column_count(raw); ++i) {
+        const QString name = text(sqlite3_column_name(raw, i)).toLower();
+        fields.names.insert(name);
         const QString schema = text(sqlite3_column_database_name(raw, i));
         const QString table = text(sqlite3_column_table_name(raw, i));
         const QString sourceKey = schema + QLatin1Char('.') + table;
@@ -973,7 +975,7 @@ std::optional<QSet<QString>> Connection::dateFields(const Catalogue& catalogue, 
         const auto row = source->rows.constFind(source->keyTable + QLatin1Char('|') + text(sqlite3_column_origin_name(raw, i)).toLower());
         const int type = row != source->rows.constEnd() ? row->type : typeFromDeclaration(text(sqlite3_column_decltype(raw, i)));
         if (type == dbDate)
-            fields.insert(text(sqlite3_column_name(raw, i)).toLower());
+            fields.dates.insert(name);
     }
     m_dateFields.insert(key, fields);
     return fields;
@@ -981,15 +983,23 @@ std::optional<QSet<QString>> Connection::dateFields(const Catalogue& catalogue, 
 
 QString Connection::datesComparedAsJet(const QString& sqliteSql)
 {
-    const Catalogue& catalogue = this->catalogue();
-    // What was found of each object holds while the catalogue is the one
-    // read then (and the connection made or dropped no query or link).
-    if (m_dateFieldsRead.generation != m_catalogueRead.generation || m_dateFieldsRead.dataVersion != m_catalogueRead.dataVersion
-        || m_dateFieldsRead.changes != m_catalogueRead.changes) {
-        m_dateFields.clear();
-        m_dateFieldsRead = m_catalogueRead;
-    }
-    return compareDatesAsJet(sqliteSql, [&](const QString& object) { return dateFields(catalogue, object); });
+    // The catalogue is read only where a field of a comparison is looked
+    // up: a statement that compares no field with a literal reads nothing.
+    const Catalogue* catalogue = nullptr;
+    return compareDatesAsJet(sqliteSql, [&](const QString& object) {
+        if (!catalogue) {
+            catalogue = &this->catalogue();
+            // What was found of each object holds while the catalogue is the
+            // one read then (and the connection made or dropped no query or
+            // link).
+            if (m_dateFieldsRead.generation != m_catalogueRead.generation || m_dateFieldsRead.dataVersion != m_catalogueRead.dataVersion
+                || m_dateFieldsRead.changes != m_catalogueRead.changes) {
+                m_dateFields.clear();
+                m_dateFieldsRead = m_catalogueRead;
+            }
+        }
+        return dateFields(*catalogue, object);
+    });
 }
 
 QHash<QString, ColumnInfo> Connection::fileColumnInfo(const QString& filePath, const QString& table)

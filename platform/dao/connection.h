@@ -6,6 +6,7 @@
 // includes for every user of the layer.
 
 #include "columninfo.h"
+#include "datecomparisons.h"
 #include "daotypes.h"
 #include "lockwait.h"
 #include "schemaobjects.h"
@@ -335,10 +336,10 @@ private:
     // temporary copy), by "table|column" in lower case, the table as
     // `keyTable` is set to; empty where there are none.
     QHash<QString, ColumnInfo> fieldRowsOf(const QString& schema, const QString& table, QString& keyTable);
-    // The Date/Time fields (lower-case names) of a table, link or stored
-    // query, as a statement reads it now; nullopt where the name is none of
-    // these.
-    std::optional<QSet<QString>> dateFields(const Catalogue& catalogue, const QString& object);
+    // The fields of a table, link or stored query, and which are Date/Time
+    // fields, as a statement reads it now; nullopt where the name is none of
+    // these or it cannot be read yet.
+    std::optional<ObjectFields> dateFields(const Catalogue& catalogue, const QString& object);
 
     sqlite3* m_db = nullptr;
     QString m_path;
@@ -375,7 +376,7 @@ private:
     } m_catalogueRead;
     // What dateFields found, while the catalogue is the one read then and
     // no query or link of the connection was made or dropped.
-    QHash<QString, QSet<QString>> m_dateFields;
+    QHash<QString, ObjectFields> m_dateFields;
     CatalogueRead m_dateFieldsRead;
     QHash<QString, QString> m_linkObjects; // lower link name -> connect|source of its temp object
     QHash<QString, std::shared_ptr<const ContentsVersion>> m_copiedVersions; // lower link name -> its file's contents when its temp copy was made

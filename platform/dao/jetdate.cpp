@@ -26,21 +26,24 @@ QDateTime JetDateTime::toQDateTime() const
 namespace {
 
 // The form a Date/Time column keeps, "yyyy-MM-dd HH:mm:ss" exactly, read
-// without a pattern: it is read for every row a date is compared in.
-std::optional<JetDateTime> keptForm(const QString& text)
+// without a pattern: it is read for every row a date is compared in, from
+// the bytes SQLite keeps as well as from a text.
+template <typename Text>
+std::optional<JetDateTime> keptForm(Text text)
 {
     static constexpr char shape[] = "dddd-dd-dd dd:dd:dd";
     if (text.size() != 19)
         return std::nullopt;
+    const auto unit = [&text](qsizetype i) { return QChar(text[i]).unicode(); };
     for (qsizetype i = 0; i < 19; ++i) {
-        const char16_t c = text.at(i).unicode();
+        const char16_t c = unit(i);
         if (shape[i] == 'd' ? (c < u'0' || c > u'9') : c != static_cast<char16_t>(shape[i]))
             return std::nullopt;
     }
-    const auto part = [&text](qsizetype at, qsizetype digits) {
+    const auto part = [&unit](qsizetype at, qsizetype digits) {
         int n = 0;
         for (qsizetype i = at; i < at + digits; ++i)
-            n = n * 10 + (text.at(i).unicode() - u'0');
+            n = n * 10 + (unit(i) - u'0');
         return n;
     };
     const QDate date(part(0, 4), part(5, 2), part(8, 2));
@@ -52,9 +55,16 @@ std::optional<JetDateTime> keptForm(const QString& text)
 
 } // namespace
 
+std::optional<JetDateTime> JetDateTime::fromText(QUtf8StringView text)
+{
+    if (const auto kept = keptForm(QLatin1StringView(text.data(), text.size())))
+        return kept;
+    return fromText(text.toString());
+}
+
 std::optional<JetDateTime> JetDateTime::fromText(const QString& text)
 {
-    if (const auto kept = keptForm(text))
+    if (const auto kept = keptForm(QStringView(text)))
         return kept;
     static const QRegularExpression form(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?: (\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?$"));
     const auto m = form.match(text.trimmed());
@@ -91,7 +101,8 @@ std::optional<JetDateTime> JetDateTime::fromSerial(double serial)
 
 double JetDateTime::serial() const
 {
-    const double days = static_cast<double>(jetDayZero().daysTo(date));
+    static const qint64 dayZero = jetDayZero().toJulianDay();
+    const double days = static_cast<double>(date.toJulianDay() - dayZero);
     const double fraction = time.msecsSinceStartOfDay() / 86'400'000.0;
     return days < 0 ? days - fraction : days + fraction;
 }

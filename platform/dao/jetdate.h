@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QString>
 #include <QTime>
+#include <QUtf8StringView>
 #include <functional>
 #include <optional>
 
@@ -31,6 +32,9 @@ struct JetDateTime {
     // without seconds or time ("2020-3-29 2:30", "2020-03-29");
     // nullopt for any other text.
     static std::optional<JetDateTime> fromText(const QString& text);
+    // The same of UTF-8 bytes (as SQLite keeps a text), the kept form read
+    // from the bytes themselves.
+    static std::optional<JetDateTime> fromText(QUtf8StringView text);
     // A date serial: days since day zero, the fraction the time of day
     // rounded to the second (a time that rounds to the day's end is the next
     // day's midnight); nullopt beyond the years 100 to 9999. Before day zero

@@ -3,8 +3,8 @@
 // CCur, CDate), numbers (Int, Fix, Abs, Sgn), texts (Left, Right, Mid, Len,
 // InStr, UCase, LCase, Trim, LTrim, RTrim) and dates (Year, Month, Day,
 // Date, Now; the translator calls Left and Right vty_left and vty_right),
-// and vty_datecompare, by which a Date/Time field is compared with a
-// literal (datecomparisons.h).
+// and vty_datecompare, vty_datebetween and vty_datein, by which a Date/Time
+// field is compared with literals (datecomparisons.h).
 // A Null argument gives Null, as Jet's expressions do; a text
 // that is no number where one is needed fails with Jet's type mismatch, a
 // number out of a type's range with its overflow.
@@ -174,10 +174,12 @@ std::optional<double> fieldSerial(sqlite3_value* v)
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
         return sqlite3_value_double(v);
-    case SQLITE_TEXT:
-        if (const auto kept = JetDateTime::fromText(textOf(v)))
-            return kept->serial();
+    case SQLITE_TEXT: {
+        const QUtf8StringView kept(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+        if (const auto date = JetDateTime::fromText(kept))
+            return date->serial();
         return std::nullopt;
+    }
     default:
         return std::nullopt;
     }
@@ -200,30 +202,75 @@ std::optional<double> literalSerial(sqlite3_value* v)
     }
 }
 
-// vty_datecompare(field, literal): Jet's comparison of a Date/Time field
-// with a literal, by serials: -1, 0 or 1 as the field's date lies before,
-// at or after the literal's. Null where either is Null or no date (a text
-// that reads as none): the statement then compares the two as it did
-// without (compareDatesAsJet). The literal is read once per statement.
-void dateCompareFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+// The serial of the literal that is argument `i` (literalSerial), read
+// once per statement.
+std::optional<double> literalArgument(sqlite3_context* ctx, sqlite3_value** argv, int i)
 {
     struct Literal {
         std::optional<double> serial;
     };
-    auto* literal = static_cast<Literal*>(sqlite3_get_auxdata(ctx, 1));
-    std::optional<double> right;
-    if (literal) {
-        right = literal->serial;
-    } else {
-        right = literalSerial(argv[1]);
-        sqlite3_set_auxdata(ctx, 1, new Literal{right}, [](void* p) { delete static_cast<Literal*>(p); });
-    }
+    if (const auto* literal = static_cast<Literal*>(sqlite3_get_auxdata(ctx, i)))
+        return literal->serial;
+    const std::optional<double> serial = literalSerial(argv[i]);
+    sqlite3_set_auxdata(ctx, i, new Literal{serial}, [](void* p) { delete static_cast<Literal*>(p); });
+    return serial;
+}
+
+// vty_datecompare(field, literal): Jet's comparison of a Date/Time field
+// with a literal, by serials: -1, 0 or 1 as the field's date lies before,
+// at or after the literal's. Null where either is Null or no date (a text
+// that reads as none): the statement then compares the two as it did
+// without (compareDatesAsJet).
+void dateCompareFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const std::optional<double> right = literalArgument(ctx, argv, 1);
     const std::optional<double> left = fieldSerial(argv[0]);
     if (!left || !right) {
         sqlite3_result_null(ctx);
         return;
     }
     sqlite3_result_int(ctx, (*left > *right) - (*left < *right));
+}
+
+// vty_datebetween(field, low, high): whether the field's date lies from the
+// one literal's to the other's, both in, by serials; Null as
+// vty_datecompare.
+void dateBetweenFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const std::optional<double> low = literalArgument(ctx, argv, 1);
+    const std::optional<double> high = literalArgument(ctx, argv, 2);
+    const std::optional<double> field = fieldSerial(argv[0]);
+    if (!field || !low || !high) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_int(ctx, *field >= *low && *field <= *high);
+}
+
+// vty_datein(field, literal, ...): whether the field's date is one of the
+// literals', by serials; Null where the field is Null or no date, or where
+// it is none of them and a literal is no date (the statement then asks
+// IN as it did without).
+void dateInFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const std::optional<double> field = fieldSerial(argv[0]);
+    if (!field) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    bool everyOneADate = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::optional<double> literal = literalArgument(ctx, argv, i);
+        if (literal && *literal == *field) {
+            sqlite3_result_int(ctx, 1);
+            return;
+        }
+        everyOneADate = everyOneADate && literal;
+    }
+    if (everyOneADate)
+        sqlite3_result_int(ctx, 0);
+    else
+        sqlite3_result_null(ctx);
 }
 
 template <int (QDate::*Part)() const>
@@ -447,6 +494,8 @@ int registerJetFunctions(sqlite3* db)
         {"day", 1, datePartFunction<&QDate::day>, false},
         {"date", 0, dateFunction, false},    {"now", 0, nowFunction, false},
         {"vty_datecompare", 2, dateCompareFunction, false},
+        {"vty_datebetween", 3, dateBetweenFunction, false},
+        {"vty_datein", -1, dateInFunction, false},
     };
     int rc = SQLITE_OK;
     for (const JetFunction& f : functions) {

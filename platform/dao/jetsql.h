@@ -12,8 +12,9 @@ namespace vty::dao {
 // case-insensitive one (text columns of our files are declared COLLATE NOCASE,
 // so indexes built here and compares made later agree), and registers the
 // Jet functions the layer's SQL relies on: like (Jet wildcards), Val, CDbl,
-// Nz, IIf, the translator's vty_concat and vty_isnull, vty_datecompare (a
-// Date/Time field compared with a literal), and the functions of
+// Nz, IIf, the translator's vty_concat and vty_isnull, vty_datecompare,
+// vty_datebetween and vty_datein (a Date/Time field compared with
+// literals), and the functions of
 // Jet expressions (CInt, CLng, CSng, CStr, CCur, CDate, Int, Fix, Abs, Sgn,
 // Left, Right, Mid, Len, InStr, UCase, LCase, Trim, LTrim, RTrim, Year,
 // Month, Day, Date, Now). Returns an SQLite

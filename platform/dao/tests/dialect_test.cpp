@@ -389,14 +389,18 @@ TEST(JetStatementsMore, ExtremeDoublesRoundTripThroughALinkAndStoredQueries)
 // ------------------------------------------------------------------ dates
 
 // Which comparisons are made as Jet compares dates: those of a Date/Time
-// field with a literal, wherever they stand, and no other.
-TEST(JetDateComparisons, OnlyADateFieldComparedWithALiteralIsRewritten)
+// field with literals, in every form, wherever they stand, where the field's
+// name resolves for certain to a Date/Time field; and no other.
+TEST(JetDateComparisons, OnlyADateFieldComparedWithLiteralsIsRewritten)
 {
-    const detail::DateFieldLookup lookup = [](const QString& object) -> std::optional<QSet<QString>> {
+    // T.d is a Date/Time field, U.d a text, V has no d; W cannot be told.
+    const detail::DateFieldLookup lookup = [](const QString& object) -> std::optional<detail::ObjectFields> {
         if (object == QLatin1String("t"))
-            return QSet<QString>{QStringLiteral("d")};
+            return detail::ObjectFields{{QStringLiteral("id"), QStringLiteral("d"), QStringLiteral("e")}, {QStringLiteral("d")}};
         if (object == QLatin1String("u"))
-            return QSet<QString>{};
+            return detail::ObjectFields{{QStringLiteral("id"), QStringLiteral("d")}, {}};
+        if (object == QLatin1String("v"))
+            return detail::ObjectFields{{QStringLiteral("id"), QStringLiteral("n")}, {}};
         return std::nullopt;
     };
     const struct {
@@ -413,19 +417,62 @@ TEST(JetDateComparisons, OnlyADateFieldComparedWithALiteralIsRewritten)
         {"UPDATE T SET d = 5, e = 1 WHERE d = 5", "UPDATE T SET d = 5, e = 1 WHERE COALESCE(vty_datecompare(d, 5) = 0, d = 5)"},
         {"SELECT * FROM U INNER JOIN T ON U.id = T.id WHERE T.d > 1 ORDER BY U.id",
          "SELECT * FROM U INNER JOIN T ON U.id = T.id WHERE COALESCE(vty_datecompare(T.d, 1) > 0, T.d > 1) ORDER BY U.id"},
+        // BETWEEN and IN, with and without NOT, in every kind of statement.
+        {"SELECT * FROM T WHERE d BETWEEN 1 AND -5 AND id = 2",
+         "SELECT * FROM T WHERE COALESCE(vty_datebetween(d, 1, -5), d BETWEEN 1 AND -5) AND id = 2"},
+        {"SELECT * FROM T WHERE d NOT BETWEEN '1/1/2020' COLLATE NOCASE AND 3",
+         "SELECT * FROM T WHERE (NOT COALESCE(vty_datebetween(d, '1/1/2020' COLLATE NOCASE, 3), d BETWEEN '1/1/2020' COLLATE NOCASE AND 3))"},
+        {"SELECT * FROM T WHERE d IN (1)", "SELECT * FROM T WHERE COALESCE(vty_datein(d, 1), d IN (1))"},
+        {"SELECT * FROM T WHERE NOT d NOT IN (1, 'x')", "SELECT * FROM T WHERE NOT (NOT COALESCE(vty_datein(d, 1, 'x'), d IN (1, 'x')))"},
+        {"DELETE FROM T WHERE d BETWEEN 1 AND 5", "DELETE FROM T WHERE COALESCE(vty_datebetween(d, 1, 5), d BETWEEN 1 AND 5)"},
+        {"UPDATE T SET d = 5 WHERE d IN (1, 2)", "UPDATE T SET d = 5 WHERE COALESCE(vty_datein(d, 1, 2), d IN (1, 2))"},
+        // Names resolved as SQLite resolves them: an alias, also one named
+        // like another table; the nearest SELECT first, then those around
+        // it; the one table of a join that has the field; joins in
+        // parentheses.
+        {"SELECT * FROM T AS U WHERE U.d < 5", "SELECT * FROM T AS U WHERE COALESCE(vty_datecompare(U.d, 5) < 0, U.d < 5)"},
+        {"SELECT * FROM U AS y JOIN T AS x ON y.id = x.id WHERE x.d = 5",
+         "SELECT * FROM U AS y JOIN T AS x ON y.id = x.id WHERE COALESCE(vty_datecompare(x.d, 5) = 0, x.d = 5)"},
+        {"SELECT * FROM T WHERE id IN (SELECT id FROM V WHERE d < 5)",
+         "SELECT * FROM T WHERE id IN (SELECT id FROM V WHERE COALESCE(vty_datecompare(d, 5) < 0, d < 5))"},
+        {"SELECT * FROM V, T WHERE d < 5", "SELECT * FROM V, T WHERE COALESCE(vty_datecompare(d, 5) < 0, d < 5)"},
+        {"SELECT * FROM ((V INNER JOIN U ON V.id = U.id) INNER JOIN T ON T.id = V.id) WHERE T.d > 1 AND n = 2",
+         "SELECT * FROM ((V INNER JOIN U ON V.id = U.id) INNER JOIN T ON T.id = V.id) WHERE COALESCE(vty_datecompare(T.d, 1) > 0, T.d > 1) AND n = 2"},
+        {"SELECT id FROM U WHERE d = 1 UNION SELECT id FROM T WHERE d = 1",
+         "SELECT id FROM U WHERE d = 1 UNION SELECT id FROM T WHERE COALESCE(vty_datecompare(d, 1) = 0, d = 1)"},
         // A field of no Date/Time type, or not alone on its side.
         {"SELECT * FROM T WHERE id < 5", nullptr},
         {"SELECT * FROM U WHERE d < 5", nullptr},
         {"SELECT * FROM U, T WHERE U.d < 5", nullptr},
+        {"SELECT * FROM U AS T WHERE T.d < 5", nullptr},
+        {"SELECT * FROM U WHERE d = 5 AND id IN (SELECT id FROM T)", nullptr},
+        {"SELECT * FROM U AS y JOIN T AS x ON y.id = x.id WHERE y.d = 5", nullptr},
+        {"SELECT * FROM T WHERE id IN (SELECT id FROM U WHERE d < 5)", nullptr},
         {"SELECT * FROM T WHERE d < 5 + 1", nullptr},
         {"SELECT * FROM T WHERE a - 5 < d", nullptr},
         {"SELECT * FROM T WHERE d || 'x' = 'y'", nullptr},
         {"SELECT * FROM T WHERE d = ?", nullptr},
         {"SELECT * FROM T WHERE d = e", nullptr},
         {"SELECT * FROM T WHERE d IS NULL", nullptr},
-        {"SELECT * FROM T WHERE d BETWEEN 1 AND 5", nullptr},
+        {"SELECT * FROM T WHERE d BETWEEN 1 AND e", nullptr},
+        {"SELECT * FROM T WHERE d IN (1, e)", nullptr},
+        {"SELECT * FROM T WHERE d IN (SELECT d FROM T)", nullptr},
+        {"SELECT * FROM T WHERE d IN ()", nullptr},
         {"UPDATE T SET d = 5", nullptr},
         {"CREATE TABLE X (d DATETIME CHECK (d > 5))", nullptr},
+        // Where the name's object cannot be told for certain: as written.
+        {"SELECT * FROM T, U WHERE d < 5", nullptr},
+        {"SELECT * FROM T, W WHERE d < 5", nullptr},
+        {"SELECT * FROM T WHERE W.d < 5", nullptr},
+        {"SELECT * FROM T AS x WHERE T.d < 5", nullptr},
+        {"SELECT * FROM main.T AS x, other.W AS y WHERE y.d < 5", nullptr},
+        {"SELECT * FROM (SELECT d FROM T) WHERE d < 5", nullptr},
+        {"SELECT * FROM (SELECT d FROM T) AS T WHERE T.d < 5", nullptr},
+        {"SELECT * FROM (T INNER JOIN U ON T.id = U.id) AS j WHERE d < 5", nullptr},
+        {"SELECT * FROM pragma_table_info('T') WHERE d < 5", nullptr},
+        {"WITH x AS (SELECT * FROM T) SELECT * FROM x WHERE d < 5", nullptr},
+        {"SELECT e AS f FROM U WHERE f < 5", nullptr},
+        {"SELECT * FROM T WHERE d < 5)", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
@@ -434,12 +481,34 @@ TEST(JetDateComparisons, OnlyADateFieldComparedWithALiteralIsRewritten)
     }
 }
 
+// A statement with no comparison of a field with a literal is given back
+// without a look at any object; one with such comparisons asks only for the
+// tables their fields may belong to.
+TEST(JetDateComparisons, OnlyTheTablesOfAComparisonAreAskedFor)
+{
+    QStringList asked;
+    const detail::DateFieldLookup lookup = [&asked](const QString& object) -> std::optional<detail::ObjectFields> {
+        asked << object;
+        return detail::ObjectFields{{QStringLiteral("id"), QStringLiteral("d")}, {QStringLiteral("d")}};
+    };
+    for (const char* sql : {"UPDATE tkey_Study SET dt_StudyDescription = ? WHERE id_StudyNo = ?", "SELECT * FROM T2 WHERE id = ?",
+                            "SELECT a, b FROM T WHERE x IS NULL", "INSERT INTO T VALUES (1, 'x')", "CREATE TABLE T (d DATETIME CHECK (d > 5))"}) {
+        SCOPED_TRACE(sql);
+        EXPECT_FALSE(detail::mayCompareWithALiteral(QString::fromUtf8(sql)));
+        EXPECT_EQ(detail::compareDatesAsJet(QString::fromUtf8(sql), lookup), QString::fromUtf8(sql));
+    }
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(QLatin1Char(',')).toStdString();
+    detail::compareDatesAsJet(QStringLiteral("SELECT * FROM A, B WHERE A.id IN (SELECT id FROM C WHERE C.d < 5)"), lookup);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("c")});
+}
+
 namespace {
 
 // A codebook with a Date/Time field in a table made through TableDefs (a
 // text column the catalogue calls a date), in one declared DATETIME, in a
 // linked file, and read through a stored query under another name; each
-// with the same nine rows, the first without a date.
+// with the same nine rows, the first without a date. Texts has a text
+// field of the same name.
 class DateComparisons : public ::testing::TestWithParam<const char*> {
 protected:
     static void SetUpTestSuite()
@@ -475,6 +544,14 @@ protected:
         db->tableDefs().append(link);
         db->createQueryDef(QStringLiteral("DatedCases"), QStringLiteral("SELECT id AS n, d AS dated FROM Dates"));
         db->createQueryDef(QStringLiteral("EarlyInterviews"), QStringLiteral("SELECT dt_CaseID FROM Interviews WHERE intdat < 43831"));
+        // A text field of the same name, holding dates written in several ways.
+        auto texts = db->createTableDef(QStringLiteral("Texts"));
+        texts->fields().append(texts->createField(QStringLiteral("id"), dbLong));
+        texts->fields().append(texts->createField(QStringLiteral("d"), dbText));
+        db->tableDefs().append(texts);
+        int id = 0;
+        for (const char* text : {"01/02/2020", "2020-01-02 00:00:00", "01/02/2020", "2020-01-02", "x"})
+            db->execute(QStringLiteral("INSERT INTO Texts VALUES (?, ?)"), {++id, QString::fromLatin1(text)});
     }
     static void TearDownTestSuite() { db.reset(); }
     void TearDown() override { QLocale::setDefault(QLocale::system()); }
@@ -542,6 +619,23 @@ const DateCondition kConditions[] = {
     {"%1<'x'", all("2,3,4,5,6,7,8,9")},
     {"%1='x'", all("")},
     {"%1 Is Null", all("1")},
+    // BETWEEN and IN, and their NOT, by serials too (a row without a date
+    // in neither).
+    {"%1 BETWEEN 43831 AND 43833", all("6,7")},
+    {"%1 NOT BETWEEN 43831 AND 43833", all("2,3,4,5,8,9")},
+    {"%1 BETWEEN -1.25 AND 0", all("2,3")},
+    {"%1 BETWEEN 43833 AND 43831", all("")},
+    {"%1 IN (43832)", all("7")},
+    {"%1 NOT IN (43832)", all("2,3,4,5,6,8,9")},
+    {"%1 IN (0,43862,5)", all("3,8")},
+    {"%1 BETWEEN '1/1/2020' AND '3/1/2020'", {"6,7,8", "6,7", "6,7,8", "6,7"}},
+    {"%1 NOT BETWEEN '1/1/2020' AND '3/1/2020'", {"2,3,4,5,9", "2,3,4,5,8,9", "2,3,4,5,9", "2,3,4,5,8,9"}},
+    {"%1 BETWEEN '2.1.2020' AND '31.1.2020'", {"5,6,7,8,9", "7", "5,6,7,8,9", "5,6,7,8,9"}},
+    {"%1 IN ('1/2/2020','2020-03-29 02:30:00')", {"7,9", "8,9", "7,9", "8,9"}},
+    {"%1 NOT IN ('1/2/2020')", {"2,3,4,5,6,8,9", "2,3,4,5,6,7,9", "2,3,4,5,6,8,9", "2,3,4,5,6,7,9"}},
+    {"%1 NOT IN ('x')", all("2,3,4,5,6,7,8,9")},
+    {"%1 BETWEEN #1/1/2020# AND #1/2/2020#", all("6,7")},
+    {"%1 IN (#1/2/2020#,#2/1/2020#)", all("7,8")},
 };
 
 } // namespace
@@ -584,6 +678,50 @@ TEST_P(DateComparisons, ADateFieldComparesWithANumberOrATextAsJetCompares)
 INSTANTIATE_TEST_SUITE_P(Zones, DateComparisons, ::testing::ValuesIn(vty::test::kDateTestZones),
                          [](const auto& zone) { return QString::fromLatin1(zone.param).remove(QLatin1Char('/')).toStdString(); });
 
+// A field is a Date/Time field only where the table its name resolves to,
+// as SQLite resolves it, has one of that name: Texts.d is a text holding
+// dates written in several ways, Dates.d (ids 1 to 9 above) a Date/Time
+// field. Counted by hand under en_US and de_DE.
+TEST_F(DateComparisons, AFieldIsADateWhereTheTableItsNameResolvesToHasOne)
+{
+    const struct {
+        const char* sql;
+        int enUS;
+        int deDE;
+    } cases[] = {
+        // Texts.d compared as text: the two rows that hold the text itself.
+        {"SELECT Count(*) FROM Texts WHERE d = '01/02/2020' AND id IN (SELECT id FROM Dates)", 2, 2},
+        {"SELECT Count(*) FROM Texts AS y INNER JOIN Dates AS x ON y.id = x.id WHERE y.d = '01/02/2020'", 2, 2},
+        {"SELECT Count(*) FROM Texts AS Dates WHERE Dates.d = '01/02/2020'", 2, 2},
+        {"SELECT Count(*) FROM Dates WHERE id IN (SELECT id FROM Texts WHERE d = '2020-01-02')", 1, 1},
+        // Dates.d by serials: ids 2 to 5 lie before 43831; 7 (en_US) or 8
+        // (de_DE) on 01/02/2020, and 7 to 9 or 8 and 9 from it on.
+        {"SELECT Count(*) FROM Dates AS Texts WHERE Texts.d < 43831", 4, 4},
+        {"SELECT Count(*) FROM Dates AS Texts WHERE Texts.d >= '01/02/2020'", 3, 2},
+        {"SELECT Count(*) FROM Texts AS y INNER JOIN Dates AS x ON y.id = x.id WHERE x.d < 43831", 4, 4},
+        {"SELECT Count(*) FROM Dates WHERE id IN (SELECT dt_CaseID FROM Interviews WHERE d < 43831)", 4, 4},
+        {"SELECT Count(*) FROM Dates WHERE EXISTS (SELECT id FROM Texts WHERE Texts.id = Dates.id AND Dates.d NOT IN ('01/02/2020'))", 4, 4},
+        {"SELECT Count(*) FROM Texts INNER JOIN Interviews ON Texts.id = Interviews.dt_CaseID WHERE intdat BETWEEN 0 AND '01/02/2020'", 3, 3},
+        {"SELECT Count(*) FROM (Texts INNER JOIN Dates ON Texts.id = Dates.id) INNER JOIN Interviews ON Dates.id = Interviews.dt_CaseID "
+         "WHERE Dates.d BETWEEN 0 AND 2",
+         2, 2},
+        {"SELECT Count(*) FROM (SELECT id FROM Dates WHERE d NOT IN (0, '01/02/2020') UNION ALL SELECT id FROM Texts WHERE d = '2020-01-02')", 7,
+         7},
+    };
+    const QLocale locales[] = {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)};
+    for (const QLocale& locale : locales) {
+        QLocale::setDefault(locale);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(locale.name().toStdString() + ": " + c.sql);
+            try {
+                EXPECT_EQ(ids(QString::fromUtf8(c.sql)), std::to_string(locale.language() == QLocale::English ? c.enUS : c.deDE));
+            } catch (const DaoError& e) {
+                ADD_FAILURE() << e.what();
+            }
+        }
+    }
+}
+
 // A stored query compares its dates as Jet does too, also over a link; an
 // assignment of an UPDATE stays one while its condition compares dates.
 TEST_F(DateComparisons, StoredQueriesAndActionQueriesCompareDatesAsJet)
@@ -598,4 +736,13 @@ TEST_F(DateComparisons, StoredQueriesAndActionQueriesCompareDatesAsJet)
     EXPECT_EQ(ids(QStringLiteral("SELECT id FROM Copied WHERE d = #1/1/2021# ORDER BY id")), "6,7");
     db->execute(QStringLiteral("DELETE FROM Copied WHERE d > 44000"));
     EXPECT_EQ(ids(QStringLiteral("SELECT id FROM Copied ORDER BY id")), "8,9");
+    db->execute(QStringLiteral("INSERT INTO Copied SELECT id, d FROM Dates WHERE d BETWEEN 0 AND 2 OR d IN (43832)"));
+    EXPECT_EQ(ids(QStringLiteral("SELECT id FROM Copied ORDER BY id")), "3,4,7,8,9");
+    db->execute(QStringLiteral("UPDATE Copied SET d = 43832 WHERE d NOT BETWEEN 0 AND 43900 AND d NOT IN (0)"));
+    EXPECT_EQ(db->recordsAffected(), 1);
+    EXPECT_EQ(ids(QStringLiteral("SELECT id FROM Copied WHERE d IN (43832) ORDER BY id")), "7,9");
+    db->execute(QStringLiteral("DELETE FROM Copied WHERE d BETWEEN 43831 AND 43833"));
+    EXPECT_EQ(db->recordsAffected(), 2);
+    db->execute(QStringLiteral("DELETE FROM Copied WHERE d NOT IN (2)"));
+    EXPECT_EQ(ids(QStringLiteral("SELECT id FROM Copied ORDER BY id")), "4");
 }
