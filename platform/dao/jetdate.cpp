@@ -25,46 +25,76 @@ QDateTime JetDateTime::toQDateTime() const
 
 namespace {
 
-// The form a Date/Time column keeps, "yyyy-MM-dd HH:mm:ss" exactly, read
-// without a pattern: it is read for every row a date is compared in, from
-// the bytes SQLite keeps as well as from a text.
+// The numbers of a text in the form a Date/Time column keeps,
+// "yyyy-MM-dd HH:mm:ss" exactly, read without a pattern and checked as
+// QDate and QTime check them: it is read for every row a date is compared
+// in, from the bytes SQLite keeps as well as from a text.
+struct KeptParts {
+    int year, month, day, hour, minute, second;
+};
+
 template <typename Text>
-std::optional<JetDateTime> keptForm(Text text)
+std::optional<KeptParts> keptParts(const Text& text)
 {
-    static constexpr char shape[] = "dddd-dd-dd dd:dd:dd";
-    if (text.size() != 19)
+    if (text.size() != 19 || text[4].unicode() != u'-' || text[7].unicode() != u'-' || text[10].unicode() != u' '
+        || text[13].unicode() != u':' || text[16].unicode() != u':')
         return std::nullopt;
-    const auto unit = [&text](qsizetype i) { return QChar(text[i]).unicode(); };
-    for (qsizetype i = 0; i < 19; ++i) {
-        const char16_t c = unit(i);
-        if (shape[i] == 'd' ? (c < u'0' || c > u'9') : c != static_cast<char16_t>(shape[i]))
+    const auto digit = [&text](qsizetype at) { return unsigned(text[at].unicode()) - u'0'; };
+    const unsigned n[] = {digit(0),  digit(1),  digit(2),  digit(3),  digit(5),  digit(6),  digit(8),
+                          digit(9),  digit(11), digit(12), digit(14), digit(15), digit(17), digit(18)};
+    for (const unsigned d : n)
+        if (d > 9)
             return std::nullopt;
-    }
-    const auto part = [&unit](qsizetype at, qsizetype digits) {
-        int n = 0;
-        for (qsizetype i = at; i < at + digits; ++i)
-            n = n * 10 + (unit(i) - u'0');
-        return n;
-    };
-    const QDate date(part(0, 4), part(5, 2), part(8, 2));
-    const QTime time(part(11, 2), part(14, 2), part(17, 2));
-    if (!date.isValid() || !time.isValid())
+    const auto two = [&n](int at) { return static_cast<int>(n[at] * 10 + n[at + 1]); };
+    const KeptParts p{static_cast<int>(n[0] * 1000 + n[1] * 100 + n[2] * 10 + n[3]), two(4), two(6), two(8), two(10), two(12)};
+    static constexpr int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (p.year < 1 || p.month < 1 || p.month > 12 || p.day < 1 || p.hour > 23 || p.minute > 59 || p.second > 59)
         return std::nullopt;
-    return JetDateTime{date, time};
+    const bool leap = p.year % 4 == 0 && (p.year % 100 != 0 || p.year % 400 == 0);
+    if (p.day > monthDays[p.month - 1] + (p.month == 2 && leap ? 1 : 0))
+        return std::nullopt;
+    return p;
+}
+
+std::optional<JetDateTime> keptForm(QStringView text)
+{
+    const auto p = keptParts(text);
+    if (!p)
+        return std::nullopt;
+    return JetDateTime{QDate(p->year, p->month, p->day), QTime(p->hour, p->minute, p->second)};
+}
+
+// Days from 1 January 1970 to a day of the proleptic Gregorian calendar.
+qint64 daysFromCivil(int year, int month, int day)
+{
+    const qint64 y = year - (month <= 2 ? 1 : 0);
+    const qint64 era = (y >= 0 ? y : y - 399) / 400;
+    const qint64 yearOfEra = y - era * 400;
+    const qint64 dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    return era * 146097 + yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear - 719468;
+}
+
+// A serial of days and milliseconds into the day.
+double serialOf(qint64 days, int msecs)
+{
+    const double fraction = msecs / 86'400'000.0;
+    return days < 0 ? static_cast<double>(days) - fraction : static_cast<double>(days) + fraction;
 }
 
 } // namespace
 
-std::optional<JetDateTime> JetDateTime::fromText(QUtf8StringView text)
+std::optional<double> JetDateTime::serialOfKept(QUtf8StringView text)
 {
-    if (const auto kept = keptForm(QLatin1StringView(text.data(), text.size())))
-        return kept;
-    return fromText(text.toString());
+    const auto p = keptParts(QLatin1StringView(text.data(), text.size()));
+    if (!p)
+        return std::nullopt;
+    static const qint64 dayZero = daysFromCivil(1899, 12, 30);
+    return serialOf(daysFromCivil(p->year, p->month, p->day) - dayZero, (p->hour * 3600 + p->minute * 60 + p->second) * 1000);
 }
 
 std::optional<JetDateTime> JetDateTime::fromText(const QString& text)
 {
-    if (const auto kept = keptForm(QStringView(text)))
+    if (const auto kept = keptForm(text))
         return kept;
     static const QRegularExpression form(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?: (\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?$"));
     const auto m = form.match(text.trimmed());
@@ -101,10 +131,7 @@ std::optional<JetDateTime> JetDateTime::fromSerial(double serial)
 
 double JetDateTime::serial() const
 {
-    static const qint64 dayZero = jetDayZero().toJulianDay();
-    const double days = static_cast<double>(date.toJulianDay() - dayZero);
-    const double fraction = time.msecsSinceStartOfDay() / 86'400'000.0;
-    return days < 0 ? days - fraction : days + fraction;
+    return serialOf(jetDayZero().daysTo(date), time.msecsSinceStartOfDay());
 }
 
 namespace {

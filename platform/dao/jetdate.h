@@ -32,9 +32,11 @@ struct JetDateTime {
     // without seconds or time ("2020-3-29 2:30", "2020-03-29");
     // nullopt for any other text.
     static std::optional<JetDateTime> fromText(const QString& text);
-    // The same of UTF-8 bytes (as SQLite keeps a text), the kept form read
-    // from the bytes themselves.
-    static std::optional<JetDateTime> fromText(QUtf8StringView text);
+    // The serial (as serial() gives it) of UTF-8 bytes (as SQLite keeps a
+    // text) in the form a Date/Time column keeps, "yyyy-MM-dd HH:mm:ss"
+    // exactly, read from the bytes with no date made: what a comparison
+    // reads for each row. nullopt for any other text.
+    static std::optional<double> serialOfKept(QUtf8StringView text);
     // A date serial: days since day zero, the fraction the time of day
     // rounded to the second (a time that rounds to the day's end is the next
     // day's midnight); nullopt beyond the years 100 to 9999. Before day zero

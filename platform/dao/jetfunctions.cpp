@@ -175,8 +175,10 @@ std::optional<double> fieldSerial(sqlite3_value* v)
     case SQLITE_FLOAT:
         return sqlite3_value_double(v);
     case SQLITE_TEXT: {
-        const QUtf8StringView kept(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-        if (const auto date = JetDateTime::fromText(kept))
+        const QUtf8StringView text(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+        if (const auto kept = JetDateTime::serialOfKept(text))
+            return kept;
+        if (const auto date = JetDateTime::fromText(text.toString()))
             return date->serial();
         return std::nullopt;
     }

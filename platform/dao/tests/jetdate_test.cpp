@@ -256,7 +256,8 @@ TEST(JetDateTime, ASerialIsTheDayAndTheTimeToTheSecond)
     } serials[] = {
         {"1899-12-29 06:00:00", -1.25},        {"1899-12-30 00:00:00", 0},   {"1899-12-30 18:00:00", 0.75},
         {"1900-01-01 00:00:00", 2},            {"2020-01-01 00:00:00", 43831}, {"2020-03-29 02:30:00", 43919.104166666664},
-        {"0100-01-01 12:00:00", -657434.5},
+        {"0100-01-01 12:00:00", -657434.5},   {"2000-02-29 23:59:59", 36585 + 86399 / 86400.0}, {"9999-12-31 00:00:00", 2958465},
+        {"1600-03-01 00:00:00", -109511},
     };
     for (const auto& c : serials) {
         SCOPED_TRACE(c.kept);
@@ -264,6 +265,16 @@ TEST(JetDateTime, ASerialIsTheDayAndTheTimeToTheSecond)
         ASSERT_TRUE(date.has_value());
         EXPECT_EQ(date->serial(), c.serial);
         EXPECT_EQ(JetDateTime::fromSerial(c.serial), date);
+        // Read from SQLite's bytes for each row compared: the same serial.
+        EXPECT_EQ(JetDateTime::serialOfKept(QUtf8StringView(c.kept)), c.serial);
+    }
+    // Only the kept form itself, of a day and a time that are there, is
+    // read from the bytes; any other text is not.
+    for (const char* other : {"2019-02-29 00:00:00", "1900-02-29 00:00:00", "2020-13-01 00:00:00", "2020-04-31 00:00:00", "0000-01-01 00:00:00",
+                              "2020-01-01 24:00:00", "2020-01-01 00:60:00", "2020-01-01 00:00:60", "2020-01-01", "2020-01-01T00:00:00",
+                              "2020-1-01 00:00:00 ", "2020-01-01 00:00:0x", "\xc3\xa4" "020-01-01 00:00:0", ""}) {
+        SCOPED_TRACE(other);
+        EXPECT_FALSE(JetDateTime::serialOfKept(QUtf8StringView(other)).has_value());
     }
 }
 
