@@ -200,16 +200,28 @@ void BM_CheckAtOpen(benchmark::State& state)
     const bool proven = state.range(2) == 1;
     const QByteArray name = QFile::encodeName(book.path);
     const QString proofs = folders::userFolder() + QStringLiteral("/cache/querychecks");
-    for (auto _ : state) {
-        state.PauseTiming();
+    const auto check = [&] {
         ::utimensat(AT_FDCWD, name.constData(), nullptr, 0);
-        if (!proven)
-            QDir(proofs).removeRecursively();
-        state.ResumeTiming();
         auto db = dao::DBEngine::instance().openDatabase(book.path, false, true);
-        benchmark::DoNotOptimize(codebookdb::isCodebook(*db) && !codebookdb::codebookObjectProblem(*db, book.path, ui::Language::English));
+        const bool passed = codebookdb::isCodebook(*db) && !codebookdb::codebookObjectProblem(*db, book.path, ui::Language::English);
         db->close();
+        return passed;
+    };
+    QDir(proofs).removeRecursively();
+    if (!check()) {
+        state.SkipWithError("the codebook's check does not pass");
+        return;
     }
+    const int madeReady = codebookdb::storedQueriesMadeReady();
+    for (auto _ : state) {
+        if (!proven) {
+            state.PauseTiming();
+            QDir(proofs).removeRecursively();
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(check());
+    }
+    state.counters["made ready"] = benchmark::Counter(codebookdb::storedQueriesMadeReady() - madeReady, benchmark::Counter::kAvgIterations);
 }
 
 // An open of the codebook with range(0) category trees more, and a read of
