@@ -40,6 +40,21 @@ std::optional<QString> problemOf(const QString& name, const QString& sql, vty::u
     return problem;
 }
 
+// `count` category trees more, each its category table tkey_<prefix><n>,
+// its assignments trel_Variable<prefix><n> and its stored query
+// qry_<prefix><n>Variable, which reads them.
+QString moreTrees(const QString& prefix, int count)
+{
+    QString sql;
+    for (int tree = 1; tree <= count; ++tree)
+        sql += u"CREATE TABLE tkey_%1%2(id INTEGER PRIMARY KEY); CREATE TABLE trel_Variable%1%2(fid INTEGER, fi_StudyNo TEXT, "
+               u"fi_VariableNo TEXT); INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('qry_%1%2Variable', %3, "
+               u"'SELECT fid FROM trel_Variable%1%2');"_s.arg(prefix)
+                   .arg(tree)
+                   .arg(1000 + tree);
+    return sql;
+}
+
 const QString kAsView = u"Die Codebook-Datenbank %1 enthält %2 als Sicht, nicht als Tabelle, und wird nicht geöffnet."_s;
 
 } // namespace
@@ -232,13 +247,7 @@ TEST(CodebookObjects, TheCatalogueIsReadOnceACheckAndTheCheckOnceAFile)
     // catalogue reads.
     std::vector<int> reads;
     for (const int trees : {0, 60}) {
-        QString sql;
-        for (int tree = 1; tree <= trees; ++tree)
-            sql += u"CREATE TABLE tkey_More%1(id INTEGER PRIMARY KEY); CREATE TABLE trel_VariableMore%1(fid INTEGER, fi_StudyNo TEXT, "
-                   u"fi_VariableNo TEXT); INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('qry_More%1Variable', %2, "
-                   u"'SELECT fid FROM trel_VariableMore%1');"_s.arg(tree)
-                       .arg(1000 + tree);
-        const QString codebook = vty::test::craftedSample(u"codebookfile-trees-%1"_s.arg(trees), sql);
+        const QString codebook = vty::test::craftedSample(u"codebookfile-trees-%1"_s.arg(trees), moreTrees(u"More"_s, trees));
         // Counted from the open on: the layer reads the catalogue there and
         // keeps it while it stays as it is.
         vty::test::StatementCount queries{QByteArrayLiteral("FROM MSysVtyQueries")};
@@ -270,12 +279,7 @@ TEST(CodebookObjects, TheCatalogueIsReadOnceACheckAndTheCheckOnceAFile)
 // before it.
 TEST(CodebookObjects, TheCheckMakesNoViewOfATreesStoredQuery)
 {
-    QString trees;
-    for (int tree = 1; tree <= 20; ++tree)
-        trees += u"CREATE TABLE tkey_More%1(id INTEGER PRIMARY KEY); CREATE TABLE trel_VariableMore%1(fid INTEGER, fi_StudyNo TEXT, "
-                 u"fi_VariableNo TEXT); INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('qry_More%1Variable', %2, "
-                 u"'SELECT fid FROM trel_VariableMore%1');"_s.arg(tree)
-                     .arg(1000 + tree);
+    const QString trees = moreTrees(u"More"_s, 20);
     // Each tree's query reading another stored query of its own, which
     // reads its assignments.
     QString readingTrees = trees;
@@ -334,12 +338,7 @@ TEST(CodebookObjects, ACheckPassedInAnEarlierRunIsNotMadeAgainWhileWhatItReadsIs
 {
     const QString proofs = qEnvironmentVariable("VANTRY_DATA") + u"/cache/querychecks"_s;
     QDir(proofs).removeRecursively(); // what an earlier run of the tests left
-    QString trees;
-    for (int tree = 1; tree <= 20; ++tree)
-        trees += u"CREATE TABLE tkey_Proven%1(id INTEGER PRIMARY KEY); CREATE TABLE trel_VariableProven%1(fid INTEGER, fi_StudyNo TEXT, "
-                 u"fi_VariableNo TEXT); INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('qry_Proven%1Variable', %2, "
-                 u"'SELECT fid FROM trel_VariableProven%1');"_s.arg(tree)
-                     .arg(1000 + tree);
+    QString trees = moreTrees(u"Proven"_s, 20);
     // A query no tree reads: no check makes it ready.
     trees += u"INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('qry_HiddenVariable', 3000, 'SELECT dt_Gone FROM trel_VariableProven1');"_s;
     // The problem said, and how many stored queries the check made ready.
