@@ -7,27 +7,107 @@
 #include <QFile>
 #include <QString>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
 #include <sqlite3.h>
 
 namespace vty::bench {
 
+// What each category tree more stores as its stored query
+// qry_Extra<N>Variable:
+// - Short: one line over its assignments;
+// - Own: the codebook's own tree query over its assignments, as the sample
+//   stores it for its trees (qry_TopicVariable, 1.2 KB);
+// - Long: that query with computed columns and a filter, 2.7 KB;
+// - ReadsAQuery: a query that reads another stored query of the tree,
+//   qry_Extra<N>Assigned, the codebook's own tree query.
+// With Own, Long and ReadsAQuery each tree's assignment table is made as
+// the sample's trel_VariableTopic is.
+enum class TreeQuery { Short, Own, Long, ReadsAQuery };
+
+namespace detail {
+
+// The first value `sql` reads in the open file, as text.
+inline QString firstText(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* statement = nullptr;
+    QString text;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+        text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    return text;
+}
+
+// Own's text made Long: computed columns until it is 2.7 KB, and a filter.
+inline QString longTreeQuery(QString own, const QString& assignments)
+{
+    own = own.trimmed();
+    while (own.endsWith(QLatin1Char(';')))
+        own.chop(1);
+    const qsizetype from = own.indexOf(QStringLiteral(" FROM "));
+    QString select = own.left(from);
+    const QString rest = own.mid(from)
+        + QStringLiteral(" WHERE (%1.fid >= 0) AND (tkey_Variable.id_VarName Like '*') AND Not IsNull(%1.fi_VariableNo) "
+                         "ORDER BY %1.fi_StudyNo, tkey_Variable.dt_Position;")
+              .arg(assignments);
+    for (int k = 1; select.size() + rest.size() < 2700; ++k)
+        select += QStringLiteral(", IIf(%1.fid = %2, UCase(Left(tkey_Variable.dt_VarLabel, %2)), Trim(tkey_Variable.id_VarName & '-' & "
+                                 "%1.fi_StudyNo)) AS Extra%2")
+                      .arg(assignments)
+                      .arg(k);
+    return select + rest;
+}
+
+inline QString quoted(QString text) { return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
+
+} // namespace detail
+
 // Category trees more in a generated codebook, as a crafted or grown
 // codebook holds them: each its category table, its assignments and its
-// stored query, written past the layer.
-inline void addCategoryTrees(const QString& path, int trees)
+// stored query (`query`), written past the layer.
+inline void addCategoryTrees(const QString& path, int trees, TreeQuery query = TreeQuery::Short)
 {
     sqlite3* db = nullptr;
     sqlite3_open(QFile::encodeName(path).constData(), &db);
+    const QString ownQuery = detail::firstText(db, "SELECT SQL FROM MSysVtyQueries WHERE Name = 'qry_TopicVariable'");
+    const QString ownAssignments = detail::firstText(db, "SELECT sql FROM sqlite_master WHERE name = 'trel_VariableTopic'");
     QString sql = QStringLiteral("BEGIN;");
-    for (int tree = 1; tree <= trees; ++tree)
-        sql += QStringLiteral("CREATE TABLE tkey_Extra%1(id INTEGER PRIMARY KEY, dt_Name TEXT); "
-                              "CREATE TABLE trel_VariableExtra%1(fid INTEGER, fi_StudyNo TEXT, fi_VariableNo TEXT); "
-                              "INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('qry_Extra%1Variable', %2, "
-                              "'SELECT fid, fi_StudyNo, fi_VariableNo FROM trel_VariableExtra%1');")
-                   .arg(tree)
-                   .arg(100000 + tree);
+    for (int tree = 1; tree <= trees; ++tree) {
+        const QString assignments = QStringLiteral("trel_VariableExtra%1").arg(tree);
+        const QString name = QStringLiteral("qry_Extra%1Variable").arg(tree);
+        const QString own = QString(ownQuery).replace(QStringLiteral("trel_VariableTopic"), assignments);
+        sql += QStringLiteral("CREATE TABLE tkey_Extra%1(id INTEGER PRIMARY KEY, dt_Name TEXT); ").arg(tree);
+        sql += query == TreeQuery::Short
+            ? QStringLiteral("CREATE TABLE %1(fid INTEGER, fi_StudyNo TEXT, fi_VariableNo TEXT); ").arg(assignments)
+            : QString(ownAssignments).replace(QStringLiteral("trel_VariableTopic"), assignments) + QStringLiteral("; ");
+        const auto store = [&](const QString& queryName, const QString& text, int seq) {
+            sql += QStringLiteral("INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('%1', %2, %3); ").arg(queryName).arg(seq).arg(detail::quoted(text));
+        };
+        switch (query) {
+        case TreeQuery::Short:
+            store(name, QStringLiteral("SELECT fid, fi_StudyNo, fi_VariableNo FROM %1").arg(assignments), 100000 + tree);
+            break;
+        case TreeQuery::Own:
+            store(name, own, 100000 + tree);
+            break;
+        case TreeQuery::Long:
+            store(name, detail::longTreeQuery(own, assignments), 100000 + tree);
+            break;
+        case TreeQuery::ReadsAQuery: {
+            const QString assigned = QStringLiteral("qry_Extra%1Assigned").arg(tree);
+            store(assigned, own, 200000 + tree);
+            store(name, QStringLiteral("SELECT q.* FROM %1 AS q WHERE q.fid >= 0;").arg(assigned), 100000 + tree);
+            break;
+        }
+        }
+    }
     sql += QStringLiteral("COMMIT;");
-    sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        // A bench of trees that are not there measures nothing.
+        std::fprintf(stderr, "The category trees could not be added to %s: %s\n", qPrintable(path), error ? error : "");
+        std::abort();
+    }
     sqlite3_close(db);
 }
 

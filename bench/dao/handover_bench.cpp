@@ -7,9 +7,11 @@
 // category trees more; and a use while a database it does not take lies in
 // its place. Beside it the check every program makes when it opens a
 // codebook (codebookdb::codebookObjectProblem), on the generated sample
-// with none, 100, 1,000, 3,000 and 10,000 category trees more: its cost
-// grows with what it checks, never with what it checks times the
-// catalogue. And an open with a read of one stored query, and a look-up of
+// with none, 100, 1,000, 3,000 and 10,000 category trees more, their
+// stored queries short ones, the codebook's own tree query, a 2.7 KB
+// query or one that reads another stored query, checked for the first time
+// and as a later run checks them: its cost grows with what it checks,
+// never with what it checks times the catalogue. And an open with a read of one stored query, and a look-up of
 // every tree's tables by name, at up to 10,000 category trees: neither
 // grows with the catalogue times the trees.
 //
@@ -21,14 +23,17 @@
 #include "benchcodebooks.h"
 #include "codebookfile.h"
 #include "dao.h"
+#include "folders.h"
 #include "samplegenerator.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
+#include <tuple>
 #include <sqlite3.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -60,15 +65,16 @@ const Codebook* generated(int variables, int cases)
     return book;
 }
 
-// The generated codebook with that many category trees more (its variables:
-// 1,000 in each of 4 studies).
-const Codebook& codebook(int trees = 0, int variables = 1000)
+// The generated codebook with that many category trees more, each with
+// its stored query as `query` makes it (its variables: 1,000 in each of 4
+// studies).
+const Codebook& codebook(int trees = 0, int variables = 1000, bench::TreeQuery query = bench::TreeQuery::Short)
 {
-    static std::map<std::pair<int, int>, const Codebook*> made;
-    const Codebook*& book = made[{trees, variables}];
+    static std::map<std::tuple<int, int, bench::TreeQuery>, const Codebook*> made;
+    const Codebook*& book = made[{trees, variables, query}];
     if (!book) {
         auto* grown = generated(variables, 100);
-        bench::addCategoryTrees(grown->path, trees);
+        bench::addCategoryTrees(grown->path, trees, query);
         book = grown;
     }
     return *book;
@@ -181,21 +187,41 @@ void BM_CommitOfATreeCopyOf20000Assignments(benchmark::State& state)
 }
 
 // The check at open of the generated sample (70 variables in each of 4
-// studies) with range(0) category trees more: the codebook opened read-only
-// and checked, as the tools do. Its file is touched before each run, so
-// that no check passed before on the file as it is answers.
+// studies) with range(0) category trees more, each with its stored query
+// as range(1) makes it (bench::TreeQuery): the codebook opened read-only and
+// checked, as the tools do. Its file is touched before each run, so that no
+// check passed before in the process on the file as it is answers. range(2):
+// 1 where a check of the file as it is passed in an earlier run (its proof
+// in the user folder's cache, as a program's next open finds it), 0 where
+// none did (the proofs taken away before each run).
 void BM_CheckAtOpen(benchmark::State& state)
 {
-    const Codebook& book = codebook(static_cast<int>(state.range(0)), 70);
+    const Codebook& book = codebook(static_cast<int>(state.range(0)), 70, static_cast<bench::TreeQuery>(state.range(1)));
+    const bool proven = state.range(2) == 1;
     const QByteArray name = QFile::encodeName(book.path);
-    for (auto _ : state) {
-        state.PauseTiming();
+    const QString proofs = folders::userFolder() + QStringLiteral("/cache/querychecks");
+    const auto check = [&] {
         ::utimensat(AT_FDCWD, name.constData(), nullptr, 0);
-        state.ResumeTiming();
         auto db = dao::DBEngine::instance().openDatabase(book.path, false, true);
-        benchmark::DoNotOptimize(codebookdb::isCodebook(*db) && !codebookdb::codebookObjectProblem(*db, book.path, ui::Language::English));
+        const bool passed = codebookdb::isCodebook(*db) && !codebookdb::codebookObjectProblem(*db, book.path, ui::Language::English);
         db->close();
+        return passed;
+    };
+    QDir(proofs).removeRecursively();
+    if (!check()) {
+        state.SkipWithError("the codebook's check does not pass");
+        return;
     }
+    const int madeReady = codebookdb::storedQueriesMadeReady();
+    for (auto _ : state) {
+        if (!proven) {
+            state.PauseTiming();
+            QDir(proofs).removeRecursively();
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(check());
+    }
+    state.counters["made ready"] = benchmark::Counter(codebookdb::storedQueriesMadeReady() - madeReady, benchmark::Counter::kAvgIterations);
 }
 
 // An open of the codebook with range(0) category trees more, and a read of
@@ -237,7 +263,15 @@ void BM_LookUpEveryTreesTablesByName(benchmark::State& state)
 BENCHMARK(BM_CommitOfADescriptionEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CommitOfATreeCopyOf20000Assignments)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HandOverOfACopyRenamedOverTheCodebook)->Args({0, 0})->Args({1, 0})->Args({1, 100})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CheckAtOpen)->Arg(0)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// The bench's own short tree queries, then the codebook's own tree query,
+// a 2.7 KB query and a query that reads another, each never checked before
+// and checked in an earlier run.
+BENCHMARK(BM_CheckAtOpen)
+    ->ArgsProduct({{0, 100, 1000, 3000, 10000}, {int(bench::TreeQuery::Short)}, {0, 1}})
+    ->ArgsProduct({{1000, 3000, 10000},
+                   {int(bench::TreeQuery::Own), int(bench::TreeQuery::Long), int(bench::TreeQuery::ReadsAQuery)},
+                   {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenAndReadOneStoredQuery)->Arg(0)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookUpEveryTreesTablesByName)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UseWhileADatabaseNotTakenLiesInItsPlace)->Unit(benchmark::kMillisecond);
@@ -245,6 +279,9 @@ BENCHMARK(BM_UseWhileADatabaseNotTakenLiesInItsPlace)->Unit(benchmark::kMillisec
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // The proofs of checks passed go into a user folder of the bench's own.
+    const QTemporaryDir user;
+    qputenv("VANTRY_DATA", QFile::encodeName(user.path()));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,6 +1,7 @@
 #include "connection.h"
 
 #include "cataloguewriter.h"
+#include "codeversion.h"
 #include "columninfo.h"
 #include "companions.h"
 #include "daoerror.h"
@@ -24,10 +25,12 @@
 #include "lockwait.h"
 #include "messagelanguage.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QSet>
@@ -508,12 +511,101 @@ void Connection::prepareStoredQuery(const QString& name)
     if (sql.isEmpty()) // kept as text only: no statement reads it
         raiseStandard(err::InputTableNotFound, source::Database, stored.name);
     refuseNul(sql, source::QueryDef);
+    // The stored queries it reads that are no view yet are read as parts of
+    // the one statement (WITH), so that a check of many queries that each
+    // read another makes no view of any (each view made would cost every
+    // view made before it). Where that does not prepare, the queries it
+    // reads are made views, as a statement naming it makes them, and what
+    // that raises is raised.
+    std::vector<QueryEntry> unmade;
+    makeObjectsUsable(sql, &unmade);
+    if (!unmade.empty() && firstKeyword(sql) == QLatin1String("select")) {
+        QStringList parts;
+        for (const QueryEntry& read : unmade)
+            if (const QString part = [&] {
+                    try {
+                        return viewSqlOf(read.sql);
+                    } catch (const DaoError&) {
+                        return QString();
+                    }
+                }();
+                !part.isEmpty())
+                parts << QStringLiteral("%1 AS (%2)").arg(quoteSqlIdentifier(read.name), part);
+        CallerGuard guard{&m_linkObjects};
+        try {
+            const QString withParts = QStringLiteral("WITH ") + parts.join(QStringLiteral(", ")) + QLatin1Char(' ') + sql;
+            if (!parts.isEmpty() && parts.size() == qsizetype(unmade.size())
+                && prepareGuarded(datesComparedAsJet(withParts), source::Database, stored.sql, guard) == 0)
+                return;
+        } catch (const DaoError& e) {
+            if (waitEnded(e))
+                throw;
+        }
+    }
     makeObjectsUsable(sql);
     CallerGuard guard{&m_linkObjects};
     // Its view takes no parameter: a text that asks for one is refused where
     // the view is made (with its dates compared as its view compares them).
     if (prepareGuarded(datesComparedAsJet(sql), source::Database, stored.sql, guard) > 0)
         raiseStandard(err::SyntaxErrorInExpression, source::QueryDef, stored.sql);
+}
+
+namespace {
+
+// A part of a digest: its length, then its bytes, so that no two lists of
+// parts read as the same bytes.
+void addPart(QCryptographicHash& digest, QByteArrayView bytes)
+{
+    const qint64 size = bytes.size();
+    digest.addData(QByteArrayView(reinterpret_cast<const char*>(&size), sizeof size));
+    digest.addData(bytes);
+}
+
+} // namespace
+
+std::optional<QByteArray> Connection::storedQueriesDigest()
+{
+    requireOpen(source::Database);
+    settleTransaction();
+    refreshIfChangedElsewhere();
+    // What a query reads through the connection's own objects or another
+    // file (a link, an attached file) is not the file's: no digest of the
+    // file tells it.
+    const Catalogue& catalogue = this->catalogue();
+    if (!m_ownObjects.isEmpty() || !m_linkObjects.isEmpty()
+        || std::any_of(m_files.begin(), m_files.end(), [](const LinkedFile& file) { return file.attached; })
+        || std::any_of(catalogue.tables.begin(), catalogue.tables.end(), [](const TableEntry& table) { return !table.local; }))
+        return std::nullopt;
+    // The code that makes them ready: SQLite's and the layer's own, and the
+    // regional settings its dates are read by.
+    const std::optional<QByteArray> code = codeVersion(reinterpret_cast<const void*>(&addPart));
+    if (!code)
+        return std::nullopt;
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    addPart(digest, sqlite3_sourceid());
+    addPart(digest, *code);
+    addPart(digest, utf8(QLocale().name() + QLatin1Char('|') + QLocale().dateFormat(QLocale::ShortFormat)));
+    // What the file holds that a statement is prepared against: its schema,
+    // and the layer's catalogue (tables, fields, stored queries), each row
+    // as SQLite reads it.
+    QStringList read = {QStringLiteral("SELECT type, name, tbl_name, sql FROM main.sqlite_master")};
+    for (const char* table : {"MSysVtyTables", "MSysVtyFields", "MSysVtyQueries"})
+        if (hasTable(QStringLiteral("main"), QLatin1String(table)))
+            read << QStringLiteral("SELECT * FROM main.%1").arg(QLatin1String(table));
+    for (const QString& sql : std::as_const(read)) {
+        addPart(digest, utf8(sql));
+        Statement rows(m_db, sql, source::Database);
+        while (rows.step()) {
+            sqlite3_stmt* row = rows.get();
+            for (int column = 0; column < sqlite3_column_count(row); ++column) {
+                const char type = char('0' + sqlite3_column_type(row, column));
+                digest.addData(QByteArrayView(&type, 1));
+                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, column));
+                addPart(digest, QByteArrayView(bytes, bytes ? sqlite3_column_bytes(row, column) : 0));
+            }
+        }
+    }
+    return digest.result();
 }
 
 int Connection::prepareGuarded(const QString& sqliteSql, const char* sourceName, const QString& jetSql, CallerGuard& guard)
@@ -1392,7 +1484,7 @@ void Connection::dropLink(const QString& name)
     m_linkObjects.remove(name.toLower());
 }
 
-void Connection::makeObjectsUsable(const QString& sqliteSql)
+void Connection::makeObjectsUsable(const QString& sqliteSql, std::vector<QueryEntry>* unmade)
 {
     // What another connection changed in the catalogue is known
     // (catalogue() looks at the data version).
@@ -1441,6 +1533,10 @@ void Connection::makeObjectsUsable(const QString& sqliteSql)
     for (const QString& name : goneLinks)
         dropLink(name);
     makeLinksUsable(needed);
+    if (unmade) {
+        unmade->assign(queries.rbegin(), queries.rend());
+        return;
+    }
     // The queries after the links they read, each after those it reads
     // (found after it): what a query compares is judged by the columns it
     // reads (datesComparedAsJet). A text SQLite cannot run fails where the

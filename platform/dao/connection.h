@@ -144,6 +144,9 @@ public:
     // Costs the query's own text, whatever the number of queries and views
     // of the connection.
     void prepareStoredQuery(const QString& name);
+    // What prepareStoredQuery makes every stored query ready from, as one
+    // digest (Database::storedQueriesDigest).
+    std::optional<QByteArray> storedQueriesDigest();
     int changes() const;
     int transactionState() const; // 0 none, 1 read, 2 write (SQLITE_TXN_*)
 
@@ -219,8 +222,10 @@ public:
     // Makes the stored queries and links a statement names usable, also
     // those it reaches through other queries: each query a view as the
     // catalogue stores it now (a view of one no longer stored goes), each
-    // link attached or copied.
-    void makeObjectsUsable(const QString& sqliteSql);
+    // link attached or copied. Given `unmade`, the queries that are no view
+    // yet (or one of another text) are put there, each after those it reads,
+    // and no view is made of them.
+    void makeObjectsUsable(const QString& sqliteSql, std::vector<QueryEntry>* unmade = nullptr);
     // Each link attached (its file) or copied, and its object made.
     void makeLinksUsable(const std::vector<TableEntry>& links);
 

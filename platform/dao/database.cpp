@@ -232,6 +232,15 @@ void Database::prepareStoredQuery(const QString& name)
     m_connection->prepareStoredQuery(name);
 }
 
+std::optional<QByteArray> Database::storedQueriesDigest()
+{
+    const detail::LayerCall call;
+    openAnewIfReplaced();
+    m_connection->requireOpen(source::Database);
+    const detail::ReadingCall reading;
+    return m_connection->storedQueriesDigest();
+}
+
 void Database::execute(const QString& sql, int options)
 {
     execute(sql, {}, options);

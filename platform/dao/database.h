@@ -52,6 +52,16 @@ public:
     // query's own text: a check of every stored query of a file grows with
     // the queries, not with the queries times the file's objects.
     void prepareStoredQuery(const QString& name);
+    // What prepareStoredQuery makes every stored query of the file ready
+    // from, as one digest: the file's schema, the layer's catalogue (its
+    // tables, fields and stored queries), the code that makes them ready
+    // (SQLite's and the layer's, as the files they were loaded from) and the
+    // regional settings. Where it is the same, each stored query is made
+    // ready as it was then, or fails as it failed. Nothing where a query may
+    // read what no digest of the file tells: the file links another, or the
+    // connection holds objects or files of its own (a read session's).
+    // Costs a read of the schema and the catalogue, never a prepare.
+    std::optional<QByteArray> storedQueriesDigest();
 
     // One Jet SQL action statement. A failure changes nothing and raises.
     void execute(const QString& sql, int options = 0);

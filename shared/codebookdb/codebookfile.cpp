@@ -1,19 +1,23 @@
 #include "codebookfile.h"
 
+#include "codeversion.h"
 #include "dao.h"
 #include "jetdialect.h"
+#include "querycheckproofs.h"
 #include "variablequery.h"
 #include "viewtable.h"
 
 #include "fileidentity.h"
 #include "fileversion.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 namespace vty::codebookdb {
@@ -246,6 +250,8 @@ std::optional<QString> objectProblem(dao::ObjectKind kind, const ReadObject& obj
     return std::nullopt;
 }
 
+std::atomic<int> g_madeReady{0}; // storedQueriesMadeReady
+
 // Why a stored query the programs read cannot run, said naming it: its SQL
 // is not valid, or it names a field none of its tables has (which the
 // engine would take for a parameter). Any other failure (a table it reads
@@ -256,6 +262,7 @@ std::optional<QString> storedQueryProblem(dao::Database& database, const QString
         return std::optional<QString>(ui::byLanguage(language, english, german).arg(file, query));
     };
     try {
+        ++g_madeReady;
         database.prepareStoredQuery(query);
     } catch (const dao::DaoError& e) {
         switch (e.number()) {
@@ -277,6 +284,23 @@ std::optional<QString> storedQueryProblem(dao::Database& database, const QString
         }
     }
     return std::nullopt;
+}
+
+// What the check of the stored queries `queries` makes them ready from and
+// judges them by (querycheckproofs.h); nothing where the layer tells no
+// digest of it, or the check's own code is not known.
+std::optional<QByteArray> queryCheckProof(dao::Database& database, const QStringList& queries)
+{
+    const std::optional<QByteArray> file = database.storedQueriesDigest();
+    const std::optional<QByteArray> code = dao::codeVersion(reinterpret_cast<const void*>(&storedQueryProblem));
+    if (!file || !code)
+        return std::nullopt;
+    QCryptographicHash proof(QCryptographicHash::Sha256);
+    for (const QByteArray& part : QByteArrayList{*file, *code, queries.join(QLatin1Char('\n')).toUtf8()}) {
+        proof.addData(QByteArray::number(part.size()) + ':');
+        proof.addData(part);
+    }
+    return proof.result();
 }
 
 } // namespace
@@ -351,15 +375,30 @@ std::optional<QString> objectsProblem(dao::Database& database, const QString& fi
         if (std::optional<QString> problem = problemOf(object))
             return problem;
     // Every object is what the programs read: a stored query they read is
-    // made ready to run, reading no row of it and making no view of it.
+    // made ready to run, reading no row of it and making no view of it,
+    // unless a check of the same queries, from the same file and code,
+    // passed before (querycheckproofs.h).
+    QStringList queries;
     for (const ReadObject& object : trees)
         if (object.as == ReadAs::StoredQuery && kinds.of(object.name) == dao::ObjectKind::StoredQuery)
-            if (std::optional<QString> problem = storedQueryProblem(database, object.name, file, language))
-                return problem;
+            queries << object.name;
+    if (queries.isEmpty())
+        return std::nullopt;
+    const std::optional<QByteArray> proof = queryCheckProof(database, queries);
+    if (proof && provenBefore(database.name(), *proof))
+        return std::nullopt;
+    for (const QString& query : std::as_const(queries))
+        if (std::optional<QString> problem = storedQueryProblem(database, query, file, language))
+            return problem;
+    // Remembered only where nothing changed while they were made ready.
+    if (proof && queryCheckProof(database, queries) == proof)
+        rememberProof(database.name(), *proof);
     return std::nullopt;
 }
 
 } // namespace
+
+int storedQueriesMadeReady() { return g_madeReady; }
 
 bool takesCodebookInPlace(dao::Database& inPlace)
 {

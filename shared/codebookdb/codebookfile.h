@@ -72,8 +72,15 @@ bool isCodebook(dao::Database& database);
 // given, never the SQL.
 // A codebook whose check passed is not checked again in the process while
 // the database has open the file at its name, as it was then (file and
-// write-ahead log): a program checks it once per run.
+// write-ahead log): a program checks it once per run. Its stored queries
+// are not made ready again in a later run while all they are made ready
+// from is as it was when a check of them passed (querycheckproofs.h).
 std::optional<QString> codebookObjectProblem(dao::Database& database, const QString& fileName, ui::Language language);
+
+// How many stored queries the checks at open of this process made ready to
+// run: what tells a check a proof answered from one that was made (the
+// tests, the benches).
+int storedQueriesMadeReady();
 
 // Whether a database that another program put in the place of an open
 // codebook (renamed over it) is taken there: a codebook whose objects the

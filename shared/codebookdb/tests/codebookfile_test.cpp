@@ -9,7 +9,11 @@
 #include "dao.h"
 #include "statementcount.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 using namespace vty::codebookdb;
@@ -34,6 +38,21 @@ std::optional<QString> problemOf(const QString& name, const QString& sql, vty::u
     if (problem)
         problem->replace(codebook, u"%1"_s);
     return problem;
+}
+
+// `count` category trees more, each its category table tkey_<prefix><n>,
+// its assignments trel_Variable<prefix><n> and its stored query
+// qry_<prefix><n>Variable, which reads them.
+QString moreTrees(const QString& prefix, int count)
+{
+    QString sql;
+    for (int tree = 1; tree <= count; ++tree)
+        sql += u"CREATE TABLE tkey_%1%2(id INTEGER PRIMARY KEY); CREATE TABLE trel_Variable%1%2(fid INTEGER, fi_StudyNo TEXT, "
+               u"fi_VariableNo TEXT); INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('qry_%1%2Variable', %3, "
+               u"'SELECT fid FROM trel_Variable%1%2');"_s.arg(prefix)
+                   .arg(tree)
+                   .arg(1000 + tree);
+    return sql;
 }
 
 const QString kAsView = u"Die Codebook-Datenbank %1 enthält %2 als Sicht, nicht als Tabelle, und wird nicht geöffnet."_s;
@@ -228,13 +247,7 @@ TEST(CodebookObjects, TheCatalogueIsReadOnceACheckAndTheCheckOnceAFile)
     // catalogue reads.
     std::vector<int> reads;
     for (const int trees : {0, 60}) {
-        QString sql;
-        for (int tree = 1; tree <= trees; ++tree)
-            sql += u"CREATE TABLE tkey_More%1(id INTEGER PRIMARY KEY); CREATE TABLE trel_VariableMore%1(fid INTEGER, fi_StudyNo TEXT, "
-                   u"fi_VariableNo TEXT); INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('qry_More%1Variable', %2, "
-                   u"'SELECT fid FROM trel_VariableMore%1');"_s.arg(tree)
-                       .arg(1000 + tree);
-        const QString codebook = vty::test::craftedSample(u"codebookfile-trees-%1"_s.arg(trees), sql);
+        const QString codebook = vty::test::craftedSample(u"codebookfile-trees-%1"_s.arg(trees), moreTrees(u"More"_s, trees));
         // Counted from the open on: the layer reads the catalogue there and
         // keeps it while it stays as it is.
         vty::test::StatementCount queries{QByteArrayLiteral("FROM MSysVtyQueries")};
@@ -266,22 +279,36 @@ TEST(CodebookObjects, TheCatalogueIsReadOnceACheckAndTheCheckOnceAFile)
 // before it.
 TEST(CodebookObjects, TheCheckMakesNoViewOfATreesStoredQuery)
 {
-    QString trees;
+    const QString trees = moreTrees(u"More"_s, 20);
+    // Each tree's query reading another stored query of its own, which
+    // reads its assignments.
+    QString readingTrees = trees;
     for (int tree = 1; tree <= 20; ++tree)
-        trees += u"CREATE TABLE tkey_More%1(id INTEGER PRIMARY KEY); CREATE TABLE trel_VariableMore%1(fid INTEGER, fi_StudyNo TEXT, "
-                 u"fi_VariableNo TEXT); INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('qry_More%1Variable', %2, "
-                 u"'SELECT fid FROM trel_VariableMore%1');"_s.arg(tree)
-                     .arg(1000 + tree);
+        readingTrees += u"UPDATE MSysVtyQueries SET SQL = 'SELECT q.fid FROM qry_More%1Assigned AS q WHERE q.fid >= 0' WHERE Name = "
+                        u"'qry_More%1Variable'; INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('qry_More%1Assigned', %2, "
+                        u"'SELECT fid FROM trel_VariableMore%1');"_s.arg(tree)
+                            .arg(2000 + tree);
+    const QString lastNamesAFieldNoneHas =
+        u"The codebook database %1 holds the stored query qry_More20Variable, which names a field that none of its tables has, "
+        u"and is not opened."_s;
     const struct {
         const char* name;
         QString sql;
         std::optional<QString> problem;
+        bool viewsMade; // of the queries the one refused reads, as a statement naming it makes them
     } cases[] = {
-        {"every query runs", trees, std::nullopt},
+        {"every query runs", trees, std::nullopt, false},
         {"the last names a field none has", trees + u"UPDATE MSysVtyQueries SET SQL = 'SELECT dt_Gone FROM trel_VariableMore20' "
                                                    u"WHERE Name = 'qry_More20Variable';"_s,
-         u"The codebook database %1 holds the stored query qry_More20Variable, which names a field that none of its tables has, "
-         u"and is not opened."_s},
+         lastNamesAFieldNoneHas, false},
+        {"every query reads another", readingTrees, std::nullopt, false},
+        {"the last reads one that names a field none has",
+         readingTrees + u"UPDATE MSysVtyQueries SET SQL = 'SELECT dt_Gone AS fid FROM trel_VariableMore20' WHERE Name = "
+                        u"'qry_More20Assigned';"_s,
+         lastNamesAFieldNoneHas, true},
+        {"the last reads a field the other does not give", readingTrees + u"UPDATE MSysVtyQueries SET SQL = 'SELECT q.dt_Gone FROM "
+                                                                          u"qry_More20Assigned AS q' WHERE Name = 'qry_More20Variable';"_s,
+         lastNamesAFieldNoneHas, true},
     };
     int made = 0;
     for (const auto& c : cases) {
@@ -289,12 +316,84 @@ TEST(CodebookObjects, TheCheckMakesNoViewOfATreesStoredQuery)
         vty::test::StatementCount views{QByteArrayLiteral("CREATE TEMP VIEW")}; // on the connections opened after it
         auto db = vty::dao::DBEngine::instance().openDatabase(codebook, false, true);
         std::optional<QString> problem = codebookObjectProblem(*db, codebook, vty::ui::Language::English);
-        EXPECT_EQ(views.count(), 0) << c.name;
+        if (c.viewsMade)
+            EXPECT_LE(views.count(), 2) << c.name;
+        else
+            EXPECT_EQ(views.count(), 0) << c.name;
         if (problem)
             problem->replace(codebook, u"%1"_s);
-        EXPECT_EQ(problem, c.problem) << c.name;
+        EXPECT_EQ(problem.value_or(u"none"_s).toStdString(), c.problem.value_or(u"none"_s).toStdString()) << c.name;
         db->close();
     }
+}
+
+// A check of the trees' stored queries that passed is remembered in the
+// user folder's cache: a later run that opens the codebook as it was (its
+// file touched since, as a program's next open finds it) makes none of them
+// ready again. Any change of what they are made ready from (a query, a
+// table's column, the queries the check reads) checks them again, and a
+// query that cannot run is said; so does every open where the cache's folder
+// is not the user's alone.
+TEST(CodebookObjects, ACheckPassedInAnEarlierRunIsNotMadeAgainWhileWhatItReadsIsTheSame)
+{
+    const QString proofs = qEnvironmentVariable("VANTRY_DATA") + u"/cache/querychecks"_s;
+    QDir(proofs).removeRecursively(); // what an earlier run of the tests left
+    QString trees = moreTrees(u"Proven"_s, 20);
+    // A query no tree reads: no check makes it ready.
+    trees += u"INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('qry_HiddenVariable', 3000, 'SELECT dt_Gone FROM trel_VariableProven1');"_s;
+    // The problem said, and how many stored queries the check made ready.
+    const auto check = [](const QString& codebook, int* prepared) {
+        // Another run: nothing this process found of the file as it was answers.
+        ::utimensat(AT_FDCWD, QFile::encodeName(codebook).constData(), nullptr, 0);
+        const int before = storedQueriesMadeReady();
+        auto db = vty::dao::DBEngine::instance().openDatabase(codebook, false, true);
+        std::optional<QString> problem = codebookObjectProblem(*db, codebook, vty::ui::Language::English);
+        db->close();
+        *prepared = storedQueriesMadeReady() - before;
+        if (problem)
+            problem->replace(codebook, u"%1"_s);
+        return problem.value_or(u"none"_s).toStdString();
+    };
+    const QString fieldNoneHas = u"The codebook database %1 holds the stored query qry_Proven20Variable, which names a field that none "
+                                 u"of its tables has, and is not opened."_s;
+    const struct {
+        const char* name;
+        QString change;
+        QString problem;
+    } cases[] = {
+        {"nothing changed but the file's times", QString(), u"none"_s},
+        {"a query's text", u"UPDATE MSysVtyQueries SET SQL = 'SELECT FROM WHERE ((' WHERE Name = 'qry_Proven20Variable';"_s,
+         u"The codebook database %1 holds the stored query qry_Proven20Variable, whose SQL is not valid, and is not opened."_s},
+        {"the column a query reads, gone", u"ALTER TABLE trel_VariableProven20 RENAME COLUMN fid TO fid_x;"_s, fieldNoneHas},
+        {"a tree the options name, whose query no tree read before",
+         u"UPDATE tsys_Options SET dt_OptionValue = 'Hidden' WHERE dt_OptionName = 'frmExplorer3Table';"_s,
+         u"The codebook database %1 holds the stored query qry_HiddenVariable, which names a field that none of its tables has, and "
+         u"is not opened."_s},
+    };
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString codebook = vty::test::craftedSample(u"codebookfile-proven-%1"_s.arg(++made), trees);
+        int prepared = 0;
+        EXPECT_EQ(check(codebook, &prepared), "none");
+        EXPECT_GE(prepared, 20) << "never checked before";
+        EXPECT_EQ(check(codebook, &prepared), "none");
+        EXPECT_EQ(prepared, 0) << "checked in an earlier run";
+        if (c.change.isEmpty())
+            continue;
+        vty::test::craft(codebook, c.change);
+        EXPECT_EQ(check(codebook, &prepared), c.problem.toStdString());
+        EXPECT_GT(prepared, 0) << "checked anew";
+    }
+    // Where the cache's folder may be entered by others, nothing of it is believed.
+    const QString codebook = vty::test::craftedSample(u"codebookfile-proven-shared"_s, trees);
+    int prepared = 0;
+    EXPECT_EQ(check(codebook, &prepared), "none");
+    ASSERT_TRUE(QFile::setPermissions(proofs, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                  | QFileDevice::ReadGroup | QFileDevice::ExeGroup));
+    EXPECT_EQ(check(codebook, &prepared), "none");
+    EXPECT_GE(prepared, 20) << "a proof in a folder others may enter";
+    QDir(proofs).removeRecursively();
 }
 
 TEST(CodebookObjects, TheMessageSpeaksTheLanguageAsked)
