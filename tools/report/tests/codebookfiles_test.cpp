@@ -476,32 +476,40 @@ TEST_P(CodebookFiles, APathTooLongToOpenIsSaidAsALongPathHoweverItIsReached)
 }
 
 // A codebook named with ".." after a symbolic link to a folder is the one
-// the system finds there (".." goes up from where the link leads), by an
-// absolute and a relative name: both tools read it and its survey data
-// beside it, never the file of that name beside the link (here a survey
-// data file, which is no codebook). Through a link that leads nowhere the
-// name leads to no file, said as that, in the language asked.
+// the system finds there (".." goes up from where the link leads, at any
+// number of ".." after it, through a link to a link and a link given
+// absolutely), by an absolute and a relative name: both tools read it and
+// its survey data beside it, never the file of that name beside the link
+// (here a survey data file, which is no codebook). Through a link that
+// leads nowhere the name leads to no file, said as that, in the language
+// asked.
 TEST_P(CodebookFiles, ANameWithDotDotAfterALinkIsTheCodebookTheSystemFinds)
 {
     const bool analyse = GetParam() == Tool::Analyse;
     const QString base = QFileInfo(vty::test::scratchDir(QStringLiteral("codebookfiles-dotdot"))).canonicalFilePath();
     const QString data = QDir(sample().dataFolder).filePath(QStringLiteral("S2014.mdb"));
-    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/real/sub")));
+    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/real/sub/sub2")));
     ASSERT_TRUE(QFile::copy(sample().codebook, base + QStringLiteral("/real/Sample.trvx")));
     ASSERT_TRUE(QFile::copy(data, base + QStringLiteral("/real/S2014.mdb")));
     ASSERT_TRUE(QFile::copy(data, base + QStringLiteral("/Sample.trvx")));
     ASSERT_TRUE(QFile::link(QStringLiteral("real/sub"), base + QStringLiteral("/link")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("link"), base + QStringLiteral("/link2")));
+    ASSERT_TRUE(QFile::link(base + QStringLiteral("/real/sub/sub2"), base + QStringLiteral("/deep")));
     ASSERT_TRUE(QFile::link(QStringLiteral("nowhere"), base + QStringLiteral("/gone")));
     const vty::test::InFolderOf inBase(base + QStringLiteral("/Sample.trvx"));
+    const QString program = analyse ? QStringLiteral(VTY_ANALYSE_EXE) : QStringLiteral(VTY_REPORT_EXE);
     for (const QString& prefix : {base + QLatin1Char('/'), QString()}) {
         for (const QString& language : {QStringLiteral("de"), QStringLiteral("en")}) {
-            SCOPED_TRACE((prefix.isEmpty() ? "relative in " : "absolute in ") + language.toStdString());
-            const QString program = analyse ? QStringLiteral(VTY_ANALYSE_EXE) : QStringLiteral(VTY_REPORT_EXE);
-            const ToolRun run = runTool(program, argumentsFor(GetParam(), prefix + QStringLiteral("link/../Sample.trvx"), language), false);
-            EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-            if (analyse) {
-                EXPECT_TRUE(run.errors.endsWith(base + QStringLiteral("/real/S2014.mdb\n"))) << run.errors.toStdString();
+            for (const char* name : {"link/../Sample.trvx", "link/sub2/../../Sample.trvx", "link2/sub2/../../Sample.trvx",
+                                     "deep/../../Sample.trvx", "link/sub2/../sub2/../../Sample.trvx"}) {
+                SCOPED_TRACE((prefix.isEmpty() ? "relative " : "absolute ") + std::string(name) + " in " + language.toStdString());
+                const ToolRun run = runTool(program, argumentsFor(GetParam(), prefix + QLatin1String(name), language), false);
+                EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+                if (analyse) {
+                    EXPECT_TRUE(run.errors.endsWith(base + QStringLiteral("/real/S2014.mdb\n"))) << run.errors.toStdString();
+                }
             }
+            SCOPED_TRACE((prefix.isEmpty() ? "relative in " : "absolute in ") + language.toStdString());
             const QString gone = prefix + QStringLiteral("gone/../Sample.trvx");
             const ToolRun refused = runTool(program, argumentsFor(GetParam(), gone, language), false);
             EXPECT_EQ(refused.exitCode, 1);
