@@ -2,8 +2,8 @@
 """The dependencies between the sub-folders of a module, read from #include lines.
 
     scripts/folder-deps.py codebook/analysis printctl/engine
-    scripts/folder-deps.py --rules-file <build>/folder-rules.txt [--one-name-per-header <root>]
-    scripts/folder-deps.py --rules <folder>=<used,...> ... [--one-name-per-header <root>]
+    scripts/folder-deps.py --rules-file <build>/folder-rules.txt [--one-name-per-header <root>] [--acyclic <folder> ...]
+    scripts/folder-deps.py --rules <folder>=<used,...> ... [--one-name-per-header <root>] [--acyclic <folder> ...]
 
 For each module: every sub-folder holding sources (tests/ and a sub-folder with
 a CMakeLists.txt of its own, such as sample/, aside),
@@ -49,6 +49,15 @@ that catches them.
 --one-name-per-header also checks
 that no two headers of the source tree under <root> (tests/ folders and
 every build tree, a folder holding a CMakeCache.txt, aside) share a name: a header of a flat module is named alone. Exits 1 on a broken rule.
+
+--acyclic <folder> (given once for each folder) checks that the libraries
+under the folders (each folder in one holding a CMakeLists.txt, with every
+sub-folder it holds, tests/ aside) include one another's headers without a
+cycle: one library's include of a header of another is a use of it, and no
+library may use, through any number of others, one that uses it. A header
+is known by its name (one name per header). A cycle fails (exit 1), naming
+each include line of it; folders that hold no such library, or whose
+libraries hold no include line, have checked nothing and fail too.
 """
 import json
 import os
@@ -752,8 +761,14 @@ def check_rules(args):
     rules = {}
     read = None
     root = None
+    layers = []
     it = iter(args)
     for arg in it:
+        if arg == "--acyclic":
+            layers.append(Path(value_of(arg, it)))
+            if not layers[-1].is_dir():
+                raise CommandLineError(f"{layers[-1]} is no folder")
+            continue
         if arg == "--one-name-per-header":
             root = Path(value_of(arg, it))
             if not root.is_dir():
@@ -806,7 +821,53 @@ def check_rules(args):
             print(f"no header under {root}: no name was checked")
         print(f"{len(shared)} header names held twice")
         failed = failed or bool(shared) or not headers
+    if layers:
+        cycles = library_cycles(layers)
+        for line in cycles:
+            print(line)
+        print(f"libraries under {len(layers)} folders: {'a cycle' if cycles else 'no cycle'}")
+        failed = failed or bool(cycles)
     return 1 if failed else 0
+
+
+def library_graph(layers):
+    """The libraries under the folders (each folder in one with a
+    CMakeLists.txt, named "folder/library"), and for each the others whose
+    headers it includes, with the include lines ("path:line -> header"); the
+    number of include lines read."""
+    libraries = {f"{layer.name}/{lib.name}": lib for layer in layers for lib in sorted(layer.iterdir())
+                 if lib.is_dir() and (lib / "CMakeLists.txt").exists()}
+    sources = {name: list(source_files(lib)) for name, lib in libraries.items()}
+    home = {}
+    for name, files in sources.items():
+        for source in files:
+            if source.suffix in (".h", ".hpp"):
+                home.setdefault(source.name, name)
+    edges = {name: {} for name in libraries}
+    lines = 0
+    for name, files in sources.items():
+        for source in files:
+            for number, included in include_lines(source):
+                lines += 1
+                used = home.get(Path(included).name)
+                if used and used != name:
+                    edges[name].setdefault(used, []).append(f"{source}:{number} -> {included}")
+    return edges, lines
+
+
+def library_cycles(layers):
+    """What --acyclic finds: a line for a cycle of libraries, one for each
+    of its include lines, and one where nothing was checked."""
+    edges, lines = library_graph(layers)
+    if not edges or not lines:
+        return [f"no library with an include line under {', '.join(map(str, layers))}: no cycle was checked"]
+    found = cycle(edges)
+    if not found:
+        return []
+    said = ["the libraries use one another in a cycle: " + " -> ".join(found)]
+    for a, b in zip(found, found[1:]):
+        said += [f"  {line}" for line in edges[a][b]]
+    return said
 
 
 def shared_header_names(root: Path):

@@ -1,6 +1,7 @@
 #include "programinfo.h"
 
 #include "folders.h"
+#include "programfile.h"
 
 #include <QFileInfo>
 
@@ -25,7 +26,7 @@ const VersionInfo& programVersion()
 
 QString programTitle() { return QStringLiteral("Vantry"); }
 
-QString programExeName() { return vty::folders::executableBaseName(); }
+QString programExeName() { return vty::files::executableBaseName(); }
 
 QString resourceFolder() { return vty::folders::resourceFolder(); }
 

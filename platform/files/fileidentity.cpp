@@ -182,18 +182,25 @@ QByteArray cleanAbsoluteName(const QByteArray& path)
         return absolute;
     const QList<QByteArray> parts = absolute.split('/');
     QByteArray clean; // the root as empty: each part is added as "/part"
+    QList<bool> links; // for each part of `clean`, whether it is a link
     FolderHandle folder; // the folder `clean` names
-    bool lastIsLink = false;
     for (qsizetype i = 1; i < parts.size(); ++i) {
         const QByteArray& part = parts[i];
         if (part.isEmpty() || part == ".")
             continue;
         if (part == "..") {
-            if (lastIsLink)
+            // The system goes up from the folder it is in: where the part
+            // before is a link, from the folder that link leads to, and so
+            // at every later ".." (each part the resolved name holds is a
+            // folder of its own). Above the root is the root.
+            if (!links.isEmpty() && links.constLast()) {
                 clean = resolvedPath(clean).value_or(clean);
+                links = QList<bool>(clean.count('/'), false);
+            }
             clean.truncate(std::max<qsizetype>(clean.lastIndexOf('/'), 0));
+            if (!links.isEmpty())
+                links.removeLast();
             folder.enter("..");
-            lastIsLink = false;
             continue;
         }
         clean += '/' + part;
@@ -201,7 +208,7 @@ QByteArray cleanAbsoluteName(const QByteArray& path)
             break;
         // A part that more parts follow is a folder the system enters.
         struct stat status {};
-        lastIsLink = ::fstatat(folder.fd(), part.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode);
+        links.append(::fstatat(folder.fd(), part.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode));
         folder.enter(part.constData());
         if (!folder.isOpen()) {
             for (qsizetype rest = i + 1; rest < parts.size(); ++rest)

@@ -53,8 +53,12 @@ QString absoluteName(const QString& path);
 // The absolute name of `path` as the system reads it, written without what
 // the system passes over: "." parts and repeated slashes left out, and a
 // ".." taken back together with the part before it, from where that part
-// leads (after a link, the name up to it is written resolved first, so that
-// ".." goes up from the folder the link leads to, as the system goes). From
+// leads: where the part a ".." takes back is a link, the name up to it is
+// written resolved first (resolvedPath), so that ".." goes up from the
+// folder the link leads to, as the system goes, at any number of ".." after
+// it ("link/sub/../../x" is the x beside the folder the link leads to); a
+// ".." above the root stays at the root. A link that no ".." takes back is
+// kept as written. From
 // a part that is not there, or is no folder, on, the rest is kept as
 // written: the system finds nothing there, and a message names it as given.
 // A name without such parts is only made absolute (absoluteName), its links

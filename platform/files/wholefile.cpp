@@ -2,9 +2,9 @@
 
 #include "databaseformat.h"
 #include "fileidentity.h"
-#include "folders.h"
 #include "heldfiles.h"
 #include "librarydescriptors.h"
+#include "programfile.h"
 #include "regularfile.h"
 #include "wholefileseam.h"
 
@@ -202,7 +202,7 @@ constexpr const char* kProgramNames[] = {"codebook",      "VTYReport",    "vty-r
 
 bool isProgramOfTheSystem(const QByteArray& program)
 {
-    return program == programPart(folders::executableBaseName())
+    return program == programPart(executableBaseName())
         || std::any_of(std::begin(kProgramNames), std::end(kProgramNames), [&program](const char* name) { return program == name; });
 }
 
@@ -210,7 +210,7 @@ bool isProgramOfTheSystem(const QByteArray& program)
 // six characters mkostemp fills in.
 QByteArray temporaryTemplate(const QByteArray& target)
 {
-    return target + '.' + programPart(folders::executableBaseName()) + '-' + QByteArray::number(static_cast<qint64>(::getpid()))
+    return target + '.' + programPart(executableBaseName()) + '-' + QByteArray::number(static_cast<qint64>(::getpid()))
         + ".partial-XXXXXX";
 }
 

@@ -1,6 +1,8 @@
 #include "folders.h"
 
-#include <QCoreApplication>
+#include "fileidentity.h"
+#include "programfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,7 +24,9 @@ QString environmentFolder(const char* name)
     const QString value = qEnvironmentVariable(name);
     if (value.isEmpty())
         return {};
-    return withoutTrailingSlash(QDir(value).absolutePath());
+    // Made absolute as the system reads it: a ".." after a link goes up from
+    // where the link leads, never the link's own folder.
+    return withoutTrailingSlash(files::cleanAbsoluteName(value));
 }
 
 QString xdgDataHome()
@@ -36,7 +40,7 @@ QString xdgDataHome()
 bool runsFromBuildTree()
 {
     const QString build = QDir(QStringLiteral(VTY_BUILD_BINARY_DIR)).canonicalPath();
-    const QString exe = QDir(executableFolder()).canonicalPath();
+    const QString exe = QDir(files::executableFolder()).canonicalPath();
     return !build.isEmpty() && (exe == build || exe.startsWith(build + QLatin1Char('/')));
 }
 
@@ -53,21 +57,6 @@ bool makePrivateFolder(const QString& path)
 
 } // namespace
 
-QString executableFolder()
-{
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath();
-    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
-}
-
-QString executableBaseName()
-{
-    const QString path = QCoreApplication::instance()
-        ? QCoreApplication::applicationFilePath()
-        : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    return QFileInfo(path).completeBaseName();
-}
-
 QString resourceFolder()
 {
     const QString fromEnvironment = environmentFolder("VANTRY_HOME");
@@ -76,9 +65,9 @@ QString resourceFolder()
     if (runsFromBuildTree())
         return QStringLiteral(VTY_BUILD_SHARE_DIR);
     // An installed tree is relocatable: <prefix>/bin/program reads <prefix>/share/vantry.
-    const QString beside = QDir(executableFolder() + QStringLiteral("/../share/vantry")).absolutePath();
+    const QString beside = files::cleanAbsoluteName(files::executableFolder() + QStringLiteral("/../share/vantry"));
     if (QFileInfo(beside).isDir())
-        return QDir::cleanPath(beside);
+        return beside;
     return QStringLiteral(VTY_INSTALL_DATA_DIR);
 }
 

@@ -7,12 +7,14 @@
 
 namespace vty::folders {
 
-// The resource folder, without a trailing slash. VANTRY_HOME names it;
+// The resource folder, without a trailing slash. VANTRY_HOME names it (made
+// absolute and clean as the system reads it: files::cleanAbsoluteName);
 // otherwise the build tree's share/ folder when the program runs from the
 // build, else the install's data folder.
 QString resourceFolder();
 
-// The user folder, without a trailing slash. VANTRY_DATA names it; otherwise
+// The user folder, without a trailing slash. VANTRY_DATA names it (as
+// VANTRY_HOME is read); otherwise
 // $XDG_DATA_HOME/Vantry (~/.local/share/Vantry). It is created (mode 0700)
 // when it does not exist yet.
 QString userFolder();
@@ -22,12 +24,6 @@ QString resourceFile(const QString& name);
 
 // A file of the user folder, e.g. userFile("Error.log"); creates the folder.
 QString userFile(const QString& name);
-
-// The folder of the running executable (also without a QCoreApplication).
-QString executableFolder();
-
-// The executable's file name without path and extension.
-QString executableBaseName();
 
 enum class FirstRunCopy {
     AlreadyPresent, // the user folder holds the file already: left as it is

@@ -3,6 +3,8 @@
 #include "childconversion.h"
 #include "jetheader.h"
 
+#include "fileidentity.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,7 +39,10 @@ ConversionReport JetImporter::convert(const QString& jetPath, const QString& sql
 {
     inspectJetFile(jetPath);  // the common refusals without starting a process
 
-    const QFileInfo target(sqlitePath);
+    // Named as the system reads the name (Qt's own absolute names take
+    // "link/.." for the link's folder), so that the file is put where the
+    // name leads.
+    const QFileInfo target(files::cleanAbsoluteName(sqlitePath));
     QTemporaryFile temporary(target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX")));
     if (!temporary.open())
         throw JetError(JetErrorKind::WriteFailed, sqlitePath,

@@ -5,7 +5,7 @@
 #include <QLibrary>
 #include <utility>
 
-#include "folders.h"
+#include "programfile.h"
 
 namespace vty::registry {
 
@@ -52,7 +52,7 @@ void ClassRegistry::addSearchFolder(const QString& folder)
 
 QStringList ClassRegistry::searchFolders() const
 {
-    const QString exe = folders::executableFolder();
+    const QString exe = files::executableFolder();
     QStringList result = m_extraFolders;
     result << exe << exe + QStringLiteral("/../lib") << exe + QStringLiteral("/../lib/vantry")
            << QStringLiteral(VTY_INSTALL_LIB_DIR);

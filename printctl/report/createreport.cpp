@@ -173,19 +173,25 @@ bool ReportBuilder::openPassRecords()
     m_open.records.reset();
     if (isNodeReport(m_p.kind)) {
         const BoundQuery& query = m_state.nodes.at(static_cast<std::size_t>(m_state.queryIndex - 1)).query;
+        const ui::Language language = ui::fromDialogCode(m_p.dialogLanguage);
+        // A tree's stored query that cannot give the report its rows, or
+        // rows without a column the report prints, is said naming it and
+        // why, never as the error box.
+        const auto refuse = [](const QString& why) {
+            ui::msgBox(why, ui::vbExclamation | ui::vbOKOnly, QString::fromLatin1(kControlTitle));
+            throw StoppedAfterMessage{};
+        };
         try {
             m_open.records = m_open.database->openRecordset(query.sql, query.parameters, dao::dbOpenSnapshot);
         } catch (const dao::DaoError& e) {
-            // A tree's stored query that cannot give the report its rows is
-            // said naming it and why, never as the error box.
             if (const std::optional<QString> why =
-                    codebookdb::variableQueryFailure(*m_open.database, m_p.table, nodeQueryColumns(), e, m_p.databaseFile,
-                                                     ui::fromDialogCode(m_p.dialogLanguage))) {
-                ui::msgBox(*why, ui::vbExclamation | ui::vbOKOnly, QString::fromLatin1(kControlTitle));
-                throw StoppedAfterMessage{};
-            }
+                    codebookdb::variableQueryFailure(*m_open.database, m_p.table, nodeQueryColumns(), e, m_p.databaseFile, language))
+                refuse(*why);
             throw;
         }
+        if (const std::optional<QString> why = codebookdb::variableQueryLacking(*m_open.database, m_p.table, m_open.records->fields(),
+                                                                                  nodeRecordColumns(m_p), m_p.databaseFile, language))
+            refuse(*why);
         return true;
     }
     if (!readsRecords(m_p.kind))

@@ -198,11 +198,16 @@ QString nameCell(const ReportState& state, const dao::Recordset& record, const Q
     }
 }
 
+// The fields of a variable's texts in English or in the original language.
+QString groupField(bool english) { return english ? QStringLiteral("dt_VarGroupNameEn") : QStringLiteral("dt_VarGroupName"); }
+QString labelField(bool english) { return english ? QStringLiteral("dt_EnVarLabel") : QStringLiteral("dt_VarLabel"); }
+QString questionField(bool english) { return english ? QStringLiteral("dt_EnQuestionText") : QStringLiteral("dt_QuestionText"); }
+
 // "year - " and, with the group information, the group name and a line
 // break; the group field is read whether or not it is shown.
 QString yearLine(const ReportState& state, const dao::Recordset& record, bool english)
 {
-    const QString group = Tcf(record, english ? QStringLiteral("dt_VarGroupNameEn") : QStringLiteral("dt_VarGroupName"));
+    const QString group = Tcf(record, groupField(english));
     QString line = Tcf(record, QStringLiteral("dt_Year")) + QStringLiteral(" - ");
     if (state.showVarGroupInfo)
         line += group + kCrLf;
@@ -216,9 +221,9 @@ void labelsAndQuestions(const ReportState& state, const dao::Recordset& record, 
     const auto texts = [&](qint32 column, bool english) {
         if (withYear)
             rows(column, 2) += yearLine(state, record, english);
-        rows(column, 2) += Tcf(record, english ? QStringLiteral("dt_EnVarLabel") : QStringLiteral("dt_VarLabel"));
+        rows(column, 2) += Tcf(record, labelField(english));
         if (p.completeQuestionText)
-            rows(column, 3) = Tcf(record, english ? QStringLiteral("dt_EnQuestionText") : QStringLiteral("dt_QuestionText"));
+            rows(column, 3) = Tcf(record, questionField(english));
     };
     switch (p.contentLanguage) {
     case ContentLanguage::English:
@@ -235,11 +240,9 @@ void labelsAndQuestions(const ReportState& state, const dao::Recordset& record, 
             if (withYear)
                 rows(2, 2) += yearLine(state, record, true);
             const QString prefix = rows.at(2, 2);
-            rows(2, 2) = prefix + Tcf(record, QStringLiteral("dt_EnVarLabel")) + kCrLf + prefix
-                         + Tcf(record, QStringLiteral("dt_VarLabel"));
+            rows(2, 2) = prefix + Tcf(record, labelField(true)) + kCrLf + prefix + Tcf(record, labelField(false));
             if (p.completeQuestionText)
-                rows(2, 3) = Tcf(record, QStringLiteral("dt_EnQuestionText")) + kCrLf
-                             + Tcf(record, QStringLiteral("dt_QuestionText"));
+                rows(2, 3) = Tcf(record, questionField(true)) + kCrLf + Tcf(record, questionField(false));
         }
         break;
     default:
@@ -375,6 +378,36 @@ void contentsHeading(ReportState& state)
 }
 
 } // namespace
+
+QStringList nodeRecordColumns(const ReportParameters& p)
+{
+    // As nameCell and labelsAndQuestions read them.
+    QStringList columns = {QStringLiteral("fi_VariableNo"), QStringLiteral("fi_StudyNo")};
+    const auto texts = [&](bool english, bool withYear) {
+        if (p.completeQuestionText && withYear)
+            columns << QStringLiteral("dt_Year") << groupField(english);
+        columns << labelField(english);
+        if (p.completeQuestionText)
+            columns << questionField(english);
+    };
+    switch (p.contentLanguage) {
+    case ContentLanguage::English:
+        texts(true, true);
+        break;
+    case ContentLanguage::Original:
+        texts(false, true);
+        break;
+    case ContentLanguage::Both:
+        // Printed one above the other, the year line is the English one.
+        texts(true, true);
+        texts(false, p.landscape());
+        break;
+    default:
+        break;
+    }
+    columns.removeDuplicates();
+    return columns;
+}
 
 void fillHeaderRow(ReportState& state, const dao::Recordset* records)
 {

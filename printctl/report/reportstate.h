@@ -136,6 +136,12 @@ void setUpPageFrame(clsPrint& document, const ReportState& state);
 
 // The column-title row of a pass (reportrows.cpp).
 void fillHeaderRow(ReportState& state, const dao::Recordset* records);
+// The columns a node report reads of each row of the tree's stored query,
+// by its parameters (the name cell, and the labels, question texts, years
+// and group names of the languages it prints): rows without one of them
+// cannot be printed (codebookdb::variableQueryLacking names it)
+// (reportrows.cpp).
+QStringList nodeRecordColumns(const ReportParameters& p);
 // A record's cell block (reportrows.cpp); false when the record lies outside
 // the variable range and is skipped.
 bool fillRecordBlock(ReportState& state, clsPrint& document, const dao::Recordset& record, RecordBlock& block,

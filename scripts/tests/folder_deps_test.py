@@ -442,6 +442,75 @@ class RulesOutsideTheModule(unittest.TestCase):
                 self.assertIn(said, out)
 
 
+class LibrariesWithoutACycle(unittest.TestCase):
+    """--acyclic: the libraries under the folders given (each a folder with a
+    CMakeLists.txt, its sub-folders its own, tests/ aside) use one another,
+    by their include lines, without a cycle, across the folders too."""
+
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.root = Path(self.dir.name)
+        # platform: files and ui, the language of messages in a sub-folder of
+        # ui; shared: a library using both.
+        for lib, header in (("platform/files", "fileidentity.h"), ("platform/ui", "typedfilenames.h"),
+                            ("platform/ui/language", "language.h"), ("shared/db", "codebookfile.h")):
+            (self.root / lib).mkdir(parents=True)
+            (self.root / lib / header).write_text("#pragma once\n")
+        for lib in ("platform/files", "platform/ui", "shared/db"):
+            (self.root / lib / "CMakeLists.txt").write_text("")
+        (self.root / "platform/ui/typedfilenames.cpp").write_text('#include "typedfilenames.h"\n#include "fileidentity.h"\n')
+        (self.root / "shared/db/codebookfile.cpp").write_text('#include "fileidentity.h"\n#include "language.h"\n')
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def run_check(self):
+        args = [f"{self.root / 'shared/db'}=", "--acyclic", str(self.root / "platform"), "--acyclic", str(self.root / "shared")]
+        out = io.StringIO()
+        with redirect_stdout(out):
+            code = check_rules(args)
+        return code, out.getvalue()
+
+    def test_a_cycle_of_libraries_fails_naming_its_include_lines(self):
+        code, out = self.run_check()
+        self.assertEqual(code, 0, out)
+        self.assertIn("libraries under 2 folders: no cycle", out)
+        cases = [
+            # (file, include line, the cycle said)
+            ("platform/files/wholefile.h", '#include "language.h"', "platform/files -> platform/ui -> platform/files"),
+            ("platform/files/wholefile.h", '#include <ui/language/language.h>', "platform/files -> platform/ui -> platform/files"),
+            ("platform/files/wholefile.h", '#include "codebookfile.h"', "platform/files -> shared/db -> platform/files"),
+        ]
+        for name, line, said in cases:
+            with self.subTest(line=line):
+                source = self.root / name
+                source.write_text(f"#pragma once\n{line}\n")
+                code, out = self.run_check()
+                self.assertEqual(code, 1, out)
+                self.assertTrue(any(said in l for l in out.splitlines()), out)
+                self.assertIn(f"{source}:2 -> ", out)
+                source.unlink()
+        # An include of a test of a library is no use of it; the language
+        # in a library of its own breaks the cycle.
+        (self.root / "platform/files/tests").mkdir()
+        (self.root / "platform/files/tests/files_test.cpp").write_text('#include "typedfilenames.h"\n')
+        (self.root / "platform/files/wholefile.h").write_text('#include "language.h"\n')
+        (self.root / "platform/ui/language").rename(self.root / "platform/language")
+        (self.root / "platform/language/CMakeLists.txt").write_text("")
+        code, out = self.run_check()
+        self.assertEqual(code, 0, out)
+
+    def test_folders_without_a_library_check_nothing(self):
+        empty = self.root / "empty"
+        (empty / "loose").mkdir(parents=True)
+        (empty / "loose/x.h").write_text('#include "y.h"\n')
+        out = io.StringIO()
+        with redirect_stdout(out):
+            code = check_rules([f"{self.root / 'shared/db'}=", "--acyclic", str(empty)])
+        self.assertEqual(code, 1, out.getvalue())
+        self.assertIn("no cycle was checked", out.getvalue())
+
+
 class CommandLine(unittest.TestCase):
     """The script says how it is called, and refuses what it cannot take
     with a message and exit code 2, never a traceback."""
@@ -467,6 +536,8 @@ class CommandLine(unittest.TestCase):
                 (["--rules", f"{folder}=", "--one-name-per-header"], 2, "--one-name-per-header needs a value"),
                 (["--rules", f"{folder}=", "--bogus"], 2, "unknown option --bogus"),
                 (["--rules"], 2, "no rule given"),
+                (["--rules", f"{folder}=", "--acyclic"], 2, "--acyclic needs a value"),
+                (["--rules", f"{folder}=", "--acyclic", f"{folder}/nowhere"], 2, f"{folder}/nowhere is no folder"),
                 (["--rules", f"{folder}/nowhere="], 2, f"{folder}/nowhere is no folder"),
                 # Folders that hold no include line, a tree without a header:
                 # nothing checked.

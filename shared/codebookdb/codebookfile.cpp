@@ -252,15 +252,13 @@ std::optional<QString> objectProblem(dao::ObjectKind kind, const ReadObject& obj
 
 std::atomic<int> g_madeReady{0}; // storedQueriesMadeReady
 
-// Why a stored query the programs read cannot run, said naming it: its SQL
-// is not valid, or it names a field none of its tables has (which the
-// engine would take for a parameter). Any other failure (a table it reads
-// that is missing) each program says as it did.
+// Why a stored query the programs read cannot run, said naming it as every
+// program says a stored query it cannot read (storedQueryFault): its SQL is
+// not valid, or it names a field none of its tables has (which the engine
+// would take for a parameter). Any other failure (a table it reads that is
+// missing) each program says where it reads the query.
 std::optional<QString> storedQueryProblem(dao::Database& database, const QString& query, const QString& file, ui::Language language)
 {
-    const auto say = [&](const QString& english, const QString& german) {
-        return std::optional<QString>(ui::byLanguage(language, english, german).arg(file, query));
-    };
     try {
         ++g_madeReady;
         database.prepareStoredQuery(query);
@@ -269,15 +267,16 @@ std::optional<QString> storedQueryProblem(dao::Database& database, const QString
         case dao::err::SyntaxErrorInExpression:
         case dao::err::CriteriaSyntax:
         case dao::err::CharactersAfterEnd:
-            return say(QStringLiteral("The codebook database %1 holds the stored query %2, whose SQL is not valid, and is not opened."),
-                       QStringLiteral("Die Codebook-Datenbank %1 enthält die gespeicherte Abfrage %2, deren SQL nicht gültig ist, "
-                                      "und wird nicht geöffnet."));
         case dao::err::TooFewParameters:
         case dao::err::UnknownName:
-            return say(QStringLiteral("The codebook database %1 holds the stored query %2, which names a field that none of its "
-                                      "tables has, and is not opened."),
-                       QStringLiteral("Die Codebook-Datenbank %1 enthält die gespeicherte Abfrage %2, die ein Feld nennt, das "
-                                      "keine ihrer Tabellen hat, und wird nicht geöffnet."));
+            if (const std::optional<StoredQueryFault> fault = storedQueryFault(database, query, database.queryDefs().item(query)->sql(), {}, e))
+                return ui::byLanguage(language,
+                                      QStringLiteral("The codebook database %1 holds the stored query %2") + fault->english
+                                          + QStringLiteral(", and is not opened."),
+                                      QStringLiteral("Die Codebook-Datenbank %1 enthält die gespeicherte Abfrage %2") + fault->german
+                                          + QStringLiteral(", und wird nicht geöffnet."))
+                    .arg(file, query);
+            break;
         default:
             if (dao::waitEnded(e))
                 throw;

@@ -125,13 +125,16 @@ QString variableQuerySource(vty::dao::Database& db, const QString& treeTable, co
 
 namespace {
 
-// The name of what a failure of 3078 did not find, among the names the
-// query's SQL holds: the one whose usual text is the failure's.
-std::optional<QString> nameNotFound(const QString& jetSql, const vty::dao::DaoError& failure)
+namespace err = vty::dao::err;
+
+// The name among those the query's SQL holds that the failure's text names:
+// the one with which the layer's usual text of that failure is the
+// failure's (a table not found, a function it lacks).
+std::optional<QString> nameInFailure(const QString& jetSql, const vty::dao::DaoError& failure)
 {
     for (const vty::dao::detail::SqlToken& token : vty::dao::detail::tokenizeSql(jetSql, true))
         if ((token.kind == vty::dao::detail::SqlToken::Word || token.kind == vty::dao::detail::SqlToken::Quoted)
-            && vty::dao::errorText(vty::dao::err::InputTableNotFound, token.name) == failure.description())
+            && vty::dao::errorText(failure.number(), token.name) == failure.description())
             return token.name;
     return std::nullopt;
 }
@@ -140,16 +143,135 @@ std::optional<QString> nameNotFound(const QString& jetSql, const vty::dao::DaoEr
 // gives them all or cannot be read to tell.
 std::optional<QString> columnLacking(vty::dao::Database& db, const QString& query, const QStringList& columns)
 {
+    if (columns.isEmpty())
+        return std::nullopt; // nothing to look for: the query is not read
     try {
         const auto probe = db.openRecordset(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(vty::dao::bracketIdentifier(query)),
                                             vty::dao::dbOpenSnapshot);
-        const vty::dao::Fields fields = probe->fields();
-        for (const QString& column : columns)
-            if (!fields.contains(column))
-                return column;
+        return firstColumnLacking(probe->fields(), columns);
     } catch (const vty::dao::DaoError&) {
     }
     return std::nullopt;
+}
+
+// Whether the engine found the query reading itself, directly or through
+// other stored queries (SQLite's view that is circularly defined).
+bool readsItself(const vty::dao::DaoError& failure)
+{
+    return failure.number() == err::EngineError && failure.description().contains(QLatin1String("circularly defined"));
+}
+
+// A column of `column`'s name lacking, said after the query's name.
+StoredQueryFault withoutColumn(const QString& column)
+{
+    return {QStringLiteral(" without the column %1, which the report reads").arg(column),
+            QStringLiteral(" ohne die Spalte %1, die der Bericht liest").arg(column)};
+}
+
+} // namespace
+
+std::optional<QString> firstColumnLacking(const vty::dao::Fields& fields, const QStringList& columns)
+{
+    for (const QString& column : columns)
+        if (!fields.contains(column))
+            return column;
+    return std::nullopt;
+}
+
+std::optional<StoredQueryFault> storedQueryFault(vty::dao::Database& db, const QString& query, const QString& sql,
+                                                 const QStringList& columnsRead, const vty::dao::DaoError& failure)
+{
+    // What is no fault of the query: a wait for another program's lock that
+    // ended, the user's Cancel, the disk, a file another program replaced,
+    // and a table it reads that the layer refuses naming it (one sorted by
+    // a collation the program lacks, one that is a view of its file's own).
+    switch (failure.number()) {
+    case err::UnknownCollation:
+    case err::NotAPlainTable:
+    case err::PathTooLong:
+    case err::CannotLock:
+    case err::Cancelled:
+    case err::DiskFull:
+    case err::DiskError:
+    case err::FileReplaced:
+    case err::FileLocked:
+    case err::QueryTooLarge:
+        return std::nullopt;
+    default:
+        break;
+    }
+    const auto fault = [](const QString& english, const QString& german, const QString& named = QString()) {
+        return StoredQueryFault{named.isNull() ? english : english.arg(named), named.isNull() ? german : german.arg(named)};
+    };
+    if (sql.trimmed().isEmpty())
+        return fault(QStringLiteral(" without SQL"), QStringLiteral(" ohne SQL"));
+    if (readsItself(failure))
+        return fault(QStringLiteral(", which reads itself (directly or through another stored query)"),
+                     QStringLiteral(", die sich selbst liest (unmittelbar oder über eine andere gespeicherte Abfrage)"));
+    switch (failure.number()) {
+    case err::InputTableNotFound: {
+        // Not found itself: the layer reads only a select query's rows.
+        if (vty::dao::errorText(err::InputTableNotFound, query) == failure.description())
+            return fault(QStringLiteral(", whose SQL is no select query"), QStringLiteral(", deren SQL keine Auswahlabfrage ist"));
+        if (const std::optional<QString> missing = nameInFailure(sql, failure))
+            return fault(QStringLiteral(", which reads %1, a table or query that the codebook database does not hold"),
+                         QStringLiteral(", die %1 liest, eine Tabelle oder Abfrage, die die Codebook-Datenbank nicht enthält"), *missing);
+        return fault(QStringLiteral(", which reads a table or query that the codebook database does not hold"),
+                     QStringLiteral(", die eine Tabelle oder Abfrage liest, die die Codebook-Datenbank nicht enthält"));
+    }
+    case err::TooFewParameters:
+    case err::UnknownName:
+        if (const std::optional<QString> column = columnLacking(db, query, columnsRead))
+            return withoutColumn(*column);
+        return fault(QStringLiteral(", which names a field that none of its tables has"),
+                     QStringLiteral(", die ein Feld nennt, das keine ihrer Tabellen hat"));
+    case err::SyntaxErrorInExpression:
+    case err::CriteriaSyntax:
+    case err::CharactersAfterEnd:
+        return fault(QStringLiteral(", whose SQL is not valid"), QStringLiteral(", deren SQL nicht gültig ist"));
+    case err::TypeMismatch:
+        return fault(QStringLiteral(", which reads a value as what it is not (a text that is no date as a date, say)"),
+                     QStringLiteral(", die einen Wert als etwas liest, das er nicht ist (etwa einen Text, der kein Datum ist, als "
+                                    "Datum)"));
+    case err::UndefinedFunction:
+        if (const std::optional<QString> function = nameInFailure(sql, failure))
+            return fault(QStringLiteral(", which calls %1, a function the program does not have"),
+                         QStringLiteral(", die %1 aufruft, eine Funktion, die das Programm nicht hat"), *function);
+        return fault(QStringLiteral(", which calls a function the program does not have"),
+                     QStringLiteral(", die eine Funktion aufruft, die das Programm nicht hat"));
+    default:
+        return fault(QStringLiteral(", which the database engine cannot read"), QStringLiteral(", die das Datenbankmodul nicht lesen kann"));
+    }
+}
+
+namespace {
+
+// The sentence of a report whose tree's stored query cannot give it its
+// rows: the query and the codebook named, and why (`fault`).
+QString reportRefusal(const QString& fileName, const QString& query, const StoredQueryFault& fault, ui::Language language)
+{
+    return ui::byLanguage(language,
+                          QStringLiteral("The codebook database %1 holds the stored query %2") + fault.english
+                              + QStringLiteral(", and the report cannot be made."),
+                          QStringLiteral("Die Codebook-Datenbank %1 enthält die gespeicherte Abfrage %2") + fault.german
+                              + QStringLiteral(", und der Bericht kann nicht erstellt werden."))
+        .arg(QDir::toNativeSeparators(fileName), query);
+}
+
+// The stored query of the tree with its stored spelling and SQL; nothing
+// where the codebook holds none.
+std::optional<std::pair<QString, QString>> storedVariableQuery(vty::dao::Database& db, const QString& treeTable)
+{
+    try {
+        vty::dao::QueryDefs& queries = db.queryDefs();
+        const QString name = variableQueryName(treeTable);
+        if (!queries.contains(name))
+            return std::nullopt;
+        const auto query = queries.item(name);
+        return std::pair(query->name(), query->sql());
+    } catch (const vty::dao::DaoError&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -157,52 +279,23 @@ std::optional<QString> columnLacking(vty::dao::Database& db, const QString& quer
 std::optional<QString> variableQueryFailure(vty::dao::Database& db, const QString& treeTable, const QStringList& columnsRead,
                                             const vty::dao::DaoError& failure, const QString& fileName, ui::Language language)
 {
-    namespace err = vty::dao::err;
-    const QString name = variableQueryName(treeTable);
-    QString stored;
-    QString sql;
-    try {
-        vty::dao::QueryDefs& queries = db.queryDefs();
-        if (!queries.contains(name))
-            return std::nullopt;
-        const auto query = queries.item(name);
-        stored = query->name();
-        sql = query->sql();
-    } catch (const vty::dao::DaoError&) {
+    const std::optional<std::pair<QString, QString>> stored = storedVariableQuery(db, treeTable);
+    if (!stored)
         return std::nullopt;
-    }
-    // The fragments name the object read or the column by %3.
-    const auto said = [&](const QString& english, const QString& german, const QString& named = QString()) {
-        const QString text = ui::byLanguage(language,
-                                            QStringLiteral("The codebook database %1 holds the stored query %2") + english
-                                                + QStringLiteral(", and the report cannot be made."),
-                                            QStringLiteral("Die Codebook-Datenbank %1 enthält die gespeicherte Abfrage %2") + german
-                                                + QStringLiteral(", und der Bericht kann nicht erstellt werden."));
-        const QString file = QDir::toNativeSeparators(fileName);
-        return named.isNull() ? text.arg(file, stored) : text.arg(file, stored, named);
-    };
-    if (sql.trimmed().isEmpty())
-        return said(QStringLiteral(" without SQL"), QStringLiteral(" ohne SQL"));
-    switch (failure.number()) {
-    case err::InputTableNotFound: {
-        // Not found itself: the layer reads only a select query's rows.
-        if (vty::dao::errorText(err::InputTableNotFound, stored) == failure.description())
-            return said(QStringLiteral(", whose SQL is no select query"), QStringLiteral(", deren SQL keine Auswahlabfrage ist"));
-        const std::optional<QString> missing = nameNotFound(sql, failure);
-        if (!missing)
-            return said(QStringLiteral(", which reads a table or query that the codebook database does not hold"),
-                        QStringLiteral(", die eine Tabelle oder Abfrage liest, die die Codebook-Datenbank nicht enthält"));
-        return said(QStringLiteral(", which reads %3, a table or query that the codebook database does not hold"),
-                    QStringLiteral(", die %3 liest, eine Tabelle oder Abfrage, die die Codebook-Datenbank nicht enthält"), *missing);
-    }
-    case err::TooFewParameters:
-        if (const std::optional<QString> column = columnLacking(db, stored, columnsRead))
-            return said(QStringLiteral(" without the column %3, which the report reads"),
-                        QStringLiteral(" ohne die Spalte %3, die der Bericht liest"), *column);
+    const std::optional<StoredQueryFault> fault = storedQueryFault(db, stored->first, stored->second, columnsRead, failure);
+    if (!fault)
         return std::nullopt;
-    default:
+    return reportRefusal(fileName, stored->first, *fault, language);
+}
+
+std::optional<QString> variableQueryLacking(vty::dao::Database& db, const QString& treeTable, const vty::dao::Fields& given,
+                                            const QStringList& columnsRead, const QString& fileName, ui::Language language)
+{
+    const std::optional<QString> column = firstColumnLacking(given, columnsRead);
+    if (!column)
         return std::nullopt;
-    }
+    const QString query = storedVariableQuery(db, treeTable).value_or(std::pair(variableQueryName(treeTable), QString())).first;
+    return reportRefusal(fileName, query, withoutColumn(*column), language);
 }
 
 bool ensureVariableQuery(vty::dao::Database& db, const QString& treeTable, const QString& studyTable)

@@ -19,6 +19,7 @@
 namespace vty::dao {
 class Database;
 class DaoError;
+class Fields;
 } // namespace vty::dao
 
 namespace vty::codebookdb {
@@ -57,16 +58,45 @@ QString variableQuerySql(const QString& treeTable, const QString& studyTable, co
 // error names what is missing. Nothing is written into the codebook.
 QString variableQuerySource(vty::dao::Database& db, const QString& treeTable, const QString& studyTable);
 
+// Why a stored query cannot be read, as the clause that follows its name
+// in a sentence naming it, in both languages: it holds no SQL, reads
+// itself (directly or through other stored queries), is no select query,
+// reads a table or query the codebook does not hold (named where the
+// failure names it), lacks one of `columnsRead` (the first it lacks, named)
+// or names a field none of its tables has, has SQL that is not valid, reads
+// a value as what it is not (a text that is no date as a date), calls a
+// function the program lacks (named), or, for any other failure of its
+// own, cannot be read by the engine. Never the SQL, the engine's number or
+// its words. Nothing where the failure is no fault of the query (a wait for
+// a lock that ended, the user's Cancel, the disk, a file replaced, a table
+// it reads that the layer refuses naming it: plainFailure): each program
+// says that as it does. The one rule by which every program says a
+// tree's stored query it cannot read (variableQueryFailure, the check of a
+// codebook at open).
+struct StoredQueryFault {
+    QString english;
+    QString german;
+};
+std::optional<StoredQueryFault> storedQueryFault(vty::dao::Database& db, const QString& query, const QString& sql,
+                                                 const QStringList& columnsRead, const vty::dao::DaoError& failure);
+
 // Why a read of qry_<T>Variable failed (`failure`, the layer's error of that
-// read), said plainly where the stored query is why: it holds no SQL, its
-// SQL is no select query, it reads a table or query the codebook does not hold
-// (named where the failure names it), or it lacks one of `columnsRead`, the
-// columns the read names (the first it lacks, named). The sentence names the
-// query and the codebook `fileName`, in the language given, never the SQL
-// or the engine's number. Nothing where the codebook holds no such stored
-// query (a reader then reads variableQuerySql) or the query is not why.
+// read), where the codebook holds that stored query: its fault
+// (storedQueryFault), in a sentence that names the query and the codebook
+// `fileName`, in the language given. Nothing where the codebook holds no
+// such stored query (a reader then reads variableQuerySql) or the failure
+// is no fault of the query.
 std::optional<QString> variableQueryFailure(vty::dao::Database& db, const QString& treeTable, const QStringList& columnsRead,
                                             const vty::dao::DaoError& failure, const QString& fileName, ui::Language language);
+
+// The first of `columns` that `fields` lack.
+std::optional<QString> firstColumnLacking(const vty::dao::Fields& fields, const QStringList& columns);
+
+// Why the rows read from qry_<T>Variable (their fields `given`) cannot give
+// a report what it reads of each row (`columnsRead`): the first column they
+// lack, said as variableQueryFailure says it. Nothing where they give all.
+std::optional<QString> variableQueryLacking(vty::dao::Database& db, const QString& treeTable, const vty::dao::Fields& given,
+                                            const QStringList& columnsRead, const QString& fileName, ui::Language language);
 
 // Creates qry_<T>Variable in an open codebook when it is missing and the
 // tree's assignment table and tkey_Variable exist. True when the query is

@@ -9,6 +9,7 @@
 #include "folders.h"
 #include "inifile.h"
 #include "messagebox.h"
+#include "programfile.h"
 #include "registry.h"
 #include "runtimeerror.h"
 #include "waitcursor.h"
@@ -197,7 +198,7 @@ int CProfile::uiLanguage()
 
 QString CProfile::ApplicationPath() const
 {
-    QString path = folders::executableFolder();
+    QString path = files::executableFolder();
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
     return path;
@@ -229,7 +230,7 @@ void CProfile::setApplicationIniFile(const QString& sFile)
 
 QString CProfile::ApplicationExeFile() const
 {
-    return folders::executableBaseName();
+    return files::executableBaseName();
 }
 
 // --- option (INI) files ------------------------------------------------------

@@ -162,13 +162,13 @@ TEST(FileDialog, CancelLeavesTheNamesAndOkTakesTheChoice)
 
 // A name typed into the dialog and confirmed with Return is the file the
 // system finds under it: a ".." after a symbolic link to a folder goes up
-// from where the link leads, in an open dialog (the file there, whether a
+// from where the link leads (at every ".." after it), in an open dialog (the file there, whether a
 // file of that name lies beside the link or not) and in a save dialog; a
 // name without such parts is taken as typed.
 TEST(FileDialog, ATypedNameIsTheFileTheSystemFindsUnderIt)
 {
     const QString dir = QFileInfo(vty::test::scratchDir(u"filedialog-typed"_s)).canonicalFilePath();
-    ASSERT_TRUE(QDir(dir).mkpath(u"real/sub"_s));
+    ASSERT_TRUE(QDir(dir).mkpath(u"real/sub/sub2"_s));
     ASSERT_TRUE(QFile::link(u"real/sub"_s, dir + u"/link"_s));
     for (const QString& file : {u"/real/Sample.trvx"_s, u"/Sample.trvx"_s, u"/real/Only.trvx"_s})
         ASSERT_TRUE(QFile(dir + file).open(QIODevice::WriteOnly));
@@ -182,6 +182,8 @@ TEST(FileDialog, ATypedNameIsTheFileTheSystemFindsUnderIt)
         {"link/../Only.trvx", true, dir + u"/real/Only.trvx"_s},
         {"link/./../Only.trvx", true, dir + u"/real/Only.trvx"_s},
         {"link/../New.pdf", false, dir + u"/real/New.pdf"_s},
+        {"link/sub2/../../Sample.trvx", true, dir + u"/real/Sample.trvx"_s},
+        {"link/sub2/../../Other.pdf", false, dir + u"/real/Other.pdf"_s},
         {"Sample.trvx", true, dir + u"/Sample.trvx"_s},
     };
     for (const Case& c : cases) {

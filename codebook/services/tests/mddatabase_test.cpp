@@ -334,27 +334,29 @@ TEST_F(Fixture, APathTooLongToOpenIsSaidAsALongPathHoweverItIsReached)
 
 // A codebook name typed with ".." after a symbolic link to a folder opens
 // the codebook the system finds there (".." goes up from where the link
-// leads), by an absolute and a relative name, without a word; the file of
+// leads, at every ".." after it), by an absolute and a relative name, without a word; the file of
 // that name beside the link (a database that is no codebook) is never
 // opened.
 TEST_F(Fixture, ANameWithDotDotAfterALinkOpensTheCodebookTheSystemFinds)
 {
     const QString source = vty::test::craftedSample(u"mddatabase-dotdot-source"_s, {});
     const QString base = QFileInfo(vty::test::scratchDir(u"mddatabase-dotdot"_s)).canonicalFilePath();
-    ASSERT_TRUE(QDir().mkpath(base + u"/real/sub"_s));
+    ASSERT_TRUE(QDir().mkpath(base + u"/real/sub/sub2"_s));
     ASSERT_TRUE(QFile::copy(source, base + u"/real/Sample.trvx"_s));
     ASSERT_TRUE(QFile::link(u"real/sub"_s, base + u"/link"_s));
     const QString beside = codebook(u"dotdot-beside.trvx"_s, {}, false, false);
     ASSERT_TRUE(QFile::copy(beside, base + u"/Sample.trvx"_s));
     const vty::test::InFolderOf inBase(base + u"/Sample.trvx"_s);
     for (const QString& prefix : {base + u"/"_s, QString()}) {
-        SCOPED_TRACE(prefix.isEmpty() ? "relative" : "absolute");
-        boxes.clear();
-        EXPECT_EQ(OpenQKDatabase(prefix + u"link/../Sample.trvx"_s), 1);
-        EXPECT_TRUE(boxes.boxes().isEmpty());
-        ASSERT_TRUE(StudyDatabase().CurrentDatabase());
-        EXPECT_EQ(StudyDatabase().CurrentDatabase()->name().toStdString(), (base + u"/real/Sample.trvx"_s).toStdString());
-        CloseDataBase();
+        for (const QString& name : {u"link/../Sample.trvx"_s, u"link/sub2/../../Sample.trvx"_s}) {
+            SCOPED_TRACE((prefix.isEmpty() ? "relative " : "absolute ") + name.toStdString());
+            boxes.clear();
+            EXPECT_EQ(OpenQKDatabase(prefix + name), 1);
+            EXPECT_TRUE(boxes.boxes().isEmpty());
+            ASSERT_TRUE(StudyDatabase().CurrentDatabase());
+            EXPECT_EQ(StudyDatabase().CurrentDatabase()->name().toStdString(), (base + u"/real/Sample.trvx"_s).toStdString());
+            CloseDataBase();
+        }
     }
 }
 

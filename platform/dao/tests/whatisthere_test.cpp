@@ -255,14 +255,15 @@ QString markOf(Database& db)
 
 // A name with ".." after a symbolic link to a folder names what the system
 // finds there, as SQLite and every other program read it: ".." goes up from
-// where the link leads. The layer opens, reads, links and creates that file,
+// where the link leads, at every ".." after it. The layer opens, reads,
+// links and creates that file,
 // by an absolute name and a relative one, never the file of that name
 // beside the link; a name through a link that leads nowhere leads to no
 // file, and is said so, however a file beside the link is named.
 TEST(WhatIsThere, ADotDotAfterALinkGoesUpFromWhereTheLinkLeads)
 {
     const QString base = QFileInfo(vty::test::scratchDir(QStringLiteral("dotdot"))).canonicalFilePath();
-    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/real/sub")));
+    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/real/sub/sub2")));
     ASSERT_EQ(::symlink("real/sub", QFile::encodeName(base + QStringLiteral("/link")).constData()), 0);
     ASSERT_EQ(::symlink("nowhere", QFile::encodeName(base + QStringLiteral("/gone")).constData()), 0);
     for (const QString& file : {QStringLiteral("x.trvx"), QStringLiteral("data.mdb")}) {
@@ -273,48 +274,52 @@ TEST(WhatIsThere, ADotDotAfterALinkGoesUpFromWhereTheLinkLeads)
     const QString linking = base + QStringLiteral("/linking.trvx");
     DBEngine::instance().createDatabase(linking)->close();
     const vty::test::InFolderOf inBase(linking); // the relative names are taken from the link's folder
+    // The folder the link leads to is left by one ".." after it, or by two
+    // after a folder in it.
     for (const QString& prefix : {base + QLatin1Char('/'), QString()}) {
-        SCOPED_TRACE(prefix.isEmpty() ? "relative" : "absolute");
-        const QString name = prefix + QStringLiteral("link/../x.trvx");
-        auto db = DBEngine::instance().openDatabase(name, false, true);
-        EXPECT_EQ(db->name().toStdString(), real.toStdString());
-        EXPECT_EQ(markOf(*db).toStdString(), "where the link leads");
-        db->close();
-        QString read;
-        ReadSession::open(name)->scan(QStringLiteral("SELECT x FROM t"), {}, [&read](const ScanRow& row) {
-            read = row.text(0);
-            return false;
-        });
-        EXPECT_EQ(read.toStdString(), "where the link leads");
-        // A link's Connect path, relative from the codebook's folder or not,
-        // and a read session's link.
-        auto linker = DBEngine::instance().openDatabase(linking, false, false);
-        auto link = linker->createTableDef(QStringLiteral("d"));
-        link->setConnect(QStringLiteral(";DATABASE=") + prefix + QStringLiteral("link/../data.mdb"));
-        link->setSourceTableName(QStringLiteral("t"));
-        linker->tableDefs().append(link);
-        const auto linked = linker->openRecordset(QStringLiteral("SELECT x FROM d"), dbOpenSnapshot);
-        EXPECT_EQ(linked->value(0).toString().toStdString(), "where the link leads");
-        linked->close();
-        linker->tableDefs().remove(QStringLiteral("d"));
-        linker->close();
-        const std::unique_ptr<ReadSession> session = ReadSession::open(linking);
-        session->link(QStringLiteral("t"), prefix + QStringLiteral("link/../data.mdb"));
-        read.clear();
-        session->scan(QStringLiteral("SELECT x FROM t"), {}, [&read](const ScanRow& row) {
-            read = row.text(0);
-            return false;
-        });
-        EXPECT_EQ(read.toStdString(), "where the link leads");
-        // A new database is made where the name leads.
-        const QString made = prefix.isEmpty() ? QStringLiteral("made.trvx") : QStringLiteral("made-absolute.trvx");
-        auto created = DBEngine::instance().createDatabase(prefix + QStringLiteral("link/../") + made);
-        EXPECT_EQ(created->name().toStdString(), (base + QStringLiteral("/real/") + made).toStdString());
-        created->close();
-        EXPECT_TRUE(QFileInfo::exists(base + QStringLiteral("/real/") + made));
-        EXPECT_FALSE(QFileInfo::exists(base + QLatin1Char('/') + made));
-        // Through a link that leads nowhere there is no file.
-        EXPECT_EQ(fixture::errorOf([&] { DBEngine::instance().openDatabase(prefix + QStringLiteral("gone/../x.trvx"), false, true); }),
-                  err::InvalidPath);
+        for (const QString& via : {QStringLiteral("link/../"), QStringLiteral("link/sub2/../../")}) {
+            SCOPED_TRACE((prefix.isEmpty() ? "relative " : "absolute ") + via.toStdString());
+            const QString name = prefix + via + QStringLiteral("x.trvx");
+            auto db = DBEngine::instance().openDatabase(name, false, true);
+            EXPECT_EQ(db->name().toStdString(), real.toStdString());
+            EXPECT_EQ(markOf(*db).toStdString(), "where the link leads");
+            db->close();
+            QString read;
+            ReadSession::open(name)->scan(QStringLiteral("SELECT x FROM t"), {}, [&read](const ScanRow& row) {
+                read = row.text(0);
+                return false;
+            });
+            EXPECT_EQ(read.toStdString(), "where the link leads");
+            // A link's Connect path, relative from the codebook's folder or not,
+            // and a read session's link.
+            auto linker = DBEngine::instance().openDatabase(linking, false, false);
+            auto link = linker->createTableDef(QStringLiteral("d"));
+            link->setConnect(QStringLiteral(";DATABASE=") + prefix + via + QStringLiteral("data.mdb"));
+            link->setSourceTableName(QStringLiteral("t"));
+            linker->tableDefs().append(link);
+            const auto linked = linker->openRecordset(QStringLiteral("SELECT x FROM d"), dbOpenSnapshot);
+            EXPECT_EQ(linked->value(0).toString().toStdString(), "where the link leads");
+            linked->close();
+            linker->tableDefs().remove(QStringLiteral("d"));
+            linker->close();
+            const std::unique_ptr<ReadSession> session = ReadSession::open(linking);
+            session->link(QStringLiteral("t"), prefix + via + QStringLiteral("data.mdb"));
+            read.clear();
+            session->scan(QStringLiteral("SELECT x FROM t"), {}, [&read](const ScanRow& row) {
+                read = row.text(0);
+                return false;
+            });
+            EXPECT_EQ(read.toStdString(), "where the link leads");
+            // A new database is made where the name leads.
+            const QString made = (prefix.isEmpty() ? QStringLiteral("made-%1.trvx") : QStringLiteral("made-absolute-%1.trvx")).arg(via.count(QLatin1Char('/')));
+            auto created = DBEngine::instance().createDatabase(prefix + via + made);
+            EXPECT_EQ(created->name().toStdString(), (base + QStringLiteral("/real/") + made).toStdString());
+            created->close();
+            EXPECT_TRUE(QFileInfo::exists(base + QStringLiteral("/real/") + made));
+            EXPECT_FALSE(QFileInfo::exists(base + QLatin1Char('/') + made));
+            // Through a link that leads nowhere there is no file.
+            EXPECT_EQ(fixture::errorOf([&] { DBEngine::instance().openDatabase(prefix + QStringLiteral("gone/../x.trvx"), false, true); }),
+                      err::InvalidPath);
+        }
     }
 }

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <csignal>
 #include <cstdio>
@@ -35,6 +36,7 @@
 #include "heldfiles.h"
 #include "librarydescriptors.h"
 #include "longpath.h"
+#include "programfile.h"
 #include "qtmessages.h"
 #include "regularfile.h"
 #include "testenv.h"
@@ -85,18 +87,42 @@ TEST(ResolvedPaths, ANameResolvesAsSqliteResolvesItAtAnyLength)
     EXPECT_EQ(absoluteName(top), top);
 }
 
+namespace {
+
+// Where the system finds a name: the file, or folder, `realpath` gives for
+// it; for a name whose folder is there but not the name itself, where a file
+// made under that name would lie (its folder's real path and the name).
+// Nothing where the system finds no folder for it.
+std::optional<QByteArray> whereTheSystemFinds(const QByteArray& name)
+{
+    char resolved[PATH_MAX];
+    if (::realpath(name.constData(), resolved) != nullptr)
+        return QByteArray(resolved);
+    if (errno != ENOENT || ::realpath(folderOf(name).constData(), resolved) == nullptr)
+        return std::nullopt;
+    return QByteArray(resolved) + '/' + baseNameOf(name);
+}
+
+} // namespace
+
 // A given name is made absolute and clean as the system reads it: a ".."
-// after a link goes up from where the link leads, a link that no ".."
-// follows stays as written, and from a part that is not there or is no
-// folder the name is kept as written. Each clean name leads to the file the
-// name given leads to, or, as it, to none.
+// after a link goes up from where the link leads, at any number of ".."
+// after it (links within links, relative targets, a link to a link, a ".."
+// above the root), a link that no ".." takes back stays as written, and
+// from a part that is not there or is no folder the name is kept as
+// written. The system itself is the judge: each clean name leads where
+// realpath of the name given leads, for a file there and for a new one, or,
+// as it, nowhere.
 TEST(CleanNames, ANameIsCleanedAsTheSystemResolvesIt)
 {
     const QString base = QFileInfo(vty::test::scratchDir(QStringLiteral("cleannames"))).canonicalFilePath();
     const QByteArray top = QFile::encodeName(base);
-    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/real/sub")));
+    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/real/sub/sub2/sub3")));
+    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/other")));
     writeFile(base + QStringLiteral("/x.trvx"), "beside the link");
     writeFile(base + QStringLiteral("/real/x.trvx"), "where the link leads");
+    writeFile(base + QStringLiteral("/real/sub/x.trvx"), "in the link's folder");
+    writeFile(base + QStringLiteral("/other/x.trvx"), "where the link in the link leads");
     writeFile(base + QStringLiteral("/f"), "a file");
     const auto link = [&](const QByteArray& target, const QByteArray& name) {
         ASSERT_EQ(::symlink(target.constData(), (top + '/' + name).constData()), 0) << name.constData();
@@ -105,6 +131,12 @@ TEST(CleanNames, ANameIsCleanedAsTheSystemResolvesIt)
     link("link", "link2");
     link(top + "/real/sub", "abs");
     link("nowhere", "dangling");
+    link("../../other", "real/sub/in");
+    link("sub2/sub3", "real/sub/down");
+    QByteArray aboveTheRoot;
+    for (int i = 0; i < 64; ++i)
+        aboveTheRoot += "../";
+    link(aboveTheRoot, "up");
 
     struct Case {
         QByteArray given;
@@ -112,8 +144,20 @@ TEST(CleanNames, ANameIsCleanedAsTheSystemResolvesIt)
     };
     const Case cases[] = {
         {top + "/link/../x.trvx", top + "/real/x.trvx"},
+        {top + "/link/sub2/../../x.trvx", top + "/real/x.trvx"},
+        {top + "/link/sub2/sub3/../../../x.trvx", top + "/real/x.trvx"},
+        {top + "/link/sub2/../x.trvx", top + "/link/x.trvx"},
+        {top + "/link/sub2/../../new.trvx", top + "/real/new.trvx"},
         {top + "/link2/../x.trvx", top + "/real/x.trvx"},
+        {top + "/link2/sub2/../../x.trvx", top + "/real/x.trvx"},
         {top + "/abs/../../x.trvx", top + "/x.trvx"},
+        {top + "/abs/sub2/../../../x.trvx", top + "/x.trvx"},
+        {top + "/link/in/../x.trvx", top + "/x.trvx"},
+        {top + "/link/in/../other/../real/sub/../x.trvx", top + "/real/x.trvx"},
+        {top + "/link/down/../../x.trvx", top + "/real/sub/x.trvx"},
+        {top + "/link/down/../../../x.trvx", top + "/real/x.trvx"},
+        {top + "/link/" + aboveTheRoot + top.mid(1) + "/x.trvx", top + "/x.trvx"},
+        {top + "/up/.." + top + "/f", top + "/f"},
         {top + "/link/./../x.trvx", top + "/real/x.trvx"},
         {top + "/real/sub/../x.trvx", top + "/real/x.trvx"},
         {top + "//real/./sub/", top + "/real/sub"},
@@ -128,14 +172,18 @@ TEST(CleanNames, ANameIsCleanedAsTheSystemResolvesIt)
         {top + "/link/gone/../../x.trvx", top + "/link/gone/../../x.trvx"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(cleanAbsoluteName(c.given).toStdString(), c.clean.toStdString());
-        EXPECT_EQ(fileIdentity(c.clean), fileIdentity(c.given)) << c.given.constData();
+        SCOPED_TRACE(c.given.constData());
+        const QByteArray clean = cleanAbsoluteName(c.given);
+        EXPECT_EQ(clean.toStdString(), c.clean.toStdString());
+        EXPECT_EQ(whereTheSystemFinds(clean), whereTheSystemFinds(c.given));
+        EXPECT_EQ(fileIdentity(clean), fileIdentity(c.given));
     }
-    EXPECT_EQ(cleanAbsoluteName(QString::fromUtf8(top + "/link/../x.trvx")).toStdString(), (top + "/real/x.trvx").toStdString());
+    EXPECT_EQ(cleanAbsoluteName(QString::fromUtf8(top + "/link/sub2/../../x.trvx")).toStdString(), (top + "/real/x.trvx").toStdString());
     {
         // A relative name, from the current folder.
         const vty::test::InFolderOf inBase(base + QStringLiteral("/f"));
         EXPECT_EQ(cleanAbsoluteName(QByteArray("link/../x.trvx")).toStdString(), (top + "/real/x.trvx").toStdString());
+        EXPECT_EQ(cleanAbsoluteName(QByteArray("link/sub2/../../x.trvx")).toStdString(), (top + "/real/x.trvx").toStdString());
         EXPECT_EQ(cleanAbsoluteName(QByteArray("./x.trvx")).toStdString(), (top + "/x.trvx").toStdString());
     }
     // A name longer than the system resolves in one call is cleaned too.
@@ -574,7 +622,7 @@ TEST(ReplacingFiles, TemporaryFilesSayWhoseTheyAreAndStaleOnesGo)
     ReplacingFile file(target);
     ASSERT_TRUE(file.open());
     const QString own = QFileInfo(file.temporaryPath()).fileName();
-    EXPECT_EQ(vty::folders::executableBaseName(), QStringLiteral("test_files_files"));
+    EXPECT_EQ(executableBaseName(), QStringLiteral("test_files_files"));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^r\\.pdf\\.test_files_files-%1\\.partial-[A-Za-z0-9]{6}$").arg(::getpid()))
                     .match(own)
                     .hasMatch())

@@ -1,6 +1,7 @@
 // The resource folder and the user folder, as the environment names them
 // or the build and the user's data folder give them.
 #include "folders.h"
+#include "longpath.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -36,6 +37,29 @@ TEST(Folders, EnvironmentNamesBothFolders)
     EXPECT_EQ(resourceFolder(), QDir(qEnvironmentVariable("VANTRY_HOME")).absolutePath());
     EXPECT_EQ(userFolder(), QDir(qEnvironmentVariable("VANTRY_DATA")).absolutePath());
     EXPECT_EQ(userFile(QStringLiteral("Error.log")), userFolder() + QStringLiteral("/Error.log"));
+}
+
+// A folder the environment names with ".." after a symbolic link is the
+// folder the system finds there (".." goes up from where the link leads, at
+// every ".." after it), by an absolute and a relative name; the user folder
+// is made there, never beside the link.
+TEST(Folders, AFolderNamedWithDotDotAfterALinkIsTheOneTheSystemFinds)
+{
+    const QString base = QFileInfo(vty::test::scratchDir(QStringLiteral("dotdot"))).canonicalFilePath();
+    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/real/sub/sub2")));
+    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/real/share")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("real/sub"), base + QStringLiteral("/link")));
+    const vty::test::InFolderOf inBase(base + QStringLiteral("/real"));
+    for (const QString& prefix : {base + QLatin1Char('/'), QString()}) {
+        SCOPED_TRACE(prefix.isEmpty() ? "relative" : "absolute");
+        ScopedEnv home("VANTRY_HOME", prefix + QStringLiteral("link/sub2/../../share/"));
+        EXPECT_EQ(resourceFolder().toStdString(), (base + QStringLiteral("/real/share")).toStdString());
+        const QString user = QStringLiteral("Vantry") + (prefix.isEmpty() ? QStringLiteral("-relative") : QString());
+        ScopedEnv data("VANTRY_DATA", prefix + QStringLiteral("link/sub2/../../") + user);
+        EXPECT_EQ(userFolder().toStdString(), (base + QStringLiteral("/real/") + user).toStdString());
+        EXPECT_TRUE(QFileInfo(base + QStringLiteral("/real/") + user).isDir());
+        EXPECT_FALSE(QFileInfo::exists(base + QLatin1Char('/') + user));
+    }
 }
 
 TEST(Folders, UserFolderIsCreatedOnDemandAndPrivate)

@@ -61,11 +61,10 @@ public:
             result.exitCode = 1;
             // An open that ended as cancelled (a file refused as no
             // codebook) was told as a box already, as the program tells it.
-            // What the layer says plainly is said in its words alone.
-            if (const std::optional<QString> plain = codebookdb::plainFailure(e))
-                result.errors += *plain + QLatin1Char('\n');
-            else if (e.number() != services::kConversionCancelled)
-                result.errors += QString::number(e.number()) + QLatin1Char(' ') + e.description() + QLatin1Char('\n');
+            // What the layer says is said in its words alone, never with
+            // the engine's number.
+            if (e.number() != services::kConversionCancelled)
+                result.errors += e.description() + QLatin1Char('\n');
         }
         return result;
     }
@@ -233,7 +232,7 @@ private:
         for (const engines::EngineMessage& m : outcome.messages)
             result.errors += m.text + QLatin1Char('\n');
         if (outcome.errorNumber)
-            result.errors += QString::number(*outcome.errorNumber) + QLatin1Char(' ') + outcome.errorText + QLatin1Char('\n');
+            result.errors += outcome.errorText + QLatin1Char('\n');
         if (outcome.end != analysis::RunOutcome::End::Computed || !outcome.result) {
             result.exitCode = 1;
             return result;

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -956,14 +957,14 @@ TEST(Analyse, EveryMessageSpeaksTheLanguageAsked)
          always(QStringLiteral("The filter may hold one condition only, no second statement.\nFilter: geschl = 1;")), 1},
         {"a survey data file this user may not read (the database layer's description)",
          frequency(sample().codebook, QStringLiteral("S2014"), QStringLiteral("polint")), unreadableData,
-         always(QStringLiteral("3051 Die Datei '%1' kann nicht gelesen werden: es fehlt die Berechtigung, sie zu lesen.")
+         always(QStringLiteral("Die Datei '%1' kann nicht gelesen werden: es fehlt die Berechtigung, sie zu lesen.")
                     .arg(QDir::toNativeSeparators(unreadable))),
-         always(QStringLiteral("3051 The file '%1' cannot be read: there is no permission to read it.").arg(QDir::toNativeSeparators(unreadable))),
+         always(QStringLiteral("The file '%1' cannot be read: there is no permission to read it.").arg(QDir::toNativeSeparators(unreadable))),
          1, true},
         {"a codebook that is not there (the database layer's description)",
          frequency(folder + QStringLiteral("/Fehlt.trvx"), QStringLiteral("S2014"), QStringLiteral("polint")), sampleData,
-         always(QStringLiteral("3024 Die Datei '%1/Fehlt.trvx' wurde nicht gefunden.").arg(folder)),
-         always(QStringLiteral("3024 Could not find file '%1/Fehlt.trvx'.").arg(folder)), 1},
+         always(QStringLiteral("Die Datei '%1/Fehlt.trvx' wurde nicht gefunden.").arg(folder)),
+         always(QStringLiteral("Could not find file '%1/Fehlt.trvx'.").arg(folder)), 1},
         {"a data file in neither folder", frequency(sample().codebook, QStringLiteral("S2014"), QStringLiteral("polint")), elsewhere,
          always(QStringLiteral("'%1' nicht gefunden.").arg(QDir::toNativeSeparators(elsewhere + QStringLiteral("/S2014.mdb")))),
          always(QStringLiteral("'%1' not found.").arg(QDir::toNativeSeparators(elsewhere + QStringLiteral("/S2014.mdb")))), 1},
@@ -984,8 +985,10 @@ TEST(Analyse, EveryMessageSpeaksTheLanguageAsked)
             // Said once: a refusal told as a box is not told again as the error it ends in.
             EXPECT_EQ(tool.errors.count(said), 1) << "said: " << tool.errors.toStdString() << "\nasked: " << said.toStdString();
             EXPECT_FALSE(tool.errors.contains(other)) << tool.errors.toStdString();
-            // Never the statement an analysis runs.
+            // Never the statement an analysis runs, nor the engine's number
+            // before a reason.
             EXPECT_FALSE(tool.errors.contains(QStringLiteral("SELECT"))) << tool.errors.toStdString();
+            EXPECT_FALSE(tool.errors.contains(QRegularExpression(QStringLiteral("(^|\\n)[0-9]{4} ")))) << tool.errors.toStdString();
         }
     }
 }
@@ -1113,7 +1116,7 @@ TEST(Analyse, AMissingCodebookNamedWithBytesThatAreNotUtf8IsNamedAsGiven)
         qunsetenv("VTY_CODEBOOK_NAME");
         EXPECT_EQ(tool.exitCode(), 1);
         // In the run's language, German without --lang.
-        EXPECT_EQ(tool.readAllStandardError().toStdString(), ("3024 Die Datei '" + given + "' wurde nicht gefunden.\n").toStdString());
+        EXPECT_EQ(tool.readAllStandardError().toStdString(), ("Die Datei '" + given + "' wurde nicht gefunden.\n").toStdString());
     }
 }
 

@@ -343,10 +343,13 @@ TEST_P(CodebookFiles, CraftedCodebooksAreRefusedAtOnce)
 // A tree's stored query that passes the check at open but cannot give the
 // node reports their rows is said naming the query, the codebook and why, in
 // the language asked, by both node reports (types 2 and 3): a query without
-// a column the report reads (one column cut, a one-column recursive query),
-// without SQL, whose SQL is no select query, or that reads a table the
-// codebook does not hold; never as the error box, with the engine's number
-// or with its SQL. Every other report type, and every kind of analysis,
+// a column the report reads (one column cut, a one-column recursive query;
+// a column read of each row only, the variable's number, the study's year,
+// the group name of the run's language), without SQL, whose SQL is no
+// select query, that reads a table the codebook does not hold, that reads
+// itself, or that reads a text as a date the regional settings do not read
+// as one; never as the error box, with the engine's number, its words or
+// with its SQL. Every other report type, and every kind of analysis,
 // reads no tree query and is made as from any codebook.
 TEST_P(CodebookFiles, ATreesStoredQueryThatCannotGiveTheReportItsRowsIsNamedWithWhy)
 {
@@ -379,7 +382,30 @@ TEST_P(CodebookFiles, ATreesStoredQueryThatCannotGiveTheReportItsRowsIsNamedWith
         {"a missing table", crafted(QStringLiteral("query-missing"), QStringLiteral("'SELECT * FROM tkey_Nowhere'")),
          QStringLiteral(", which reads tkey_Nowhere, a table or query that the codebook database does not hold"),
          QStringLiteral(", die tkey_Nowhere liest, eine Tabelle oder Abfrage, die die Codebook-Datenbank nicht enthält")},
+        // Columns the query's own SQL does not name, read of each row.
+        {"the variable's number cut",
+         crafted(QStringLiteral("query-varno"), QStringLiteral("replace(SQL, 'trel_VariableTopic.fi_VariableNo, ', '')")),
+         QStringLiteral(" without the column fi_VariableNo, which the report reads"),
+         QStringLiteral(" ohne die Spalte fi_VariableNo, die der Bericht liest")},
+        {"the study's year cut", crafted(QStringLiteral("query-year"), QStringLiteral("replace(SQL, 'tkey_Study.dt_Year, ', '')")),
+         QStringLiteral(" without the column dt_Year, which the report reads"), QStringLiteral(" ohne die Spalte dt_Year, die der Bericht liest")},
+        {"the group names cut (each run reads its language's)",
+         crafted(QStringLiteral("query-groups"),
+                 QStringLiteral("replace(SQL, 'tkey_VarGroups.dt_VarGroupName, tkey_VarGroups.dt_VarGroupNameEn, ', '')")),
+         QStringLiteral(" without the column dt_VarGroupNameEn, which the report reads"),
+         QStringLiteral(" ohne die Spalte dt_VarGroupName, die der Bericht liest")},
+        {"a query that reads itself", crafted(QStringLiteral("query-itself"), QStringLiteral("'SELECT * FROM qry_TopicVariable'")),
+         QStringLiteral(", which reads itself (directly or through another stored query)"),
+         QStringLiteral(", die sich selbst liest (unmittelbar oder über eine andere gespeicherte Abfrage)")},
+        {"a text that is no date under the run's regional settings read as a date",
+         crafted(QStringLiteral("query-cdate"), QStringLiteral("replace(SQL, ' FROM ', ', CDate(''2.1.2020'') AS d FROM ')")),
+         QStringLiteral(", which reads a value as what it is not (a text that is no date as a date, say)"),
+         QStringLiteral(", die einen Wert als etwas liest, das er nicht ist (etwa einen Text, der kein Datum ist, als Datum)")},
     };
+    // The regional settings of the United States, which read no "2.1.2020".
+    const QByteArray regional = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "en_US.UTF-8");
+    const auto restore = qScopeGuard([&regional] { regional.isNull() ? qunsetenv("LC_ALL") : qputenv("LC_ALL", regional); });
     const QString pdf = vty::test::scratchDir(QStringLiteral("codebookfiles-query")) + QStringLiteral("/report.pdf");
     const QString program = analyse ? QStringLiteral(VTY_ANALYSE_EXE) : QStringLiteral(VTY_REPORT_EXE);
     const auto run = [&](const QString& codebook, const QStringList& arguments) {
@@ -411,7 +437,8 @@ TEST_P(CodebookFiles, ATreesStoredQueryThatCannotGiveTheReportItsRowsIsNamedWith
                     : QStringLiteral("The codebook database %1 holds the stored query qry_TopicVariable%2, and the report cannot be made.")
                           .arg(c.codebook, c.english);
                 EXPECT_EQ(refused.errors.count(said), 1) << "said: " << refused.errors.toStdString() << "\nasked: " << said.toStdString();
-                for (const char* raw : {"Error at:", "Fehler bei:", "Number:", "Fehlernummer:", "3061", "3078", "SELECT", "RECURSIVE"})
+                for (const char* raw : {"Error at:", "Fehler bei:", "Number:", "Fehlernummer:", "Nummer:", "3000", "3061", "3078", "3265",
+                                        "3464", "SELECT", "RECURSIVE", "CDate", "circularly", "Application-defined", "Anwendungs"})
                     EXPECT_FALSE(refused.errors.contains(QString::fromLatin1(raw))) << raw << " in " << refused.errors.toStdString();
             }
         }
@@ -476,32 +503,40 @@ TEST_P(CodebookFiles, APathTooLongToOpenIsSaidAsALongPathHoweverItIsReached)
 }
 
 // A codebook named with ".." after a symbolic link to a folder is the one
-// the system finds there (".." goes up from where the link leads), by an
-// absolute and a relative name: both tools read it and its survey data
-// beside it, never the file of that name beside the link (here a survey
-// data file, which is no codebook). Through a link that leads nowhere the
-// name leads to no file, said as that, in the language asked.
+// the system finds there (".." goes up from where the link leads, at any
+// number of ".." after it, through a link to a link and a link given
+// absolutely), by an absolute and a relative name: both tools read it and
+// its survey data beside it, never the file of that name beside the link
+// (here a survey data file, which is no codebook). Through a link that
+// leads nowhere the name leads to no file, said as that, in the language
+// asked.
 TEST_P(CodebookFiles, ANameWithDotDotAfterALinkIsTheCodebookTheSystemFinds)
 {
     const bool analyse = GetParam() == Tool::Analyse;
     const QString base = QFileInfo(vty::test::scratchDir(QStringLiteral("codebookfiles-dotdot"))).canonicalFilePath();
     const QString data = QDir(sample().dataFolder).filePath(QStringLiteral("S2014.mdb"));
-    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/real/sub")));
+    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/real/sub/sub2")));
     ASSERT_TRUE(QFile::copy(sample().codebook, base + QStringLiteral("/real/Sample.trvx")));
     ASSERT_TRUE(QFile::copy(data, base + QStringLiteral("/real/S2014.mdb")));
     ASSERT_TRUE(QFile::copy(data, base + QStringLiteral("/Sample.trvx")));
     ASSERT_TRUE(QFile::link(QStringLiteral("real/sub"), base + QStringLiteral("/link")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("link"), base + QStringLiteral("/link2")));
+    ASSERT_TRUE(QFile::link(base + QStringLiteral("/real/sub/sub2"), base + QStringLiteral("/deep")));
     ASSERT_TRUE(QFile::link(QStringLiteral("nowhere"), base + QStringLiteral("/gone")));
     const vty::test::InFolderOf inBase(base + QStringLiteral("/Sample.trvx"));
+    const QString program = analyse ? QStringLiteral(VTY_ANALYSE_EXE) : QStringLiteral(VTY_REPORT_EXE);
     for (const QString& prefix : {base + QLatin1Char('/'), QString()}) {
         for (const QString& language : {QStringLiteral("de"), QStringLiteral("en")}) {
-            SCOPED_TRACE((prefix.isEmpty() ? "relative in " : "absolute in ") + language.toStdString());
-            const QString program = analyse ? QStringLiteral(VTY_ANALYSE_EXE) : QStringLiteral(VTY_REPORT_EXE);
-            const ToolRun run = runTool(program, argumentsFor(GetParam(), prefix + QStringLiteral("link/../Sample.trvx"), language), false);
-            EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-            if (analyse) {
-                EXPECT_TRUE(run.errors.endsWith(base + QStringLiteral("/real/S2014.mdb\n"))) << run.errors.toStdString();
+            for (const char* name : {"link/../Sample.trvx", "link/sub2/../../Sample.trvx", "link2/sub2/../../Sample.trvx",
+                                     "deep/../../Sample.trvx", "link/sub2/../sub2/../../Sample.trvx"}) {
+                SCOPED_TRACE((prefix.isEmpty() ? "relative " : "absolute ") + std::string(name) + " in " + language.toStdString());
+                const ToolRun run = runTool(program, argumentsFor(GetParam(), prefix + QLatin1String(name), language), false);
+                EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+                if (analyse) {
+                    EXPECT_TRUE(run.errors.endsWith(base + QStringLiteral("/real/S2014.mdb\n"))) << run.errors.toStdString();
+                }
             }
+            SCOPED_TRACE((prefix.isEmpty() ? "relative in " : "absolute in ") + language.toStdString());
             const QString gone = prefix + QStringLiteral("gone/../Sample.trvx");
             const ToolRun refused = runTool(program, argumentsFor(GetParam(), gone, language), false);
             EXPECT_EQ(refused.exitCode, 1);
