@@ -339,6 +339,29 @@ BlockedTable randomTable(quint32 seed)
     return t;
 }
 
+// The pages a table takes at each step of a series (a start lower, a
+// caption longer): "step:pages" each, "(fewer)" after those that take fewer
+// pages than a step before.
+class PagesSeries {
+public:
+    void add(int step, qint32 pages)
+    {
+        m_text += std::to_string(step) + ":" + std::to_string(pages) + " ";
+        if (pages < m_most) {
+            m_text += "(fewer) ";
+            m_fewer = true;
+        }
+        m_most = std::max(m_most, pages);
+    }
+    const std::string& text() const { return m_text; }
+    bool fewer() const { return m_fewer; }
+
+private:
+    std::string m_text;
+    qint32 m_most = 0;
+    bool m_fewer = false;
+};
+
 // The pages of ‹t› beginning at each millimetre of a page 100 mm high
 // below a caption ‹kept› mm high that goes along with it to the next page
 // (none: at 0 at its top, lower below a caption that begins the page or
@@ -346,20 +369,13 @@ BlockedTable randomTable(quint32 seed)
 // each, "(fewer)" after those that take fewer pages than a higher start.
 std::string pagesDownThePage(const BlockedTable& t, std::size_t least, bool& fewer, int kept = 0)
 {
-    std::string pages;
-    qint32 most = 0;
-    fewer = false;
+    PagesSeries pages;
     for (int start = kept; start < 100; ++start) {
         const FirstPartRules rules{least, start > 0, static_cast<float>(kept)};
-        const qint32 taken = planTable({100, static_cast<float>(start), 10}, t, rules).pages.pages;
-        pages += std::to_string(start) + ":" + std::to_string(taken) + " ";
-        if (taken < most) {
-            pages += "(fewer) ";
-            fewer = true;
-        }
-        most = std::max(most, taken);
+        pages.add(start, planTable({100, static_cast<float>(start), 10}, t, rules).pages.pages);
     }
-    return pages;
+    fewer = pages.fewer();
+    return pages.text();
 }
 
 // Below a caption or other content that stays, or below a caption that
@@ -389,9 +405,7 @@ TEST(TablePages, ATableThatBeginsLowerNeverTakesFewerPagesInRandomPlans)
 // each, "(fewer)" after those that take fewer pages than a shorter caption.
 std::string pagesUnderLongerCaptions(const BlockedTable& t, std::size_t least, int above, bool carried, bool& fewer)
 {
-    std::string pages;
-    qint32 most = 0;
-    fewer = false;
+    PagesSeries pages;
     for (int caption = 5; caption < 100; ++caption) {
         const auto height = static_cast<float>(caption);
         qint32 taken = 0;
@@ -402,14 +416,10 @@ std::string pagesUnderLongerCaptions(const BlockedTable& t, std::size_t least, i
         else
             taken = planTable({100, height, 10}, t, carried ? FirstPartRules{least, false, 0, true} : FirstPartRules{least, true})
                         .pages.pages;
-        pages += std::to_string(caption) + ":" + std::to_string(taken) + " ";
-        if (taken < most) {
-            pages += "(fewer) ";
-            fewer = true;
-        }
-        most = std::max(most, taken);
+        pages.add(caption, taken);
     }
-    return pages;
+    fewer = pages.fewer();
+    return pages.text();
 }
 
 // A longer caption never takes fewer pages, wherever it stands: a caption
