@@ -497,7 +497,7 @@ void TableLayout::run()
             return;
         setTitlesWhereItBegins();
         TablePlan plan = planPages();
-        if (plan.parts.front().newPage && keptCaptionGoesAlong()) {
+        if (plan.parts.front().newPage && keptCaptionGoesAlong() && !plan.pages.captionAlone) {
             // The caption it keeps with goes along to the next page, where
             // the table is planned anew below it.
             dropBeforeKeepWith();

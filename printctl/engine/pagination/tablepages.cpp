@@ -227,31 +227,38 @@ TablePlan choosePlan(const PageRoom& room, const BlockedTable& table, const Plan
         TablePlan plan = choosePlan(top, table, rows, there);
         plan.parts.front().newPage = true;
         ++plan.pages.pages;
+        plan.pages.captionAlone = false; // what stands alone there goes along with the table
         return plan;
     };
     std::optional<TablePlan> nextPage;
     if (rules.mayBeginNextPage && room.start > 0)
         nextPage = fromTheNextPage(rules.nextPageStart, {rules.leastRows, rules.nextPageStart > 0 && !rules.belowCaptionThere,
                                                          0, rules.belowCaptionThere});
+    // The caption it keeps with, where it begins this page, standing alone
+    // on it before the table, which begins the next page's top (one below
+    // other items goes along and stands so on the next page).
+    std::optional<TablePlan> captionAlone;
+    if (rules.belowCaption && !rules.belowCaptionThere && room.start > 0) {
+        captionAlone = fromTheNextPage(0, {rules.leastRows});
+        captionAlone->pages.captionAlone = true;
+    }
+    const auto fewerPages = [](const TablePlan& a, const TablePlan& b) { return a.pages.pages < b.pages.pages; };
     const std::size_t fit = rowsThatFit(room, rows, 0, room.start, tallest(titlesOf(table, 0)), rows.count());
     const std::size_t least = std::min(std::max<std::size_t>(rules.leastRows, 1), rows.tableRows());
     const bool fewerThanAsked = rows.begun(fit) < least;
     // Where fewer rows than asked fit, the table begins the next page where
     // it may (with the caption it keeps with going along). Below a caption
-    // that went along with it to this page, the table's first part stands
-    // below it, the least rows where that many fit; where fewer fit, as
-    // many as fit, or, where that takes fewer pages, the caption stands
-    // alone on its page (it fills it: it leaves the table's least rows no
-    // room below it) and the table begins the next; so it does where not a
-    // row fits.
+    // it keeps with, the table's first part stands below it, the least rows
+    // where that many fit, or the caption stands alone on its page before
+    // the table where that takes fewer pages; where fewer rows
+    // than asked fit, as many as fit only where that takes as many pages as
+    // the caption alone (a lower start never takes fewer pages for holding
+    // fewer rows than a higher one may), the caption alone otherwise; so it
+    // stands where not a row fits.
     if (nextPage && fewerThanAsked)
         return *nextPage;
-    if (rules.belowCaption && room.start > 0 && fewerThanAsked) {
-        nextPage = fromTheNextPage(0, {rules.leastRows});
-        nextPage->captionAlone = true;
-        if (fit == 0)
-            return *nextPage;
-    }
+    if (captionAlone && fewerThanAsked && fit == 0)
+        return *captionAlone;
     std::optional<TablePlan> best;
     const auto consider = [&](const FirstPage& first) {
         TablePlan plan = layOut(room, table, rows, first);
@@ -275,6 +282,10 @@ TablePlan choosePlan(const PageRoom& room, const BlockedTable& table, const Plan
     }
     if (nextPage && better(*nextPage, *best))
         best = std::move(*nextPage);
+    if (captionAlone
+        && (fewerThanAsked ? captionAlone->pages.pages != best->pages.pages || better(*captionAlone, *best)
+                           : fewerPages(*captionAlone, *best)))
+        best = std::move(*captionAlone);
     return *best;
 }
 

@@ -67,10 +67,19 @@ std::vector<PlanRow> planRows(const PageRoom& room, const BlockedTable& table);
 struct TablePages {
     qint32 pages = 0;
     qint32 partsOfOneRow = 0; // parts that hold a single row, but the table's last
-    // Fewer pages, or as many with fewer parts of a single row.
+    // The caption the table keeps with stands alone on its page, before the
+    // table, which begins the next page: fewer rows than asked of the table
+    // fit below it (the caption fills its page), or kept with the table's
+    // first part it would take more pages.
+    bool captionAlone = false;
+    // Fewer pages, or as many with fewer parts of a single row, or as many
+    // of both with the caption kept with the table.
     bool operator<(const TablePages& other) const
     {
-        return pages != other.pages ? pages < other.pages : partsOfOneRow < other.partsOfOneRow;
+        if (pages != other.pages)
+            return pages < other.pages;
+        return partsOfOneRow != other.partsOfOneRow ? partsOfOneRow < other.partsOfOneRow
+                                                    : !captionAlone && other.captionAlone;
     }
     bool operator==(const TablePages&) const = default;
 };
@@ -109,10 +118,6 @@ struct TablePlan {
     TablePages pages;
     // Where what follows the table goes on, below the top of its last page.
     float end = 0;
-    // Fewer rows than asked of the table fit below the caption it keeps
-    // with on a page (the caption fills it), and the caption stands alone
-    // there.
-    bool captionAlone = false;
 };
 
 // The table laid out from ‹room.start› below its first page's top, its
@@ -140,10 +145,16 @@ struct FirstPartRules {
     float nextPageStart = 0;
     // A caption it keeps with went along with it to this page and stands
     // right above it: its first part stands below it here, the least rows
-    // where that many fit; where fewer fit, as many as fit or, where that
-    // takes fewer pages, the caption stands alone on its page (it fills it:
-    // the table's least rows find no room below it) and the table begins
-    // the next page; so it does where not a row fits.
+    // where that many fit. The caption stands alone on its page before the
+    // table, which begins the next page, where that takes fewer pages than
+    // keeping it with the table: a caption kept with its table never costs
+    // more pages than the caption alone (one below other items goes along
+    // to the next page, belowCaptionThere, and stands alone there where
+    // that takes fewer pages). Where fewer rows than asked fit below it, its first part holds
+    // as many as fit where that takes as many pages as the caption alone,
+    // and the caption stands alone otherwise (so it does where not a row
+    // fits): a longer caption never takes fewer pages for a first part
+    // held to fewer rows than a shorter one.
     bool belowCaption = false;
     // Where the table begins the next page, the caption it keeps with goes
     // along and stands right above it there (as belowCaption says).
@@ -160,8 +171,10 @@ struct FirstPartRules {
 // or, where it may, the whole table beginning the next page, planned as a
 // table met there (below what goes along with it, which it may leave in
 // turn where that begins the page). Where fewer rows than the least fit and
-// the table may begin the next page, it does; below a caption that went
-// along with it, as belowCaption says. So a table that begins lower on its
+// the table may begin the next page, it does; below a caption, as
+// belowCaption says: the caption alone before the table where that takes
+// fewer pages than any plan that keeps it with the table, so that a longer
+// caption never takes fewer pages either. So a table that begins lower on its
 // page (below content that stays or goes along with it) takes no fewer
 // pages, nor, with as many pages and parts of a single row, ends higher:
 // what a lower start lays out, the first part's rows and blocks on the

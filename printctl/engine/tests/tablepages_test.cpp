@@ -1,7 +1,8 @@
 // The pages of a table whose rows stay whole: where its parts and blocks
 // stand, part by part as the table layout places them, and which choice of
 // its first part the layout places; every rule as a row. A table that
-// begins lower on its page never takes fewer pages.
+// begins lower on its page, or under a longer caption, never takes fewer
+// pages.
 
 #include "pagination/tablepages.h"
 
@@ -18,7 +19,7 @@ namespace vty::printctl {
 
 void PrintTo(const TablePages& p, std::ostream* out)
 {
-    *out << p.pages << " pages, " << p.partsOfOneRow << " parts of a row";
+    *out << p.pages << " pages, " << p.partsOfOneRow << " parts of a row" << (p.captionAlone ? ", the caption alone" : "");
 }
 
 } // namespace vty::printctl
@@ -45,7 +46,7 @@ std::string described(const TablePlan& plan)
             text << (block.newPage ? "^" : "") << block.block;
         text << "] ";
     }
-    text << '=' << plan.pages.pages << (plan.captionAlone ? " (the caption alone)" : "");
+    text << '=' << plan.pages.pages << (plan.pages.captionAlone ? " (the caption alone)" : "");
     return text.str();
 }
 
@@ -187,15 +188,25 @@ TEST(TablePages, ACaptionStandsWithItsTable)
     const BlockedTable crosstab = table({5, 10, 15, 15}, {5, 10, 10, 15, 10, 10, 10, 5});
     const BlockedTable frequency = table({5}, 13, 5);
     const PlanCase cases[] = {
-        // The table would take a page fewer from the next page's top.
-        {"below a caption that went along with it, its first part stands below it", {100, 20, 10}, crosstab,
-         {1, false, 0, true}, "0+6[0^1^2^3] ^6+2[012^3] =6"},
+        // The table would take a page fewer from the next page's top: the
+        // caption stays alone on its page.
+        {"below a caption that went along with it, the caption alone where that takes fewer pages", {100, 20, 10},
+         crosstab, {1, false, 0, true}, "^0+8[0^1^2^3] =5 (the caption alone)"},
+        {"below a caption that went along with it, its first part stands below it where that takes no more pages",
+         {100, 20, 10}, frequency, {3, false, 0, true}, "0+13[0] =1"},
+        {"so it does where it holds fewer rows than from the next page's top", {100, 50, 10}, frequency,
+         {3, false, 0, true}, "0+9[0] ^9+4[0] =2"},
         {"below a caption that begins its page of its own it may begin the next", {100, 20, 10}, crosstab, {1, true},
          "^0+8[0^1^2^3] =5"},
         // Two rows fit where three are asked for; alone, the caption would
         // take as many pages.
         {"where fewer rows than asked fit below it, as many as fit", {100, 85, 10}, frequency, {3, false, 0, true},
          "0+2[0] ^2+11[0] =2"},
+        // Two rows below it would take 2 pages, the caption alone 3: a
+        // first part held to fewer rows than asked takes no fewer pages than
+        // the caption alone.
+        {"where fewer rows than asked would take fewer pages than the caption alone, the caption alone", {100, 85, 10},
+         table({5}, 20, 5), {3, false, 0, true}, "^0+19[0] ^19+1[0] =3 (the caption alone)"},
         {"where not a row fits below it, the caption stands alone", {100, 85, 10}, crosstab, {3, false, 0, true},
          "^0+8[0^1^2^3] =5 (the caption alone)"},
         // The caption, 20 mm high, goes along to the next page, where all
@@ -204,6 +215,15 @@ TEST(TablePages, ACaptionStandsWithItsTable)
          {3, true, 20, true, true}, "^0+13[0] =2"},
         {"a caption below other items stays where the rows asked fit below it", {100, 60, 10}, frequency,
          {3, true, 20, true, true}, "0+7[0] ^7+6[0] =2"},
+        // Below it on this page or the next the crosstab would take more
+        // pages than from a page's top: the caption goes along and stands
+        // alone on the next page, the table beginning the page after (the
+        // plan from the next page's top is planned anew there, below the
+        // caption).
+        {"a caption below other items goes along and stands alone where keeping it takes more pages", {100, 50, 10},
+         crosstab, {1, true, 20, true, true}, "^0+8[0^1^2^3] =6"},
+        {"a caption below other items stays where keeping it takes no more pages", {100, 30, 10}, crosstab,
+         {1, true, 20, true, true}, "0+2[01^23] ^2+6[0^1^2^3] =6"},
     };
     for (const PlanCase& c : cases)
         EXPECT_EQ(described(planTable(c.room, c.table, c.rules)), c.plan) << c.name;
@@ -319,6 +339,29 @@ BlockedTable randomTable(quint32 seed)
     return t;
 }
 
+// The pages a table takes at each step of a series (a start lower, a
+// caption longer): "step:pages" each, "(fewer)" after those that take fewer
+// pages than a step before.
+class PagesSeries {
+public:
+    void add(int step, qint32 pages)
+    {
+        m_text += std::to_string(step) + ":" + std::to_string(pages) + " ";
+        if (pages < m_most) {
+            m_text += "(fewer) ";
+            m_fewer = true;
+        }
+        m_most = std::max(m_most, pages);
+    }
+    const std::string& text() const { return m_text; }
+    bool fewer() const { return m_fewer; }
+
+private:
+    std::string m_text;
+    qint32 m_most = 0;
+    bool m_fewer = false;
+};
+
 // The pages of ‹t› beginning at each millimetre of a page 100 mm high
 // below a caption ‹kept› mm high that goes along with it to the next page
 // (none: at 0 at its top, lower below a caption that begins the page or
@@ -326,20 +369,13 @@ BlockedTable randomTable(quint32 seed)
 // each, "(fewer)" after those that take fewer pages than a higher start.
 std::string pagesDownThePage(const BlockedTable& t, std::size_t least, bool& fewer, int kept = 0)
 {
-    std::string pages;
-    qint32 most = 0;
-    fewer = false;
+    PagesSeries pages;
     for (int start = kept; start < 100; ++start) {
         const FirstPartRules rules{least, start > 0, static_cast<float>(kept)};
-        const qint32 taken = planTable({100, static_cast<float>(start), 10}, t, rules).pages.pages;
-        pages += std::to_string(start) + ":" + std::to_string(taken) + " ";
-        if (taken < most) {
-            pages += "(fewer) ";
-            fewer = true;
-        }
-        most = std::max(most, taken);
+        pages.add(start, planTable({100, static_cast<float>(start), 10}, t, rules).pages.pages);
     }
-    return pages;
+    fewer = pages.fewer();
+    return pages.text();
 }
 
 // Below a caption or other content that stays, or below a caption that
@@ -358,6 +394,50 @@ TEST(TablePages, ATableThatBeginsLowerNeverTakesFewerPagesInRandomPlans)
             EXPECT_FALSE(fewer) << "seed " << seed << ", least " << least << ", below a caption of " << kept
                                 << " mm that goes along: " << belowAKeptCaption;
         }
+    }
+}
+
+// The pages of ‹t› below a caption of each height from 5 mm on, on a page
+// 100 mm high: below ‹above› mm of other items, the caption going along with
+// the table to the next page, or at 0 beginning its page (of its own, or
+// carried there with the table where ‹carried›); a caption that does not
+// fit below the items begins the next page of its own. "height:pages"
+// each, "(fewer)" after those that take fewer pages than a shorter caption.
+std::string pagesUnderLongerCaptions(const BlockedTable& t, std::size_t least, int above, bool carried, bool& fewer)
+{
+    PagesSeries pages;
+    for (int caption = 5; caption < 100; ++caption) {
+        const auto height = static_cast<float>(caption);
+        qint32 taken = 0;
+        if (above + caption > 100)
+            taken = 1 + planTable({100, height, 10}, t, {least, true}).pages.pages;
+        else if (above > 0)
+            taken = planTable({100, static_cast<float>(above) + height, 10}, t, {least, true, height, true, true}).pages.pages;
+        else
+            taken = planTable({100, height, 10}, t, carried ? FirstPartRules{least, false, 0, true} : FirstPartRules{least, true})
+                        .pages.pages;
+        pages.add(caption, taken);
+    }
+    fewer = pages.fewer();
+    return pages.text();
+}
+
+// A longer caption never takes fewer pages, wherever it stands: a caption
+// kept with its table costs no more pages than the caption alone before it.
+TEST(TablePages, ALongerCaptionNeverTakesFewerPagesInRandomPlans)
+{
+    for (quint32 seed = 1; seed <= 300; ++seed) {
+        const BlockedTable t = randomTable(seed);
+        for (const std::size_t least : {1u, 3u})
+            for (const int above : {0, 10, 35, 60})
+                for (const bool carried : {false, true}) {
+                    if (above > 0 && carried)
+                        continue;
+                    bool fewer = false;
+                    const std::string pages = pagesUnderLongerCaptions(t, least, above, carried, fewer);
+                    EXPECT_FALSE(fewer) << "seed " << seed << ", least " << least << ", below " << above << " mm"
+                                        << (carried ? ", carried" : "") << ": " << pages;
+                }
     }
 }
 
