@@ -35,10 +35,10 @@ the tools found side by side:
 The page-count guard of the report tests (tools/report/tests/pagecounts_test.cpp)
 holds the pages of a fixed share of these runs to the counts of
 tools/report/tests/pagecounts.tsv: every GUARD_STEP-th regression run and
-the issue cases named below, and every caption series of the captions
-sweep with the issue cases (guard_series). `guard` writes into DIR the codebooks
-those runs read and DIR/guard-runs.tsv, one run a line: its series (or -),
-its caption length (or -) and its arguments, the codebook named below DIR.
+those of GUARD_CASES, and every series of the captions sweep with two more
+(guard_series). `guard` writes into DIR the codebooks those runs read and
+DIR/guard-runs.tsv, one run a line: its series (or -), its caption length
+(or -) and its arguments, the codebook named below DIR.
 `guard-file` writes the counts file from the counts the guard measured into
 MEASURED_DIR (scripts/page-counts.sh --update runs both); it keeps the
 file's list of series known to take fewer pages under a longer caption to
@@ -375,7 +375,9 @@ def tall_row_runs(folder):
 
 # Every GUARD_STEP-th regression run (by the order of regression_runs, so
 # that the share meets every codebook, type, language, paper and page-break
-# setting), and the cases the share must hold whatever the step.
+# setting), and the cases the share must hold whatever the step: a study's
+# report whose comparisons over twenty studies cost pages to keep their
+# captions with them.
 GUARD_STEP = 3
 GUARD_CASES = [run_line(os.path.join("comparisons", "Sample.trvx"), 0, "S2014", "en", "on",
                         ("Letter", "landscape", "67,67,84,84"))]
@@ -383,8 +385,8 @@ GUARD_CASES = [run_line(os.path.join("comparisons", "Sample.trvx"), 0, "S2014", 
 
 def guard_series():
     """The caption series of the guard: every series of the captions sweep
-    (each table kind, paper setting and report of VARIANTS) and the cases of
-    the issues: node 9's report in German on A5 portrait at margins of 59,
+    (each table kind, paper setting and report of VARIANTS) and two cases
+    more: node 9's report in German on A5 portrait at margins of 59,
     59, 34 and 34 mm with page breaks, every variable of its topics holding
     a comparison over twenty studies; a crosstab of nine rows in English on
     Letter landscape at the largest margins without page breaks."""

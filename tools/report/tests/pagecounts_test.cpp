@@ -1,7 +1,7 @@
 // The page-count guard: the pages of a fixed share of the developers' page
 // sweep (scripts/page-sweep.py guard: every third run of its regression
-// sweep and the cases of the issues, every caption series of every table
-// kind on every paper setting and those of the issues), each laid out in this process as vty-report lays it
+// sweep and a case named on its own, every caption series of every table
+// kind on every paper setting and two more), each laid out in this process as vty-report lays it
 // out for its PDF file (at the file's resolution, measured in the bundled
 // fonts), held to the counts of pagecounts.tsv beside this test.
 // - A run that takes more pages than the file says fails, naming the run,
