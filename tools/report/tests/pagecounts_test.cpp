@@ -1,9 +1,10 @@
 // The page-count guard: the pages of a fixed share of the developers' page
 // sweep (scripts/page-sweep.py guard: every third run of its regression
 // sweep and a case named on its own, every caption series of every table
-// kind on every paper setting and two more), each laid out in this process as vty-report lays it
-// out for its PDF file (at the file's resolution, measured in the bundled
-// fonts), held to the counts of pagecounts.tsv beside this test.
+// kind on every paper setting and two more), each laid out in this process
+// as vty-report lays it out for its PDF file (at the file's resolution,
+// measured in the bundled fonts), held to the counts of pagecounts.tsv
+// beside this test.
 // - A run that takes more pages than the file says fails, naming the run,
 //   both counts and how to accept it; one that takes fewer says so and names
 //   the command that writes the new counts (scripts/page-counts.sh
