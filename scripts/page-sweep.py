@@ -3,13 +3,17 @@
 
     scripts/page-sweep.py codebooks DIR --sample SAMPLE_DIR
     scripts/page-sweep.py regression|captions|tallrows DIR --tool NAME=VTY_PAGESWEEP [--tool ...] [--jobs N]
+    scripts/page-sweep.py guard DIR --sample SAMPLE_DIR
+    scripts/page-sweep.py guard-file MEASURED_DIR --counts FILE [--add-known]
 
 `codebooks` writes into DIR the codebooks the sweeps read: the sample (a
 copy of SAMPLE_DIR, as vty-samplegen writes it) and harder ones made from it
 (long texts and narrow columns, long captions over every variable of the
 topics, comparisons over twenty studies, tables with a row taller than a
 page, column titles too tall for a page's room), and for the series one
-codebook for each caption length and table kind.
+codebook for each caption length and table kind (and for the series whose
+every variable of the topics holds a table with a row taller than a page,
+or a comparison over twenty studies).
 
 Each sweep runs the same reports through every tool named (vty-pagesweep of
 a build, tools/report/sweep), writes DIR/<sweep>-<NAME>.tsv and prints what
@@ -27,6 +31,18 @@ the tools found side by side:
 - tallrows: comparisons over six studies whose fifth row is taller than a
   page, in a node's report, under captions of 0 to 400 characters: the
   same, and the short first parts.
+
+The page-count guard of the report tests (tools/report/tests/pagecounts_test.cpp)
+holds the pages of a fixed share of these runs to the counts of
+tools/report/tests/pagecounts.tsv: every GUARD_STEP-th regression run and
+those of GUARD_CASES, and every series of the captions sweep with two more
+(guard_series). `guard` writes into DIR the codebooks those runs read and
+DIR/guard-runs.tsv, one run a line: its series (or -), its caption length
+(or -) and its arguments, the codebook named below DIR.
+`guard-file` writes the counts file from the counts the guard measured into
+MEASURED_DIR (scripts/page-counts.sh --update runs both); it keeps the
+file's list of series known to take fewer pages under a longer caption to
+those that still do, and adds one only with --add-known.
 """
 
 import argparse
@@ -179,6 +195,7 @@ KINDS = {
     "tall-title": tall_title_frequency,
     "long-word-title": long_word_title_table,
     "small-frequency": lambda t: frequency(t, 6),
+    "nine-row-crosstab": lambda t: crosstab(t, 10),
 }
 
 
@@ -255,30 +272,52 @@ HARDER = {"long": craft_long, "captions": craft_captions, "comparisons": craft_c
           "titles": craft_titles}
 
 
-def make_codebooks(folder, sample):
-    os.makedirs(folder, exist_ok=True)
-    copy_sample(sample, os.path.join(folder, "sample"))
-    for name, craft in HARDER.items():
-        with sqlite3.connect(copy_sample(sample, os.path.join(folder, name))) as db:
-            craft(db)
-    # The series: one codebook for each table kind and caption length, the
-    # table stored for fam_1 alone (the other variables' tables cleared).
-    for kind, make in KINDS.items():
-        base = os.path.join(folder, "series", kind)
-        copy_sample(sample, base)
-        for length in CAPTION_LENGTHS:
-            codebook = os.path.join(base, "Sample-%03d.trvx" % length)
-            shutil.copyfile(os.path.join(base, "Sample.trvx"), codebook)
-            with sqlite3.connect(codebook) as db:
-                db.execute("UPDATE tkey_Variable SET dt_Table = NULL, dt_TableLayout = NULL")
-                set_table(db, "fam_1", make(words_of_length(length)))
-    base = os.path.join(folder, "series", "tall-rows")
+def craft_compared_captions(db, caption_length):
+    """Every variable of the topics holds a comparison over twenty studies
+    under a caption of ‹caption_length› characters."""
+    for variable in TOPIC_VARIABLES:
+        set_table(db, variable, comparison_over_twenty_studies(words_of_length(caption_length)))
+
+
+# The series whose every variable of the topics holds its table: one codebook
+# for each caption length.
+TOPIC_SERIES = {"tall-rows": craft_tall_rows, "twenty-studies-each-variable": craft_compared_captions}
+
+
+def write_series(folder, sample, name, craft):
+    """A series' codebooks: a copy of the sample, and one codebook for each
+    caption length crafted by ‹craft›(db, length)."""
+    base = os.path.join(folder, "series", name)
     copy_sample(sample, base)
     for length in CAPTION_LENGTHS:
         codebook = os.path.join(base, "Sample-%03d.trvx" % length)
         shutil.copyfile(os.path.join(base, "Sample.trvx"), codebook)
         with sqlite3.connect(codebook) as db:
-            craft_tall_rows(db, length)
+            craft(db, length)
+
+
+def stored_for_fam_1(make):
+    """The table ‹make› makes under the caption stored for fam_1 alone (the
+    other variables' tables cleared)."""
+    def craft(db, length):
+        db.execute("UPDATE tkey_Variable SET dt_Table = NULL, dt_TableLayout = NULL")
+        set_table(db, "fam_1", make(words_of_length(length)))
+    return craft
+
+
+def make_codebooks(folder, sample, kinds=KINDS, topic_series=TOPIC_SERIES):
+    """The sample, the harder codebooks, and the series of the table kinds
+    ‹kinds› (one codebook for each kind and caption length, the table stored
+    for fam_1 alone) and of ‹topic_series›."""
+    os.makedirs(folder, exist_ok=True)
+    copy_sample(sample, os.path.join(folder, "sample"))
+    for name, craft in HARDER.items():
+        with sqlite3.connect(copy_sample(sample, os.path.join(folder, name))) as db:
+            craft(db)
+    for kind in kinds:
+        write_series(folder, sample, kind, stored_for_fam_1(KINDS[kind]))
+    for name in topic_series:
+        write_series(folder, sample, name, TOPIC_SERIES[name])
 
 
 # --------------------------------------------------------------------- runs
@@ -304,16 +343,20 @@ def regression_runs(folder):
     return runs
 
 
+# A series' report: type, items, language, page breaks.
+VARIANTS = [(2, "9", "de", "off"), (2, "9", "de", "on"), (7, "S2014,fam_1", "en", "on")]
+
+
+def one_series(folder, kind, paper, variant):
+    """A series' key and its runs, one a caption length."""
+    key = "%s %s %s %s type %d %s breaks %s" % (kind, paper[0], paper[1], paper[2], variant[0], variant[2], variant[3])
+    return key, [run_line(os.path.join(folder, "series", kind, "Sample-%03d.trvx" % length), variant[0], variant[1],
+                          variant[2], variant[3], paper) for length in CAPTION_LENGTHS]
+
+
 def caption_runs(folder):
     """Each series as a key and its runs, one a caption length."""
-    series = {}
-    for kind in KINDS:
-        for paper in PAPERS:
-            for variant in [(2, "9", "de", "off"), (2, "9", "de", "on"), (7, "S2014,fam_1", "en", "on")]:
-                key = "%s %s %s %s type %d %s breaks %s" % (kind, paper[0], paper[1], paper[2], variant[0], variant[2], variant[3])
-                series[key] = [run_line(os.path.join(folder, "series", kind, "Sample-%03d.trvx" % length), variant[0],
-                                        variant[1], variant[2], variant[3], paper) for length in CAPTION_LENGTHS]
-    return series
+    return dict(one_series(folder, kind, paper, variant) for kind in KINDS for paper in PAPERS for variant in VARIANTS)
 
 
 def tall_row_runs(folder):
@@ -326,6 +369,124 @@ def tall_row_runs(folder):
             series[key] = [run_line(os.path.join(folder, "series", "tall-rows", "Sample-%03d.trvx" % length), 2, "9",
                                     language, breaks, paper) for length in CAPTION_LENGTHS]
     return series
+
+
+# -------------------------------------------------------------------- guard
+
+# Every GUARD_STEP-th regression run (by the order of regression_runs, so
+# that the share meets every codebook, type, language, paper and page-break
+# setting), and the cases the share must hold whatever the step: a study's
+# report whose comparisons over twenty studies cost pages to keep their
+# captions with them.
+GUARD_STEP = 3
+GUARD_CASES = [run_line(os.path.join("comparisons", "Sample.trvx"), 0, "S2014", "en", "on",
+                        ("Letter", "landscape", "67,67,84,84"))]
+
+
+def guard_series():
+    """The caption series of the guard: every series of the captions sweep
+    (each table kind, paper setting and report of VARIANTS) and two cases
+    more: node 9's report in German on A5 portrait at margins of 59,
+    59, 34 and 34 mm with page breaks, every variable of its topics holding
+    a comparison over twenty studies; a crosstab of nine rows in English on
+    Letter landscape at the largest margins without page breaks."""
+    chosen = [(kind, paper, variant) for kind in KINDS for paper in PAPERS for variant in VARIANTS]
+    chosen.append(("twenty-studies-each-variable", ("A5", "portrait", "59,59,34,34"), (2, "9", "de", "on")))
+    chosen.append(("nine-row-crosstab", ("Letter", "landscape", "67,67,84,84"), (2, "9", "en", "off")))
+    return chosen
+
+
+def guard_runs():
+    """The guard's runs: (series key or None, caption length or None, run),
+    the codebooks named below the guard's folder."""
+    regression = regression_runs("")
+    share = regression[::GUARD_STEP]
+    runs = [(None, None, run) for run in share + [case for case in GUARD_CASES if case not in share]]
+    for kind, paper, variant in guard_series():
+        key, series = one_series("", kind, paper, variant)
+        runs += [(key, length, run) for length, run in zip(CAPTION_LENGTHS, series)]
+    return runs
+
+
+def write_guard(folder, sample):
+    kinds = {kind for kind, _, _ in guard_series()}
+    make_codebooks(folder, sample, kinds=[k for k in KINDS if k in kinds], topic_series=[s for s in TOPIC_SERIES if s in kinds])
+    with open(os.path.join(folder, "guard-runs.tsv"), "w") as out:
+        for key, length, run in guard_runs():
+            out.write("%s\t%s\t%s\n" % (key or "-", "-" if length is None else length, run))
+
+
+KNOWN_HEADING = ("# Caption series known to take fewer pages under a longer caption; the plan is being mended\n"
+                 "# (the test says so and does not fail on these; a series that stops doing so leaves the list):")
+
+
+def read_counts_file(path):
+    """The known series and the counts of a counts file."""
+    known, counts = [], {}
+    if os.path.exists(path):
+        with open(path) as lines:
+            for line in lines:
+                line = line.rstrip("\n")
+                if not line or line.startswith("#"):
+                    continue
+                fields = line.split("\t", 1)
+                if fields[0] == "known":
+                    known.append(fields[1])
+                else:
+                    counts[fields[1]] = int(fields[0])
+    return known, counts
+
+
+def takes_fewer_pages_under_a_longer_caption(pages):
+    most = 0
+    for p in pages:
+        if p < most:
+            return True
+        most = max(most, p)
+    return False
+
+
+def write_guard_file(measured_folder, path, add_known):
+    """The counts file from the guard's measured counts (MEASURED_DIR/*.tsv,
+    one run a line: pages, arguments)."""
+    measured = {}
+    for name in sorted(os.listdir(measured_folder)):
+        if name.endswith(".tsv"):
+            with open(os.path.join(measured_folder, name)) as lines:
+                for line in lines:
+                    pages, run = line.rstrip("\n").split("\t", 1)
+                    measured[run] = int(pages)
+    runs = guard_runs()
+    missing = [run for _, _, run in runs if run not in measured]
+    if missing:
+        sys.exit("page-sweep.py: no count measured for %d runs of the guard, such as %s" % (len(missing), missing[0]))
+    old_known, _ = read_counts_file(path)
+    series = {}
+    for key, _, run in runs:
+        if key:
+            series.setdefault(key, []).append(measured[run])
+    falling = [key for key, pages in series.items() if takes_fewer_pages_under_a_longer_caption(pages)]
+    new = [key for key in falling if key not in old_known]
+    if new and not add_known:
+        sys.exit("page-sweep.py: these series take fewer pages under a longer caption and are not known to "
+                 "(--add-known adds them):\n  " + "\n  ".join(new))
+    mended = [key for key in old_known if key not in falling]
+    with open(path, "w") as out:
+        out.write("# The page counts the report tests hold the page layout to (tools/report/tests/pagecounts_test.cpp,\n"
+                  "# tools/report/README.md). One line a run: its pages, then its vty-report arguments without --out,\n"
+                  "# separated by tabs, its codebook named below the folder `scripts/page-sweep.py guard` writes.\n"
+                  "# A run that takes more pages fails: change this file in the same commit and say why in the commit\n"
+                  "# message. Written by scripts/page-counts.sh --update (also where runs take fewer pages).\n#\n")
+        out.write(KNOWN_HEADING + "\n")
+        for key in falling:
+            out.write("known\t%s\n" % key)
+        out.write("#\n")
+        for _, _, run in runs:
+            out.write("%d\t%s\n" % (measured[run], run))
+    for key in mended:
+        print("no longer takes fewer pages under a longer caption: " + key)
+    for key in new:
+        print("known to take fewer pages under a longer caption from now on: " + key)
 
 
 def run_tool(tool, runs, jobs):
@@ -412,16 +573,24 @@ def series_sweep(folder, tools, jobs, name, series):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("sweep", choices=["codebooks", "regression", "captions", "tallrows"])
+    parser.add_argument("sweep", choices=["codebooks", "regression", "captions", "tallrows", "guard", "guard-file"])
     parser.add_argument("folder")
-    parser.add_argument("--sample", help="the sample's folder (codebooks)")
+    parser.add_argument("--sample", help="the sample's folder (codebooks, guard)")
+    parser.add_argument("--counts", help="the counts file to write (guard-file)")
+    parser.add_argument("--add-known", action="store_true",
+                        help="lists series that take fewer pages under a longer caption as known (guard-file)")
     parser.add_argument("--tool", action="append", default=[], help="NAME=PATH of a vty-pagesweep")
     parser.add_argument("--jobs", type=int, default=2)
     args = parser.parse_args()
-    if args.sweep == "codebooks":
+    if args.sweep in ("codebooks", "guard"):
         if not args.sample:
-            parser.error("codebooks needs --sample")
-        make_codebooks(args.folder, args.sample)
+            parser.error(args.sweep + " needs --sample")
+        (make_codebooks if args.sweep == "codebooks" else write_guard)(args.folder, args.sample)
+        return
+    if args.sweep == "guard-file":
+        if not args.counts:
+            parser.error("guard-file needs --counts")
+        write_guard_file(args.folder, args.counts, args.add_known)
         return
     tools = [tuple(t.split("=", 1)) for t in args.tool]
     if not tools:

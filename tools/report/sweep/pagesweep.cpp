@@ -27,9 +27,9 @@
 #include "document/pageitems.h"
 #include "document/printdocument.h"
 #include "document/tablegeometry.h"
+#include "laidoutrun.h"
 #include "pagechecks.h"
 #include "pagination/paginator.h"
-#include "reportrun.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -109,26 +109,15 @@ void check(const printctl::clsPrint& document, const printctl::PageArray& pages,
 // The figures of one run, or why it has none.
 std::variant<Figures, QString> sweep(const QStringList& arguments)
 {
-    auto parsed = reporttool::parseArguments(arguments + QStringList{QStringLiteral("--out"), QStringLiteral("unused.pdf")});
-    if (const QString* problem = std::get_if<QString>(&parsed))
-        return QStringLiteral("refused: ") + *problem;
-    auto& run = std::get<reporttool::ReportRun>(parsed);
-    if (const auto problem = reporttool::completeFromCodebook(run))
-        return QStringLiteral("refused: ") + problem->text;
-    QString said;
-    QTextStream messages(&said);
-    reporttool::ReportBuild report(run, messages);
-    if (!report.succeeded())
-        return QStringLiteral("not built: ") + said.simplified();
-    const printctl::clsPrint& document = printctl::PrintDocument();
-    const printctl::PageArray pages = report.laidOutPages();
-    if (!pages.succeeded)
-        return QStringLiteral("not paginated: ") + said.simplified();
+    const reporttool::LaidOutRun run(arguments);
+    if (!run.failure().isEmpty())
+        return run.failure();
+    const printctl::PageArray& pages = run.pages();
     Figures figures;
     figures.pages = pages.count();
     countCaptions(pages, figures);
-    countShortFirstParts(document, pages, figures);
-    check(document, pages, figures);
+    countShortFirstParts(printctl::PrintDocument(), pages, figures);
+    check(printctl::PrintDocument(), pages, figures);
     return figures;
 }
 
