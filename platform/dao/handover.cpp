@@ -182,6 +182,7 @@ enum class GoneLog {
     Taken,         // nothing of those files is there (any more)
     MayBeAnothers, // the log may hold frames of another file: left there
     ReadThere,     // another program holds the file at the name, and reads it through them
+    NotRemoved,    // a removal failed (the user may not remove them there): left there
 };
 
 // The one home of the rule for a gone file's log and shared memory: moved
@@ -193,7 +194,8 @@ enum class GoneLog {
 // first and the memory only once no log lies there: a program that opens
 // the name in between maps the old memory over no log and ends with "disk
 // I/O error" until the memory is gone too; with the memory removed first
-// it would read the gone file's frames through the log.
+// it would read the gone file's frames through the log. A removal that
+// fails changed nothing, and is no hand-over.
 GoneLog takeTheGoneFilesLog(const QByteArray& name, const std::vector<files::FileIdentity>& gone)
 {
     const std::optional<files::FileIdentity> memory = goneFilesMemoryBeside(name);
@@ -218,19 +220,19 @@ GoneLog takeTheGoneFilesLog(const QByteArray& name, const std::vector<files::Fil
         if (hold.heldElsewhere)
             return GoneLog::ReadThere;
         if (files::fileIdentity(memoryName) == memory)
-            ::unlink(memoryName.constData());
-        return GoneLog::Taken;
+            removalBesideTheName()(memoryName.constData());
+        return files::fileIdentity(memoryName) == memory ? GoneLog::NotRemoved : GoneLog::Taken;
     }
     const HoldOfTheFileAtTheName hold(name);
     if (hold.heldElsewhere)
         return GoneLog::ReadThere;
     if (log && files::fileIdentity(logName) == log->identity)
-        ::unlink(logName.constData());
+        removalBesideTheName()(logName.constData());
     passNamedPoint("handover.logaside");
     if (!files::fileIdentity(logName) && files::fileIdentity(memoryName) == memory)
-        ::unlink(memoryName.constData());
+        removalBesideTheName()(memoryName.constData());
     passNamedPoint("handover.movedaside");
-    return GoneLog::Taken;
+    return files::fileIdentity(memoryName) == memory ? GoneLog::NotRemoved : GoneLog::Taken;
 }
 
 std::vector<files::FileIdentity> fileOf(const Connection& c) { return c.identity() ? std::vector{*c.identity()} : std::vector<files::FileIdentity>{}; }
@@ -321,18 +323,6 @@ void Handover::keepBesideTheName(Connection& connection)
     m_journalKnown = journal ? std::make_shared<const files::FileVersion>(*journal) : nullptr;
 }
 
-// Plays a journal beside the name back into the file there, as the next
-// program to open that file does at its first read: false where that read
-// did not go through (another program holds the file).
-bool playBackIntoTheFileAtTheName(const QByteArray& name)
-{
-    sqlite3* db = nullptr;
-    bool read = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
-    read = read && sqlite3_exec(db, "SELECT count(*) FROM main.sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close_v2(db);
-    return read;
-}
-
 Handover::Now Handover::settleTheGoneFile(Connection& connection, bool closing)
 {
     const QByteArray name = nameOf(connection);
@@ -344,35 +334,23 @@ Handover::Now Handover::settleTheGoneFile(Connection& connection, bool closing)
     // while its writer holds it).
     if (files::fileIdentity(journalName(name)) && goneFileWritten)
         return Now::OldFileInUse;
-    // A journal SQLite takes as hot. Whose it is is known only where it was
-    // seen while the name led to the gone file (its own writer's), or where
-    // the gone file keeps a log: a file kept so has no rollback journal
-    // while it is held. A journal begun after the rename may be that of
-    // any file renamed under the name since, also of one renamed away again.
-    if (const std::optional<files::FileVersion> journal = hotLookingJournal(name)) {
-        const bool goneFilesOwn = m_journalKnown && sameJournal(*journal, *m_journalKnown);
-        const bool logged = connection.keepsALog();
-        if (heldAtTheName(name, files::LockAsked::Write)) {
-            // A writer of the file at the name holds it: it may be that
-            // writer's, and the file there is not as committed meanwhile.
-            // The gone file's connection would take it as hot unless it
-            // keeps a log: then it is read on, else nothing is read.
-            if (!goneFilesOwn)
-                return logged || closing ? Now::OldFileInUse : Now::NotReadable;
-        } else if (logged) {
-            // Another file's: played back into the file at the name, as its
-            // next opener does, before that file is judged or opened; at the
-            // close (SQLite's close reads nothing) it is left to that opener.
-            if (!closing && (!playBackIntoTheFileAtTheName(name) || hotLookingJournal(name)))
-                return Now::OldFileInUse;
-        } else if (!closing || goneFilesOwn) {
-            // SQLite rolls it back into the gone file at this connection's
-            // next read, and that is done now, before another file is opened
-            // there; at the close only one known as the gone file's own.
-            passNamedPoint("handover.journal");
-            if (!connection.readWithoutWaiting() || hotLookingJournal(name))
-                return Now::OldFileInUse;
-        }
+    // A hot journal that no writer holds: SQLite would roll it back into
+    // the gone file at this connection's next read, and that is done now,
+    // before another file is opened there; at the close (SQLite's close
+    // reads nothing) only for one known as the gone file's own (seen while
+    // the name led to it). Whose else it is nothing tells (it may be that of
+    // a copy renamed away again since): where the gone file keeps a log,
+    // whose connection never takes a rollback journal, it stays for SQLite's
+    // next opener of the file at the name, and the gone file is read on
+    // until then. One a writer of the file at the name holds is left to it.
+    if (const std::optional<files::FileVersion> journal = hotLookingJournal(name);
+        journal && (!closing || (m_journalKnown && sameJournal(*journal, *m_journalKnown)))
+        && !heldAtTheName(name, files::LockAsked::Write)) {
+        if (connection.keepsALog())
+            return Now::OldFileInUse;
+        passNamedPoint("handover.journal");
+        if (!connection.readWithoutWaiting() || hotLookingJournal(name))
+            return Now::OldFileInUse;
     }
     m_journalKnown.reset();
     switch (takeTheGoneFilesLog(name, fileOf(connection))) {
@@ -383,6 +361,8 @@ Handover::Now Handover::settleTheGoneFile(Connection& connection, bool closing)
         // (and been killed since): that file is read through it, and
         // nothing is read here.
         return closing ? Now::OldFileInUse : Now::NotReadable;
+    case GoneLog::NotRemoved:
+        return closing ? Now::OldFileInUse : Now::NotRemoved;
     case GoneLog::ReadThere:
         break;
     }
@@ -405,6 +385,12 @@ bool aGoneFilesWriterJournalsBesideTheName(const Connection& connection)
     // into the gone file as SQLite does.
     return connection.identity() && files::fileIdentity(journalName(nameOf(connection)))
         && (writtenByAnotherProgram(*connection.identity(), false) || hotLookingJournal(nameOf(connection)));
+}
+
+std::function<int(const char*)>& removalBesideTheName()
+{
+    static std::function<int(const char*)> removal = ::unlink;
+    return removal;
 }
 
 QByteArray sqliteName(const QString& path) { return files::pathAfterLinks(files::cleanAbsoluteName(QFile::encodeName(path))); }

@@ -21,6 +21,12 @@ public:
     QStringList sql(const QString& statements);
     // The same; the error SQLite gave (empty when none) instead of a failure.
     QString tryOut(const QString& statements);
+    // Runs the statements (one line) until SQLite, writing them, begins the
+    // write-ahead log anew and is about to write its header: the other
+    // program stops there (the log's shared memory begun anew, its write
+    // lock held) until goOn(), which answers as tryOut.
+    void stopWhereTheLogBeginsAnew(const QString& statements);
+    QString goOn();
     // Ends the other program now (its locks go with it).
     void close();
     // Ends the other program at once, as a crash would: a transaction it is

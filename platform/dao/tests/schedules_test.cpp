@@ -244,9 +244,29 @@ TEST(Schedules, EveryScheduleASampleFoundEndsAsRecorded)
         // journal is left to the copy.
         {"persist+p: P.open O1.beginread P.commit Rc O1.end P.close", 0, 0},
         // A copy kept with a rollback journal renamed over a file kept with
-        // a log, its writer spills and dies: the program hands over and
-        // reads the copy.
-        {"wal: P.open Rm O1.beginwrite O1.kill P.read P.read P.close", 0, 0},
+        // a log, its writer spills and dies: nothing tells whose its
+        // journal is, and the program leaves it to SQLite's next opener of
+        // the copy, reading the gone file until then (no other program
+        // opens the copy here: the program never reads it, and loses
+        // nothing).
+        {"wal: P.open Rm O1.beginwrite O1.kill P.read P.read P.close", NeverReadsTheName, 0},
+        // The same journal, its writer alive, and a second copy renamed
+        // over the first: the journal is played into no file (played into
+        // the file at the name, it mixed the first copy's pages into the
+        // second, and the live writer's rollback then failed).
+        {"wal: P.open Rm O1.beginwrite R P.read O1.end P.close", 0, 0},
+        {"wal: P.open Rm O1.beginwrite R P.read P.close", 0, 0},
+        // A writer of the copy at the name holds its journal at the
+        // program's commit: the program judges and opens the copy (SQLite
+        // waits for the writer, and plays its journal back into the copy
+        // once it has died), and its commit, past a second copy renamed
+        // over in the commit hook, goes into the first copy as SQLite's
+        // does; the second copy is left whole. Plain SQLite plays the live
+        // writer's journal into the gone file. So also, in PERSIST mode,
+        // the program's commit begun before a copy with its own journal
+        // comes (above).
+        {"truncate: P.open R O1.beginwrite S.link P.commit(R@commit.hook) O1.kill P.close", 0, DamagedA | Torn | DeadWritersRows},
+        {"delete: P.open R O1.beginwrite S.link P.commit(R@commit.hook) O1.kill P.close", 0, DamagedA | Torn | DeadWritersRows},
         // Another program's commit after the program's last use stays in
         // the log (the program holds the file); the program is killed
         // before two copies come: the first is read through the log, on
