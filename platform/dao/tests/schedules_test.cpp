@@ -267,6 +267,11 @@ TEST(Schedules, EveryScheduleASampleFoundEndsAsRecorded)
         // comes (above).
         {"truncate: P.open R O1.beginwrite S.link P.commit(R@commit.hook) O1.kill P.close", 0, DamagedA | Torn | DeadWritersRows},
         {"delete: P.open R O1.beginwrite S.link P.commit(R@commit.hook) O1.kill P.close", 0, DamagedA | Torn | DeadWritersRows},
+        // The copy's writer dies only after a second copy came: the
+        // program, holding the first copy, rolls its journal back into it
+        // at its next use, as SQLite does at that connection's next read
+        // (README, "A live writer's journal").
+        {"persist: P.open R O1.beginwrite P.read R O1.kill P.read P.close", 0, MixedRead | DamagedA | Torn | DeadWritersRows},
         // Another program's commit after the program's last use stays in
         // the log (the program holds the file); the program is killed
         // before two copies come: the first is read through the log, on
