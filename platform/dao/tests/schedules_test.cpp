@@ -267,6 +267,15 @@ TEST(Schedules, EveryScheduleASampleFoundEndsAsRecorded)
         // comes (above).
         {"truncate: P.open R O1.beginwrite S.link P.commit(R@commit.hook) O1.kill P.close", 0, DamagedA | Torn | DeadWritersRows},
         {"delete: P.open R O1.beginwrite S.link P.commit(R@commit.hook) O1.kill P.close", 0, DamagedA | Torn | DeadWritersRows},
+        // The same writer of the copy holds its journal at a read: the
+        // program opens the copy and waits for the writer, as SQLite does;
+        // once the writer has died, its journal is rolled back into that
+        // copy and the copy read. A second copy, renamed over after the
+        // read, is left whole (before, the use was refused and the journal
+        // left beside the second copy for its next opener: a trade drawn in
+        // a sample).
+        {"delete: P.open R S.link O1.beginwrite P.read(R@handover.journal) O1.kill P.close", 0,
+         MixedRead | DamagedA | Torn | DeadWritersRows},
         // The copy's writer dies only after a second copy came: the
         // program, holding the first copy, rolls its journal back into it
         // at its next use, as SQLite does at that connection's next read
