@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <algorithm>
 #include <mutex>
@@ -139,13 +140,21 @@ bool heldAtTheName(const QByteArray& name, files::LockAsked asked)
 // the salts of its header are the log's. A log renamed beside the name
 // with a copy, or begun while a shared memory another program still maps
 // (that of a file renamed away) stood there, is one the memory knows
-// nothing of: SQLite reads and checkpoints through the memory alone.
-bool theMemoryKnowsTheLog(const QByteArray& name, const files::FileVersion& log)
+// nothing of: SQLite reads and checkpoints through the memory alone. With
+// `orBegunAnew`, also a memory begun anew over the log: SQLite puts new
+// salts in it (the first one more by one) before a writer writes the log's
+// header anew, or a truncating checkpoint empties the log; until then, and
+// where that program died in between, the log holds frames written
+// through the memory.
+bool theMemoryKnowsTheLog(const QByteArray& name, const files::FileVersion& log, bool orBegunAnew = false)
 {
     constexpr qint64 kMemoryHeaderBytes = 48; // the first copy of its header, its salts at 32
     const std::optional<files::FileVersion> memory =
         files::fileVersion(QFile::decodeName(files::companionPath(name, files::Companion::SharedMemory)), kMemoryHeaderBytes);
-    return memory && memory->head.size() == kMemoryHeaderBytes && log.head.size() >= 24 && memory->head.mid(32, 8) == log.head.mid(16, 8);
+    if (!memory || memory->head.size() != kMemoryHeaderBytes || log.head.size() < 24)
+        return false;
+    const auto firstSalt = [](const QByteArray& head, int at) { return qFromBigEndian<quint32>(head.constData() + at); };
+    return memory->head.mid(32, 8) == log.head.mid(16, 8) || (orBegunAnew && firstSalt(memory->head, 32) == firstSalt(log.head, 16) + 1);
 }
 
 // The file at the name held against other programs while what lies beside
@@ -211,10 +220,10 @@ GoneLog takeTheGoneFilesLog(const QByteArray& name, const std::vector<files::Fil
         // read and write it through the memory, which knows nothing of it;
         // the memory goes from beside the name, as the very file judged,
         // so that the next opener indexes that log anew, as a first opener
-        // does. Not while another program changes the memory (a writer
-        // begins a log anew in it before it writes the log's header), nor
-        // while one holds the file at the name, which maps it already.
-        if (theMemoryKnowsTheLog(name, *log) || files::lockedByAnotherProcess(*memory, files::LockAsked::Write).value_or(true))
+        // does. Not where the memory was begun anew over that log (its
+        // frames the gone file's), nor while another program holds the
+        // file at the name, which maps it already.
+        if (theMemoryKnowsTheLog(name, *log, true))
             return GoneLog::MayBeAnothers;
         const HoldOfTheFileAtTheName hold(name);
         if (hold.heldElsewhere)

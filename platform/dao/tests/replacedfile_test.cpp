@@ -1554,6 +1554,37 @@ TEST(ReplacedFile, TheGoneFilesMemoryStaysWhileAWriterBeginsItsLogAnew)
     db->close();
 }
 
+// Another program of the old file is killed inside its truncating
+// checkpoint, once it has begun the log anew in the shared memory and
+// before it emptied the log; a copy is renamed over the codebook. The log
+// holds frames of the old file (all of them in that file) that the memory,
+// its first salt one more than the log's, no longer indexes: taken away,
+// the memory would leave the copy's next opener to index the log anew and
+// read the copy with the old file's pages. It stays, and nothing is read
+// meanwhile; another program reads the copy through it, whole, as it does
+// with SQLite alone (once no program maps the memory any more, the next
+// opener indexes the log anew, on either side).
+TEST(ReplacedFile, TheGoneFilesMemoryBegunAnewOverItsLogStaysWhereItsProgramDiedInBetween)
+{
+    auto db = codebookWith(QStringLiteral("checkpointkilled"), Journal::WriteAheadLog);
+    const QString path = db->name();
+    ASSERT_EQ(studyTitles(*db).toStdString(), kSpilledFileRead);
+    {
+        SqlPeer checkpointer(path);
+        checkpointer.sql(QStringLiteral("UPDATE tkey_Study SET dt_StudyTitle = 'Anderes' WHERE id_StudyNo = 'QK1919'"));
+        ASSERT_NO_FATAL_FAILURE(checkpointer.stopWhereTheLogBeginsAnew(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+        checkpointer.kill();
+    }
+    ASSERT_GT(QFileInfo(vty::files::companionPath(path, vty::files::Companion::Log)).size(), 0);
+    ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path, QString::fromLatin1(kCopyTitledAnew)));
+    ToldNames told;
+    EXPECT_EQ(errorOf([&] { studyTitles(*db); }), err::FileReplaced) << "the copy is never read through the old file's frames";
+    EXPECT_TRUE(told.found.empty());
+    EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyRead);
+    EXPECT_EQ(integrityOf(path).toStdString(), "ok");
+    db->close();
+}
+
 // The old file's log and shared memory lie beside the name where the user
 // may not remove them (a shared folder with the sticky bit whose
 // companions another user made, a folder without write permission; here a

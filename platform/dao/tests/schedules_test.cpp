@@ -319,6 +319,19 @@ TEST(Schedules, EveryScheduleASampleFoundEndsAsRecorded)
         // journal (README, "A live writer's journal").
         {"persist+p: P.open O2.beginwrite O2.kill R O1.beginwrite P.commit P.kill O1.end", MixedRead | DamagedB | Torn | DeadWritersRows,
          MixedRead | DamagedB},
+        // Worse, and left: the program has handed over to a first copy and
+        // commits into it as a second copy is renamed over (the commit goes
+        // into the first copy, as SQLite's does); a writer of the second
+        // copy spills and dies. Its journal was begun after the rename, and
+        // nothing tells it from one of the first copy's (README, "A write
+        // of the copy begun after the rename, its writer dead"): the
+        // program's connection, holding the first copy, rolls it back into
+        // that copy at its next use, as SQLite does at that connection's
+        // next read, and the first copy loses the program's commit. Plain
+        // SQLite, which never left the first file, rolls it into the first
+        // file. Drawn in a sample (seed 4032), at 306bae8 alike.
+        {"delete: P.open R P.commit(R@commit.approved) O1.beginwrite O1.kill P.read P.kill", DamagedB | LostB | Torn | DeadWritersRows,
+         MixedRead | DamagedA | Torn | DeadWritersRows},
         // A copy with its own log, read by another program through the gone
         // file's shared memory the program still maps (README, "A copy with
         // its own log, read through the gone file's shared memory"): the

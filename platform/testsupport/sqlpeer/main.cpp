@@ -8,9 +8,10 @@
 //   vty-sql-peer --lock FILE   prints the process id of a lock another
 //                              process holds on FILE (0: none)
 // The input line "stop where the log begins anew" has the next statement
-// that writes a write-ahead log's header stop there (SQLite has begun the
-// log anew in its shared memory and holds the log's write lock): it prints
-// "stopped" and goes on once it reads "go".
+// that writes a write-ahead log's header, or empties the log in a
+// truncating checkpoint, stop there (SQLite has begun the log anew in its
+// shared memory and holds the log's write lock): it prints "stopped" and
+// goes on once it reads "go" (or is killed there).
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -39,15 +40,28 @@ sqlite3_io_methods g_logMethods;
 int (*g_open)(sqlite3_vfs*, const char*, sqlite3_file*, int, int*) = nullptr;
 int (*g_writeLog)(sqlite3_file*, const void*, int, sqlite3_int64) = nullptr;
 
+int (*g_truncateLog)(sqlite3_file*, sqlite3_int64) = nullptr;
+
+void stopWhereTheLogBeginsAnew(sqlite3_int64 offset)
+{
+    if (offset != 0 || !g_stopWhereTheLogBeginsAnew)
+        return;
+    g_stopWhereTheLogBeginsAnew = false;
+    std::cout << "stopped" << std::endl;
+    for (std::string line; std::getline(std::cin, line) && line != "go";) {
+    }
+}
+
 int writeLog(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset)
 {
-    if (offset == 0 && g_stopWhereTheLogBeginsAnew) {
-        g_stopWhereTheLogBeginsAnew = false;
-        std::cout << "stopped" << std::endl;
-        for (std::string line; std::getline(std::cin, line) && line != "go";) {
-        }
-    }
+    stopWhereTheLogBeginsAnew(offset);
     return g_writeLog(file, data, amount, offset);
+}
+
+int truncateLog(sqlite3_file* file, sqlite3_int64 size)
+{
+    stopWhereTheLogBeginsAnew(size);
+    return g_truncateLog(file, size);
 }
 
 int openSeeingTheLog(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags)
@@ -55,8 +69,10 @@ int openSeeingTheLog(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int
     const int rc = g_open(vfs, name, file, flags, outFlags);
     if (rc == SQLITE_OK && (flags & SQLITE_OPEN_WAL) && file->pMethods) {
         g_writeLog = file->pMethods->xWrite;
+        g_truncateLog = file->pMethods->xTruncate;
         g_logMethods = *file->pMethods;
         g_logMethods.xWrite = writeLog;
+        g_logMethods.xTruncate = truncateLog;
         file->pMethods = &g_logMethods;
     }
     return rc;
