@@ -129,11 +129,15 @@ bool Database::followTheName(Use use)
         // nothing is read, and the refused use says so (a write, that
         // nothing was written); a database there is not told as the old
         // file in use, which is not read on.
-        if (beside != Now::NotReadable || what != Replacement::OldFileInUse)
+        const bool readsNothing = beside == Now::NotReadable || beside == Now::NotRemoved;
+        if (!readsNothing || what != Replacement::OldFileInUse)
             tellOnce(what, path);
         if (beside == Now::NotReadable)
             refuseTheUse(use, QStringLiteral("what lies beside its name may hold the pages of another file"),
                          QStringLiteral("was neben ihrem Namen liegt, kann Seiten einer anderen Datei enthalten"));
+        if (beside == Now::NotRemoved)
+            refuseTheUse(use, QStringLiteral("the old file's log beside its name could not be removed"),
+                         QStringLiteral("das Protokoll der alten Datei neben ihrem Namen ließ sich nicht entfernen"));
         return true;
     }
     // A recordset still reads the gone file.

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <algorithm>
 #include <mutex>
@@ -139,13 +140,21 @@ bool heldAtTheName(const QByteArray& name, files::LockAsked asked)
 // the salts of its header are the log's. A log renamed beside the name
 // with a copy, or begun while a shared memory another program still maps
 // (that of a file renamed away) stood there, is one the memory knows
-// nothing of: SQLite reads and checkpoints through the memory alone.
-bool theMemoryKnowsTheLog(const QByteArray& name, const files::FileVersion& log)
+// nothing of: SQLite reads and checkpoints through the memory alone. With
+// `orBegunAnew`, also a memory begun anew over the log: SQLite puts new
+// salts in it (the first one more by one) before a writer writes the log's
+// header anew, or a truncating checkpoint empties the log; until then, and
+// where that program died in between, the log holds frames written
+// through the memory.
+bool theMemoryKnowsTheLog(const QByteArray& name, const files::FileVersion& log, bool orBegunAnew = false)
 {
     constexpr qint64 kMemoryHeaderBytes = 48; // the first copy of its header, its salts at 32
     const std::optional<files::FileVersion> memory =
         files::fileVersion(QFile::decodeName(files::companionPath(name, files::Companion::SharedMemory)), kMemoryHeaderBytes);
-    return memory && memory->head.size() == kMemoryHeaderBytes && log.head.size() >= 24 && memory->head.mid(32, 8) == log.head.mid(16, 8);
+    if (!memory || memory->head.size() != kMemoryHeaderBytes || log.head.size() < 24)
+        return false;
+    const auto firstSalt = [](const QByteArray& head, int at) { return qFromBigEndian<quint32>(head.constData() + at); };
+    return memory->head.mid(32, 8) == log.head.mid(16, 8) || (orBegunAnew && firstSalt(memory->head, 32) == firstSalt(log.head, 16) + 1);
 }
 
 // The file at the name held against other programs while what lies beside
@@ -182,6 +191,7 @@ enum class GoneLog {
     Taken,         // nothing of those files is there (any more)
     MayBeAnothers, // the log may hold frames of another file: left there
     ReadThere,     // another program holds the file at the name, and reads it through them
+    NotRemoved,    // a removal failed (the user may not remove them there): left there
 };
 
 // The one home of the rule for a gone file's log and shared memory: moved
@@ -193,7 +203,8 @@ enum class GoneLog {
 // first and the memory only once no log lies there: a program that opens
 // the name in between maps the old memory over no log and ends with "disk
 // I/O error" until the memory is gone too; with the memory removed first
-// it would read the gone file's frames through the log.
+// it would read the gone file's frames through the log. A removal that
+// fails changed nothing, and is no hand-over.
 GoneLog takeTheGoneFilesLog(const QByteArray& name, const std::vector<files::FileIdentity>& gone)
 {
     const std::optional<files::FileIdentity> memory = goneFilesMemoryBeside(name);
@@ -209,28 +220,28 @@ GoneLog takeTheGoneFilesLog(const QByteArray& name, const std::vector<files::Fil
         // read and write it through the memory, which knows nothing of it;
         // the memory goes from beside the name, as the very file judged,
         // so that the next opener indexes that log anew, as a first opener
-        // does. Not while another program changes the memory (a writer
-        // begins a log anew in it before it writes the log's header), nor
-        // while one holds the file at the name, which maps it already.
-        if (theMemoryKnowsTheLog(name, *log) || files::lockedByAnotherProcess(*memory, files::LockAsked::Write).value_or(true))
+        // does. Not where the memory was begun anew over that log (its
+        // frames the gone file's), nor while another program holds the
+        // file at the name, which maps it already.
+        if (theMemoryKnowsTheLog(name, *log, true))
             return GoneLog::MayBeAnothers;
         const HoldOfTheFileAtTheName hold(name);
         if (hold.heldElsewhere)
             return GoneLog::ReadThere;
         if (files::fileIdentity(memoryName) == memory)
-            ::unlink(memoryName.constData());
-        return GoneLog::Taken;
+            removalBesideTheName()(memoryName.constData());
+        return files::fileIdentity(memoryName) == memory ? GoneLog::NotRemoved : GoneLog::Taken;
     }
     const HoldOfTheFileAtTheName hold(name);
     if (hold.heldElsewhere)
         return GoneLog::ReadThere;
     if (log && files::fileIdentity(logName) == log->identity)
-        ::unlink(logName.constData());
+        removalBesideTheName()(logName.constData());
     passNamedPoint("handover.logaside");
     if (!files::fileIdentity(logName) && files::fileIdentity(memoryName) == memory)
-        ::unlink(memoryName.constData());
+        removalBesideTheName()(memoryName.constData());
     passNamedPoint("handover.movedaside");
-    return GoneLog::Taken;
+    return files::fileIdentity(memoryName) == memory ? GoneLog::NotRemoved : GoneLog::Taken;
 }
 
 std::vector<files::FileIdentity> fileOf(const Connection& c) { return c.identity() ? std::vector{*c.identity()} : std::vector<files::FileIdentity>{}; }
@@ -321,18 +332,6 @@ void Handover::keepBesideTheName(Connection& connection)
     m_journalKnown = journal ? std::make_shared<const files::FileVersion>(*journal) : nullptr;
 }
 
-// Plays a journal beside the name back into the file there, as the next
-// program to open that file does at its first read: false where that read
-// did not go through (another program holds the file).
-bool playBackIntoTheFileAtTheName(const QByteArray& name)
-{
-    sqlite3* db = nullptr;
-    bool read = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
-    read = read && sqlite3_exec(db, "SELECT count(*) FROM main.sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close_v2(db);
-    return read;
-}
-
 Handover::Now Handover::settleTheGoneFile(Connection& connection, bool closing)
 {
     const QByteArray name = nameOf(connection);
@@ -344,35 +343,23 @@ Handover::Now Handover::settleTheGoneFile(Connection& connection, bool closing)
     // while its writer holds it).
     if (files::fileIdentity(journalName(name)) && goneFileWritten)
         return Now::OldFileInUse;
-    // A journal SQLite takes as hot. Whose it is is known only where it was
-    // seen while the name led to the gone file (its own writer's), or where
-    // the gone file keeps a log: a file kept so has no rollback journal
-    // while it is held. A journal begun after the rename may be that of
-    // any file renamed under the name since, also of one renamed away again.
-    if (const std::optional<files::FileVersion> journal = hotLookingJournal(name)) {
-        const bool goneFilesOwn = m_journalKnown && sameJournal(*journal, *m_journalKnown);
-        const bool logged = connection.keepsALog();
-        if (heldAtTheName(name, files::LockAsked::Write)) {
-            // A writer of the file at the name holds it: it may be that
-            // writer's, and the file there is not as committed meanwhile.
-            // The gone file's connection would take it as hot unless it
-            // keeps a log: then it is read on, else nothing is read.
-            if (!goneFilesOwn)
-                return logged || closing ? Now::OldFileInUse : Now::NotReadable;
-        } else if (logged) {
-            // Another file's: played back into the file at the name, as its
-            // next opener does, before that file is judged or opened; at the
-            // close (SQLite's close reads nothing) it is left to that opener.
-            if (!closing && (!playBackIntoTheFileAtTheName(name) || hotLookingJournal(name)))
-                return Now::OldFileInUse;
-        } else if (!closing || goneFilesOwn) {
-            // SQLite rolls it back into the gone file at this connection's
-            // next read, and that is done now, before another file is opened
-            // there; at the close only one known as the gone file's own.
-            passNamedPoint("handover.journal");
-            if (!connection.readWithoutWaiting() || hotLookingJournal(name))
-                return Now::OldFileInUse;
-        }
+    // A hot journal that no writer holds: SQLite would roll it back into
+    // the gone file at this connection's next read, and that is done now,
+    // before another file is opened there; at the close (SQLite's close
+    // reads nothing) only for one known as the gone file's own (seen while
+    // the name led to it). Whose else it is nothing tells (it may be that of
+    // a copy renamed away again since): where the gone file keeps a log,
+    // whose connection never takes a rollback journal, it stays for SQLite's
+    // next opener of the file at the name, and the gone file is read on
+    // until then. One a writer of the file at the name holds is left to it.
+    if (const std::optional<files::FileVersion> journal = hotLookingJournal(name);
+        journal && (!closing || (m_journalKnown && sameJournal(*journal, *m_journalKnown)))
+        && !heldAtTheName(name, files::LockAsked::Write)) {
+        if (connection.keepsALog())
+            return Now::OldFileInUse;
+        passNamedPoint("handover.journal");
+        if (!connection.readWithoutWaiting() || hotLookingJournal(name))
+            return Now::OldFileInUse;
     }
     m_journalKnown.reset();
     switch (takeTheGoneFilesLog(name, fileOf(connection))) {
@@ -383,6 +370,8 @@ Handover::Now Handover::settleTheGoneFile(Connection& connection, bool closing)
         // (and been killed since): that file is read through it, and
         // nothing is read here.
         return closing ? Now::OldFileInUse : Now::NotReadable;
+    case GoneLog::NotRemoved:
+        return closing ? Now::OldFileInUse : Now::NotRemoved;
     case GoneLog::ReadThere:
         break;
     }
@@ -405,6 +394,12 @@ bool aGoneFilesWriterJournalsBesideTheName(const Connection& connection)
     // into the gone file as SQLite does.
     return connection.identity() && files::fileIdentity(journalName(nameOf(connection)))
         && (writtenByAnotherProgram(*connection.identity(), false) || hotLookingJournal(nameOf(connection)));
+}
+
+std::function<int(const char*)>& removalBesideTheName()
+{
+    static std::function<int(const char*)> removal = ::unlink;
+    return removal;
 }
 
 QByteArray sqliteName(const QString& path) { return files::pathAfterLinks(files::cleanAbsoluteName(QFile::encodeName(path))); }

@@ -32,8 +32,8 @@ public:
         Free,        // it leads elsewhere, and nothing of the gone file lies beside it
         OldFileInUse, // something of the gone file still lies there, or another file's journal the gone
                       // file's connection never takes: the gone file is read on
-        NotReadable, // what lies beside the name holds, or may hold, another file's pages that the gone
-                     // file's connection would read: nothing is read
+        NotReadable, // the log beside the name may hold another file's pages: nothing is read
+        NotRemoved,  // the gone file's log or shared memory could not be removed from beside it: nothing is read
     };
     // Looks at the connection's file and what lies beside its name; while
     // the name leads to the file, its log is emptied and what lies beside

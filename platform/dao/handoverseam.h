@@ -9,6 +9,12 @@ namespace vty::dao::detail {
 
 std::function<void()>& beforeOpeningInPlace();
 
+// What removes the gone file's log or shared memory from beside the name
+// (::unlink); a test puts a removal that fails in its place, as where the
+// user may not remove them (a shared folder with the sticky bit whose
+// companions another user made, a folder without write permission).
+std::function<int(const char* path)>& removalBesideTheName();
+
 // What runs at each named point the layer passes inside a commit, a
 // checkpoint and the hand-over (kNamedPoints), where a test renames a file
 // over the name or kills the program. Empty: nothing.

@@ -74,6 +74,28 @@ QString SqlPeer::tryOut(const QString& statements)
     return run(statements, rows);
 }
 
+void SqlPeer::stopWhereTheLogBeginsAnew(const QString& statements)
+{
+    sql(QStringLiteral("stop where the log begins anew"));
+    m_process.write(statements.toUtf8() + '\n');
+    while (true) {
+        while (!m_process.canReadLine())
+            if (!m_process.waitForReadyRead(kWaitMilliseconds)) {
+                ADD_FAILURE() << "vty-sql-peer gave no answer to " << statements.toStdString();
+                return;
+            }
+        const QString line = QString::fromUtf8(m_process.readLine()).chopped(1);
+        if (line == QLatin1String("stopped"))
+            return;
+        if (line == QLatin1String("ok") || line.startsWith(QLatin1String("error "))) {
+            ADD_FAILURE() << "vty-sql-peer did not stop where the log begins anew: " << statements.toStdString() << ": " << line.toStdString();
+            return;
+        }
+    }
+}
+
+QString SqlPeer::goOn() { return tryOut(QStringLiteral("go")); }
+
 qint64 SqlPeer::lockHolder(const QString& file)
 {
     QProcess probe;

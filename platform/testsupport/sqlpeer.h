@@ -21,6 +21,13 @@ public:
     QStringList sql(const QString& statements);
     // The same; the error SQLite gave (empty when none) instead of a failure.
     QString tryOut(const QString& statements);
+    // Runs the statements (one line) until SQLite begins the write-ahead log
+    // anew and is about to write its header, or to empty it in a truncating
+    // checkpoint: the other program stops there (the log's shared memory
+    // begun anew, its write lock held) until goOn(), which answers as
+    // tryOut, or kill().
+    void stopWhereTheLogBeginsAnew(const QString& statements);
+    QString goOn();
     // Ends the other program now (its locks go with it).
     void close();
     // Ends the other program at once, as a crash would: a transaction it is

@@ -30,6 +30,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <functional>
 #include <map>
 #include <sqlite3.h>
@@ -1434,12 +1435,16 @@ TEST(ReplacedFile, ACopysDeadWritersJournalGoesWhereSqliteTakesIt)
 
 // The old file is kept with a write-ahead log: a rollback journal beside the
 // name is never its own (its mode changes only where no other connection
-// holds it). A copy kept with a rollback journal is renamed over it, and a
-// writer of the copy spills into it and dies: at the next use the journal
-// is played back into the copy, as the copy's next opener does, before the
-// copy is judged, which is then taken whole and read; the old file is kept
-// as it was.
-TEST(ReplacedFile, ACopysDeadWritersJournalBesideALoggedFilesNameGoesIntoTheCopy)
+// holds it), and its connection never takes one. A copy kept with a
+// rollback journal is renamed over it, and a writer of the copy spills into
+// it and dies: nothing tells whose that journal is (a second copy may have
+// been renamed over the first since, the journal another file's to it), so
+// it is played into no file and left to SQLite's next opener of the file at
+// the name. Until then the old file is read on (it is said once) and every
+// write refused; once another program has opened the copy (and played the
+// journal back), the next use takes the copy whole and reads it. The old
+// file is kept as it was.
+TEST(ReplacedFile, ACopysDeadWritersJournalBesideALoggedFilesNameIsLeftToTheCopysNextOpener)
 {
     int n = 0;
     for (const char* mode : {"DELETE", "TRUNCATE", "PERSIST"}) {
@@ -1455,8 +1460,18 @@ TEST(ReplacedFile, ACopysDeadWritersJournalBesideALoggedFilesNameGoesIntoTheCopy
         ASSERT_EQ(studyTitles(*db).toStdString(), kSpilledFileRead);
         ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path, QString::fromLatin1(kCopyTitledAnew)));
         ASSERT_NO_FATAL_FAILURE(aWriterSpillsAndDies(path, QString::fromLatin1(mode)));
+        const QString journal = vty::files::companionPath(path, vty::files::Companion::Journal);
+        const auto hot = [&journal] {
+            const std::optional<QByteArray> head = vty::files::readRegularFile(journal, 1);
+            return head && !head->isEmpty() && head->at(0) != '\0';
+        };
+        EXPECT_EQ(studyTitles(*db).toStdString(), kSpilledFileRead) << "the old file read on";
+        EXPECT_EQ(errorOf([&] { db->execute(QString::fromLatin1(kWriteATitle)); }), err::FileReplaced);
+        EXPECT_EQ(told.found, std::vector{Replacement::OldFileInUse});
+        EXPECT_TRUE(hot()) << "the journal left to the copy's next opener";
+        EXPECT_EQ(integrityOf(path).toStdString(), "ok") << "another program opens the copy, and plays the journal back";
         EXPECT_EQ(studyTitles(*db).toStdString(), kCopyRead);
-        EXPECT_EQ(told.found, std::vector{Replacement::Database});
+        EXPECT_EQ(told.found, (std::vector{Replacement::OldFileInUse, Replacement::Database}));
         db->execute(QString::fromLatin1(kWriteATitle));
         db->close();
         EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyReadAfterOurWrite);
@@ -1508,6 +1523,120 @@ TEST(ReplacedFile, ACopyRestoredWithItsOwnLogIsReadWithItsCommit)
     EXPECT_EQ(integrityOf(path).toStdString(), "ok");
     EXPECT_EQ(studyTitlesInTheFile(old).toStdString(), kOldFileRead);
     EXPECT_EQ(integrityOf(old).toStdString(), "ok");
+}
+
+// Another program of the old file begins the log anew in the old file's
+// shared memory (every frame of the log is in the old file) and is about
+// to write the log's header, as a copy has been renamed over the codebook:
+// the log's header says other salts than the memory, as a copy's own log's
+// does, but the log holds the old file's frames, committed by a program
+// since the program's last use. While that program holds the memory's
+// write lock the memory is not taken from beside the name (the copy's next
+// opener would index the log anew and read the copy with the old file's
+// pages), and nothing is read: each use says so.
+TEST(ReplacedFile, TheGoneFilesMemoryStaysWhileAWriterBeginsItsLogAnew)
+{
+    auto db = codebookWith(QStringLiteral("logbegunanew"), Journal::WriteAheadLog);
+    const QString path = db->name();
+    ASSERT_EQ(studyTitles(*db).toStdString(), kSpilledFileRead);
+    SqlPeer(path).sql(QStringLiteral("UPDATE tkey_Study SET dt_StudyTitle = 'Anderes' WHERE id_StudyNo = 'QK1919'; "
+                                     "PRAGMA wal_checkpoint(PASSIVE)"));
+    SqlPeer writer(path);
+    writer.sql(QStringLiteral("SELECT count(*) FROM tkey_Study"));
+    ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path, QString::fromLatin1(kCopyTitledAnew)));
+    ASSERT_NO_FATAL_FAILURE(writer.stopWhereTheLogBeginsAnew(QString::fromLatin1(kWriteATitle)));
+    ToldNames told;
+    EXPECT_EQ(errorOf([&] { studyTitles(*db); }), err::FileReplaced) << "the copy is never read through the old file's frames";
+    EXPECT_EQ(writer.goOn(), QString());
+    EXPECT_EQ(errorOf([&] { studyTitles(*db); }), err::FileReplaced) << "the log holds another program's commit of the old file";
+    EXPECT_TRUE(told.found.empty());
+    writer.close();
+    db->close();
+}
+
+// Another program of the old file is killed inside its truncating
+// checkpoint, once it has begun the log anew in the shared memory and
+// before it emptied the log; a copy is renamed over the codebook. The log
+// holds frames of the old file (all of them in that file) that the memory,
+// its first salt one more than the log's, no longer indexes: taken away,
+// the memory would leave the copy's next opener to index the log anew and
+// read the copy with the old file's pages. It stays, and nothing is read
+// meanwhile; another program reads the copy through it, whole, as it does
+// with SQLite alone (once no program maps the memory any more, the next
+// opener indexes the log anew, on either side).
+TEST(ReplacedFile, TheGoneFilesMemoryBegunAnewOverItsLogStaysWhereItsProgramDiedInBetween)
+{
+    auto db = codebookWith(QStringLiteral("checkpointkilled"), Journal::WriteAheadLog);
+    const QString path = db->name();
+    ASSERT_EQ(studyTitles(*db).toStdString(), kSpilledFileRead);
+    {
+        SqlPeer checkpointer(path);
+        checkpointer.sql(QStringLiteral("UPDATE tkey_Study SET dt_StudyTitle = 'Anderes' WHERE id_StudyNo = 'QK1919'"));
+        ASSERT_NO_FATAL_FAILURE(checkpointer.stopWhereTheLogBeginsAnew(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+        checkpointer.kill();
+    }
+    ASSERT_GT(QFileInfo(vty::files::companionPath(path, vty::files::Companion::Log)).size(), 0);
+    ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path, QString::fromLatin1(kCopyTitledAnew)));
+    ToldNames told;
+    EXPECT_EQ(errorOf([&] { studyTitles(*db); }), err::FileReplaced) << "the copy is never read through the old file's frames";
+    EXPECT_TRUE(told.found.empty());
+    EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyRead);
+    EXPECT_EQ(integrityOf(path).toStdString(), "ok");
+    db->close();
+}
+
+// The old file's log and shared memory lie beside the name where the user
+// may not remove them (a shared folder with the sticky bit whose
+// companions another user made, a folder without write permission; here a
+// removal made to fail): a removal that fails changed nothing, and is no
+// hand-over. The use reads nothing through them (the copy read through the
+// old file's log would be read with the old file's pages) and says why, in
+// the language of messages (a write, that nothing was written); nothing is
+// told. Once they can be removed, the next use opens the copy, and the old
+// file keeps the program's commit.
+TEST(ReplacedFile, ARemovalThatFailsBesideTheNameIsNoHandOver)
+{
+    using vty::files::Companion;
+    struct Case {
+        Companion failing;
+        Refused refused;
+    };
+    const Case cases[] = {
+        {Companion::Log, {vty::ui::Language::English, false, "the old file's log beside its name could not be removed. It was not read.", "written"}},
+        {Companion::SharedMemory, {vty::ui::Language::German, false, "ließ sich nicht entfernen. Sie wurde nicht gelesen.", "geschrieben"}},
+        {Companion::Log, {vty::ui::Language::English, true, "Nothing was written", "not read"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused.said);
+        OurCommitWaitsInTheLog held = ourCommitWaitsInTheLog(QStringLiteral("removalfails%1").arg(++n));
+        ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(held.path, QString::fromLatin1(kCopyTitledAnew)));
+        const QByteArray failing = QFile::encodeName(vty::files::companionPath(held.path, c.failing));
+        auto& removal = vty::dao::detail::removalBesideTheName();
+        removal = [failing](const char* path) {
+            if (failing != path)
+                return ::unlink(path);
+            errno = EPERM;
+            return -1;
+        };
+        const auto restore = qScopeGuard([&removal] { removal = ::unlink; });
+        ToldNames told;
+        expectRefusedSaying(c.refused, [&] {
+            if (c.refused.write)
+                held.db->execute(QString::fromLatin1(kWriteATitle));
+            else
+                studyTitles(*held.db);
+        });
+        EXPECT_TRUE(told.found.empty()) << "told as a hand-over, or as the old file read on";
+        removal = ::unlink;
+        EXPECT_EQ(studyTitles(*held.db).toStdString(), kCopyRead) << "the next use opens the copy";
+        EXPECT_EQ(told.found, std::vector{Replacement::Database});
+        held.reader.reset();
+        held.db->close();
+        EXPECT_EQ(studyTitlesInTheFile(held.path).toStdString(), kCopyRead);
+        EXPECT_EQ(integrityOf(held.path).toStdString(), "ok");
+        EXPECT_EQ(studyTitlesInTheFile(held.old).toStdString(), kOldFileRead) << "the old file keeps the program's commit";
+    }
 }
 
 // Another program writes the file the database holds by a name of its own

@@ -244,9 +244,43 @@ TEST(Schedules, EveryScheduleASampleFoundEndsAsRecorded)
         // journal is left to the copy.
         {"persist+p: P.open O1.beginread P.commit Rc O1.end P.close", 0, 0},
         // A copy kept with a rollback journal renamed over a file kept with
-        // a log, its writer spills and dies: the program hands over and
-        // reads the copy.
-        {"wal: P.open Rm O1.beginwrite O1.kill P.read P.read P.close", 0, 0},
+        // a log, its writer spills and dies: nothing tells whose its
+        // journal is, and the program leaves it to SQLite's next opener of
+        // the copy, reading the gone file until then (no other program
+        // opens the copy here: the program never reads it, and loses
+        // nothing).
+        {"wal: P.open Rm O1.beginwrite O1.kill P.read P.read P.close", NeverReadsTheName, 0},
+        // The same journal, its writer alive, and a second copy renamed
+        // over the first: the journal is played into no file (played into
+        // the file at the name, it mixed the first copy's pages into the
+        // second, and the live writer's rollback then failed).
+        {"wal: P.open Rm O1.beginwrite R P.read O1.end P.close", 0, 0},
+        {"wal: P.open Rm O1.beginwrite R P.read P.close", 0, 0},
+        // A writer of the copy at the name holds its journal at the
+        // program's commit: the program judges and opens the copy (SQLite
+        // waits for the writer, and plays its journal back into the copy
+        // once it has died), and its commit, past a second copy renamed
+        // over in the commit hook, goes into the first copy as SQLite's
+        // does; the second copy is left whole. Plain SQLite plays the live
+        // writer's journal into the gone file. So also, in PERSIST mode,
+        // the program's commit begun before a copy with its own journal
+        // comes (above).
+        {"truncate: P.open R O1.beginwrite S.link P.commit(R@commit.hook) O1.kill P.close", 0, DamagedA | Torn | DeadWritersRows},
+        {"delete: P.open R O1.beginwrite S.link P.commit(R@commit.hook) O1.kill P.close", 0, DamagedA | Torn | DeadWritersRows},
+        // The same writer of the copy holds its journal at a read: the
+        // program opens the copy and waits for the writer, as SQLite does;
+        // once the writer has died, its journal is rolled back into that
+        // copy and the copy read. A second copy, renamed over after the
+        // read, is left whole (before, the use was refused and the journal
+        // left beside the second copy for its next opener: a trade drawn in
+        // a sample).
+        {"delete: P.open R S.link O1.beginwrite P.read(R@handover.journal) O1.kill P.close", 0,
+         MixedRead | DamagedA | Torn | DeadWritersRows},
+        // The copy's writer dies only after a second copy came: the
+        // program, holding the first copy, rolls its journal back into it
+        // at its next use, as SQLite does at that connection's next read
+        // (README, "A live writer's journal").
+        {"persist: P.open R O1.beginwrite P.read R O1.kill P.read P.close", 0, MixedRead | DamagedA | Torn | DeadWritersRows},
         // Another program's commit after the program's last use stays in
         // the log (the program holds the file); the program is killed
         // before two copies come: the first is read through the log, on
@@ -285,6 +319,19 @@ TEST(Schedules, EveryScheduleASampleFoundEndsAsRecorded)
         // journal (README, "A live writer's journal").
         {"persist+p: P.open O2.beginwrite O2.kill R O1.beginwrite P.commit P.kill O1.end", MixedRead | DamagedB | Torn | DeadWritersRows,
          MixedRead | DamagedB},
+        // Worse, and left: the program has handed over to a first copy and
+        // commits into it as a second copy is renamed over (the commit goes
+        // into the first copy, as SQLite's does); a writer of the second
+        // copy spills and dies. Its journal was begun after the rename, and
+        // nothing tells it from one of the first copy's (README, "A write
+        // of the copy begun after the rename, its writer dead"): the
+        // program's connection, holding the first copy, rolls it back into
+        // that copy at its next use, as SQLite does at that connection's
+        // next read, and the first copy loses the program's commit. Plain
+        // SQLite, which never left the first file, rolls it into the first
+        // file. Drawn in a sample (seed 4032), at 306bae8 alike.
+        {"delete: P.open R P.commit(R@commit.approved) O1.beginwrite O1.kill P.read P.kill", DamagedB | LostB | Torn | DeadWritersRows,
+         MixedRead | DamagedA | Torn | DeadWritersRows},
         // A copy with its own log, read by another program through the gone
         // file's shared memory the program still maps (README, "A copy with
         // its own log, read through the gone file's shared memory"): the

@@ -7,6 +7,11 @@
 //                              tab-separated), then "ok" or "error MESSAGE"
 //   vty-sql-peer --lock FILE   prints the process id of a lock another
 //                              process holds on FILE (0: none)
+// The input line "stop where the log begins anew" has the next statement
+// that writes a write-ahead log's header, or empties the log in a
+// truncating checkpoint, stop there (SQLite has begun the log anew in its
+// shared memory and holds the log's write lock): it prints "stopped" and
+// goes on once it reads "go" (or is killed there).
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -27,6 +32,50 @@ int printRow(void*, int columns, char** values, char**)
     }
     std::cout << line << '\n';
     return 0;
+}
+
+bool g_stopWhereTheLogBeginsAnew = false;
+sqlite3_vfs g_stopping;
+sqlite3_io_methods g_logMethods;
+int (*g_open)(sqlite3_vfs*, const char*, sqlite3_file*, int, int*) = nullptr;
+int (*g_writeLog)(sqlite3_file*, const void*, int, sqlite3_int64) = nullptr;
+
+int (*g_truncateLog)(sqlite3_file*, sqlite3_int64) = nullptr;
+
+void stopWhereTheLogBeginsAnew(sqlite3_int64 offset)
+{
+    if (offset != 0 || !g_stopWhereTheLogBeginsAnew)
+        return;
+    g_stopWhereTheLogBeginsAnew = false;
+    std::cout << "stopped" << std::endl;
+    for (std::string line; std::getline(std::cin, line) && line != "go";) {
+    }
+}
+
+int writeLog(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset)
+{
+    stopWhereTheLogBeginsAnew(offset);
+    return g_writeLog(file, data, amount, offset);
+}
+
+int truncateLog(sqlite3_file* file, sqlite3_int64 size)
+{
+    stopWhereTheLogBeginsAnew(size);
+    return g_truncateLog(file, size);
+}
+
+int openSeeingTheLog(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags)
+{
+    const int rc = g_open(vfs, name, file, flags, outFlags);
+    if (rc == SQLITE_OK && (flags & SQLITE_OPEN_WAL) && file->pMethods) {
+        g_writeLog = file->pMethods->xWrite;
+        g_truncateLog = file->pMethods->xTruncate;
+        g_logMethods = *file->pMethods;
+        g_logMethods.xWrite = writeLog;
+        g_logMethods.xTruncate = truncateLog;
+        file->pMethods = &g_logMethods;
+    }
+    return rc;
 }
 
 int lockHolder(const char* file)
@@ -59,6 +108,12 @@ int main(int argc, char** argv)
         std::cerr << "usage: vty-sql-peer FILE | --lock FILE\n";
         return 2;
     }
+    sqlite3_initialize();
+    g_stopping = *sqlite3_vfs_find(nullptr);
+    g_open = g_stopping.xOpen;
+    g_stopping.xOpen = openSeeingTheLog;
+    g_stopping.zName = "vty-sql-peer";
+    sqlite3_vfs_register(&g_stopping, 1);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         std::cerr << sqlite3_errmsg(db) << '\n';
@@ -67,6 +122,11 @@ int main(int argc, char** argv)
     }
     std::string line;
     while (std::getline(std::cin, line)) {
+        if (line == "stop where the log begins anew") {
+            g_stopWhereTheLogBeginsAnew = true;
+            std::cout << "ok" << std::endl;
+            continue;
+        }
         char* error = nullptr;
         if (sqlite3_exec(db, line.c_str(), printRow, nullptr, &error) == SQLITE_OK)
             std::cout << "ok" << std::endl;
