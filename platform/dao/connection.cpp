@@ -542,7 +542,8 @@ void Connection::prepareStoredQuery(const QString& name)
                 throw;
         }
     }
-    makeObjectsUsable(sql);
+    if (!unmade.empty())
+        makeObjectsUsable(sql);
     CallerGuard guard{&m_linkObjects};
     // Its view takes no parameter: a text that asks for one is refused where
     // the view is made (with its dates compared as its view compares them).
