@@ -1,6 +1,7 @@
 #include "codebookfiles.h"
 
 #include "classregistry.h"
+#include "fileidentity.h"
 #include "formnames.h"
 #include "language.h"
 #include "mainservices.h"
@@ -181,8 +182,11 @@ bool CodebookFiles::withRecentFiles(const QString& tag, const std::function<void
 
 void CodebookFiles::rememberFile(const QString& path)
 {
+    // Listed by the name the system read it by: an entry with ".." after a
+    // link opens the same file whatever the folder the program runs in.
+    const QString name = files::cleanAbsoluteName(path);
     withRecentFiles(QStringLiteral("[frmMain.SaveRcFile]"), [&](QObject* component) {
-        QMetaObject::invokeMethod(component, "SetRecentFiles", Q_ARG(QString, path));
+        QMetaObject::invokeMethod(component, "SetRecentFiles", Q_ARG(QString, name));
     });
 }
 

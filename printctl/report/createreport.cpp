@@ -189,9 +189,11 @@ bool ReportBuilder::openPassRecords()
                 refuse(*why);
             throw;
         }
-        if (const std::optional<QString> why = codebookdb::variableQueryLacking(*m_open.database, m_p.table, m_open.records->fields(),
-                                                                                  nodeRecordColumns(m_p), m_p.databaseFile, language))
-            refuse(*why);
+        // Checked where there are rows to print, as each is read.
+        if (!m_open.records->eof())
+            if (const std::optional<QString> why = codebookdb::variableQueryLacking(*m_open.database, m_p.table, m_open.records->fields(),
+                                                                                      nodeRecordColumns(m_p), m_p.databaseFile, language))
+                refuse(*why);
         return true;
     }
     if (!readsRecords(m_p.kind))

@@ -15,6 +15,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -318,6 +321,22 @@ TEST_F(MainWindowTest, RecentFilesWithGapsNeverListAFileTwice)
     openThroughDialog("/data/E.mdb");
     EXPECT_EQ(recentCaptions(), (QStringList{"&1 /data/E.mdb", "&2 /data/A.mdb", "&3 /data/D.mdb", "-"}));
     EXPECT_EQ(storedRecent(4), "<none>");
+    (void)w;
+}
+
+// A file opened by a name with ".." after a symbolic link is listed by the
+// name the system read it by (".." goes up from where the link leads, at
+// every ".." after it), so that the entry opens that file from any folder.
+TEST_F(MainWindowTest, RecentFilesListAFileAsTheSystemFoundIt)
+{
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString base = QFileInfo(scratch.path()).canonicalFilePath();
+    ASSERT_TRUE(QDir(base).mkpath(QStringLiteral("real/sub/sub2")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("real/sub"), base + QStringLiteral("/link")));
+    frmMain& w = load();
+    openThroughDialog(base + QStringLiteral("/link/sub2/../../A.mdb"));
+    EXPECT_EQ(recentCaptions(), (QStringList{"&1 " + base + "/real/A.mdb", "-", "-", "-"}));
     (void)w;
 }
 

@@ -829,6 +829,13 @@ TEST(Analyse, EveryMessageSpeaksTheLanguageAsked)
         ASSERT_TRUE(QFile::copy(QDir(sampleData).filePath(file), QDir(unreadableData).filePath(file)));
     const QString unreadable = QDir(unreadableData).filePath(QStringLiteral("S2014.mdb"));
     ASSERT_TRUE(QFile::setPermissions(unreadable, QFileDevice::WriteOwner));
+    // A copy of it whose first study's file is no database.
+    const QString noDatabaseData = vty::test::scratchDir(QStringLiteral("languages-nodatabase"));
+    for (const QString& file : QDir(sampleData).entryList({QStringLiteral("*.mdb")}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(QDir(sampleData).filePath(file), QDir(noDatabaseData).filePath(file)));
+    const QString noDatabase = QDir(noDatabaseData).filePath(QStringLiteral("S2014.mdb"));
+    ASSERT_TRUE(QFile::remove(noDatabase));
+    vty::test::writeFile(noDatabase, QByteArray(8192, 'x'));
 
     struct Case {
         const char* what;
@@ -961,6 +968,10 @@ TEST(Analyse, EveryMessageSpeaksTheLanguageAsked)
                     .arg(QDir::toNativeSeparators(unreadable))),
          always(QStringLiteral("The file '%1' cannot be read: there is no permission to read it.").arg(QDir::toNativeSeparators(unreadable))),
          1, true},
+        {"a survey data file that is no database (the database layer's description)",
+         frequency(sample().codebook, QStringLiteral("S2014"), QStringLiteral("polint")), noDatabaseData,
+         always(QStringLiteral("Nicht erkanntes Datenbankformat '%1'.").arg(QDir::toNativeSeparators(noDatabase))),
+         always(QStringLiteral("Unrecognized database format '%1'.").arg(QDir::toNativeSeparators(noDatabase))), 1},
         {"a codebook that is not there (the database layer's description)",
          frequency(folder + QStringLiteral("/Fehlt.trvx"), QStringLiteral("S2014"), QStringLiteral("polint")), sampleData,
          always(QStringLiteral("Die Datei '%1/Fehlt.trvx' wurde nicht gefunden.").arg(folder)),
