@@ -720,6 +720,74 @@ TEST(ReportSweep, ACaptionCarriedToTheNextPageStandsAloneOnlyWhereThatTakesFewer
     EXPECT_EQ(apart, "123 (alone) ");
 }
 
+// A sample whose fam_2 holds its crosstab widened to 300 columns (seven
+// value rows and the total, each category a column of its own, in column
+// blocks) under a caption of the words ‹caption›.
+QString wideCrosstabSample(const QString& caption)
+{
+    std::vector<QStringList> rows{{QString(), QString()}, {QStringLiteral("Wert"), QStringLiteral("Label")}};
+    const QStringList values{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                             QStringLiteral("5"), QStringLiteral("8"), QStringLiteral("9")};
+    for (qsizetype v = 0; v < values.size(); ++v)
+        rows.push_back({values[v], v < kLongLabels.size() ? kLongLabels[v].section(QLatin1Char(' '), 0, 2) : QString()});
+    rows.push_back({QStringLiteral("Summe"), QString()});
+    for (int category = 1; category <= 298; ++category) {
+        rows[0] << (category == 1 ? QStringLiteral("Gruppe") : QString());
+        rows[1] << QStringLiteral("Gruppe %1").arg(category);
+        for (qsizetype v = 0; v < values.size(); ++v)
+            rows[static_cast<std::size_t>(v + 2)] << QStringLiteral("%1,%2").arg((category * 7 + v) % 40).arg(v);
+        rows.back() << QStringLiteral("100,0");
+    }
+    resultstrings::TableHeader header;
+    header.title = QStringLiteral("S2014, fam_2: ") + caption;
+    return generatedSample(QStringLiteral("wide%1").arg(caption.size()),
+                           storedTable(header, Grid(rows, 900, 2800), QStringLiteral("fam_2")));
+}
+
+// Its study's report in German on A5 landscape at margins of 34, 34, 59
+// and 59 mm with page breaks.
+qint32 pagesOfTheWideCrosstabsStudy(const QString& caption, std::vector<printctl::CaptionEndingAPage>* apart = nullptr)
+{
+    const LaidOutRun run({wideCrosstabSample(caption), QStringLiteral("--type"), QStringLiteral("0"), QStringLiteral("--items"),
+                          QStringLiteral("S2014"), QStringLiteral("--lang"), QStringLiteral("de"), QStringLiteral("--page-breaks"),
+                          QStringLiteral("on"), QStringLiteral("--paper"), QStringLiteral("A5"), QStringLiteral("--orientation"),
+                          QStringLiteral("landscape"), QStringLiteral("--margins"), QStringLiteral("34,34,59,59"),
+                          QStringLiteral("--out"), QStringLiteral("unused.pdf")});
+    if (apart)
+        *apart = printctl::captionsEndingAPage(run.pages);
+    return run.pages.count();
+}
+
+// The crosstab's caption goes along with it below other content; kept
+// above its first part it would hold each column block's rows to fewer
+// than a page holds, every block then taking two pages: it stands alone on
+// its page instead, each block's rows on one page, so that a caption of
+// three lines costs no more than that page beyond one of a few words. A
+// longer caption never takes fewer pages, and no page ends with a caption
+// below other content.
+TEST(ReportSweep, AWideTablesCaptionCostsNoMorePagesThanThePageItStandsAloneOn)
+{
+    const qint32 shortest = pagesOfTheWideCrosstabsStudy(QString());
+    QString pages;
+    qint32 most = 0;
+    bool fewer = false;
+    for (const int length : {10, 60, 110, 160}) {
+        const QStringList kinds{QStringLiteral("Familie"), QStringLiteral("Aussage"), QStringLiteral("Geschlecht")};
+        QStringList words;
+        for (qsizetype w = 0; words.join(QLatin1Char(' ')).size() < length; ++w)
+            words << kinds[w % kinds.size()];
+        std::vector<printctl::CaptionEndingAPage> apart;
+        const qint32 taken = pagesOfTheWideCrosstabsStudy(words.join(QLatin1Char(' ')).left(length), &apart);
+        pages += QStringLiteral("%1:%2 ").arg(length).arg(taken);
+        fewer = fewer || taken < most;
+        most = std::max(most, taken);
+        EXPECT_LE(taken, shortest + 1) << "caption of " << length << " characters";
+        for (const printctl::CaptionEndingAPage& caption : apart)
+            EXPECT_TRUE(caption.alone) << "caption of " << length << " characters, page " << caption.page;
+    }
+    EXPECT_FALSE(fewer) << pages.toStdString();
+}
+
 // A sample whose fam_1 holds a comparison over six studies (each study's
 // counts and percentages in columns of their own, in column blocks) whose
 // fifth row's label runs to some 150 lines: higher than a page.
