@@ -129,8 +129,7 @@ bool Database::followTheName(Use use)
         // nothing is read, and the refused use says so (a write, that
         // nothing was written); a database there is not told as the old
         // file in use, which is not read on.
-        const bool readsNothing = beside == Now::NotReadable || beside == Now::NotRemoved;
-        if (!readsNothing || what != Replacement::OldFileInUse)
+        if ((beside != Now::NotReadable && beside != Now::NotRemoved) || what != Replacement::OldFileInUse)
             tellOnce(what, path);
         if (beside == Now::NotReadable)
             refuseTheUse(use, QStringLiteral("what lies beside its name may hold the pages of another file"),

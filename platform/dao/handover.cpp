@@ -107,7 +107,6 @@ bool writtenByAnotherProgram(const files::FileIdentity& file, bool unknown = tru
     return files::lockedByAnotherProcess(file, files::LockAsked::Write).value_or(unknown);
 }
 
-
 bool heldByTheProcess(const files::FileIdentity& file, const std::vector<files::NamedFile>& held)
 {
     return std::any_of(held.begin(), held.end(), [&](const files::NamedFile& f) { return f.identity == file; });
@@ -141,11 +140,9 @@ bool heldAtTheName(const QByteArray& name, files::LockAsked asked)
 // with a copy, or begun while a shared memory another program still maps
 // (that of a file renamed away) stood there, is one the memory knows
 // nothing of: SQLite reads and checkpoints through the memory alone. With
-// `orBegunAnew`, also a memory begun anew over the log: SQLite puts new
-// salts in it (the first one more by one) before a writer writes the log's
-// header anew, or a truncating checkpoint empties the log; until then, and
-// where that program died in between, the log holds frames written
-// through the memory.
+// `orBegunAnew`, also a memory begun anew over the log (new salts, the
+// first one more by one, put in before a writer writes the log's header or
+// a truncating checkpoint empties the log): the log holds its frames.
 bool theMemoryKnowsTheLog(const QByteArray& name, const files::FileVersion& log, bool orBegunAnew = false)
 {
     constexpr qint64 kMemoryHeaderBytes = 48; // the first copy of its header, its salts at 32
@@ -345,12 +342,11 @@ Handover::Now Handover::settleTheGoneFile(Connection& connection, bool closing)
         return Now::OldFileInUse;
     // A hot journal that no writer holds: SQLite would roll it back into
     // the gone file at this connection's next read, and that is done now,
-    // before another file is opened there; at the close (SQLite's close
-    // reads nothing) only for one known as the gone file's own (seen while
-    // the name led to it). Whose else it is nothing tells (it may be that of
-    // a copy renamed away again since): where the gone file keeps a log,
-    // whose connection never takes a rollback journal, it stays for SQLite's
-    // next opener of the file at the name, and the gone file is read on
+    // before another file is opened there; at the close only one seen as
+    // the gone file's own while the name led to it. Whose else it is nothing
+    // tells (a copy renamed away again may have left it): where the gone
+    // file keeps a log (its connection never takes one) it stays for
+    // SQLite's next opener of the file at the name, the gone file read on
     // until then. One a writer of the file at the name holds is left to it.
     if (const std::optional<files::FileVersion> journal = hotLookingJournal(name);
         journal && (!closing || (m_journalKnown && sameJournal(*journal, *m_journalKnown)))
