@@ -27,7 +27,12 @@ endfunction()
 # no run starts from what another left; widget tests
 # run on the offscreen platform plugin. A program whose every test skipped
 # ends with 77 (platform/testsupport/testmain.cpp), which CTest shows as
-# skipped.
+# skipped. CTest's limit of a test (VANTRY_TEST_HANG_GUARD) is a guard
+# against a hang, no measure of time: longer than a test's own guard against
+# one wait that never ends (ten minutes, platform/testsupport/hangguard.h),
+# so that the test itself says what hung, and far beyond what any test or
+# shard takes at four times as many processes as the machine has cores.
+set(VANTRY_TEST_HANG_GUARD 1500)
 function(vty_register_test test program)
   set(props
     "QT_QPA_PLATFORM=offscreen"
@@ -39,7 +44,7 @@ function(vty_register_test test program)
     "VANTRY_FIXTURES=${VANTRY_TESTDATA_DIR}"
     "VANTRY_TEST_SOURCE=${CMAKE_CURRENT_SOURCE_DIR}/tests")
   add_test(NAME ${test} COMMAND ${program} ${ARGN})
-  set_tests_properties(${test} PROPERTIES ENVIRONMENT "${props}" TIMEOUT 600 SKIP_RETURN_CODE 77)
+  set_tests_properties(${test} PROPERTIES ENVIRONMENT "${props}" TIMEOUT ${VANTRY_TEST_HANG_GUARD} SKIP_RETURN_CODE 77)
 endfunction()
 
 # vty_register_test_part(<test> <program> <part> <shards> [<arguments>...])

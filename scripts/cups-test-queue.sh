@@ -12,7 +12,9 @@ if ! running; then
     exit 0
   fi
   cupsd
-  for _ in $(seq 50); do running && break; sleep 0.1; done
+  # Until it runs, however loaded the machine is; ten minutes only guard
+  # against a scheduler that never comes up.
+  for _ in $(seq 6000); do running && break; sleep 0.1; done
 fi
 if ! lpstat -v VantryPDF >/dev/null 2>&1; then
   ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd

@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins libgl1-mesa-dev
   libsqlite3-dev sqlite3 mdbtools-dev
   libgtest-dev libbenchmark-dev
-  qt6-translations-l10n fonts-liberation xvfb xauth poppler-utils openbox x11-utils
+  qt6-translations-l10n fonts-liberation xvfb xauth poppler-utils openbox x11-utils libxcb1-dev
   libcups2-dev cups printer-driver-cups-pdf
   clang libclang-rt-14-dev lld
 )

@@ -1,5 +1,7 @@
 #include "pdfreading.h"
 
+#include "hangguard.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -10,7 +12,9 @@ QString programOutput(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    if (!finishes(process))
+        return {};
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString()
                       << " (poppler-utils installed?)";
         return {};

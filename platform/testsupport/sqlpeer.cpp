@@ -1,21 +1,17 @@
 #include "sqlpeer.h"
 
+#include "hangguard.h"
+
 #include <QFile>
 #include <gtest/gtest.h>
 #include <cstdio>
 
 namespace vty::test {
 
-namespace {
-
-constexpr int kWaitMilliseconds = 60000;
-
-} // namespace
-
 SqlPeer::SqlPeer(const QString& file)
 {
     m_process.start(QStringLiteral(VTY_SQL_PEER_EXE), {file});
-    EXPECT_TRUE(m_process.waitForStarted(kWaitMilliseconds)) << m_process.errorString().toStdString();
+    EXPECT_TRUE(m_process.waitForStarted(kHangGuardMilliseconds)) << m_process.errorString().toStdString();
 }
 
 SqlPeer::~SqlPeer() { close(); }
@@ -25,11 +21,7 @@ void SqlPeer::close()
     if (m_process.state() == QProcess::NotRunning)
         return;
     m_process.closeWriteChannel();
-    if (!m_process.waitForFinished(kWaitMilliseconds)) {
-        ADD_FAILURE() << "vty-sql-peer did not end";
-        m_process.kill();
-        m_process.waitForFinished();
-    }
+    finishes(m_process);
 }
 
 void SqlPeer::kill()
@@ -37,7 +29,7 @@ void SqlPeer::kill()
     if (m_process.state() == QProcess::NotRunning)
         return;
     m_process.kill();
-    m_process.waitForFinished(kWaitMilliseconds);
+    finishes(m_process);
 }
 
 QString SqlPeer::run(const QString& statements, QStringList& rows)
@@ -45,9 +37,10 @@ QString SqlPeer::run(const QString& statements, QStringList& rows)
     m_process.write(statements.toUtf8() + '\n');
     while (true) {
         while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(kWaitMilliseconds)) {
-                ADD_FAILURE() << "vty-sql-peer gave no answer to " << statements.toStdString() << ": "
-                              << m_process.readAllStandardError().toStdString();
+            if (!m_process.waitForReadyRead(kHangGuardMilliseconds)) {
+                const QString what = QStringLiteral("vty-sql-peer gave no answer to ") + statements;
+                ADD_FAILURE() << (m_process.state() == QProcess::NotRunning ? what.toStdString() + ", it ended" : hangMessage(what))
+                              << ": " << m_process.readAllStandardError().toStdString();
                 return QStringLiteral("no answer");
             }
         const QString line = QString::fromUtf8(m_process.readLine()).chopped(1);
@@ -100,7 +93,9 @@ qint64 SqlPeer::lockHolder(const QString& file)
 {
     QProcess probe;
     probe.start(QStringLiteral(VTY_SQL_PEER_EXE), {QStringLiteral("--lock"), file});
-    if (!probe.waitForFinished(kWaitMilliseconds) || probe.exitCode() != 0) {
+    if (!finishes(probe))
+        return -1;
+    if (probe.exitCode() != 0) {
         ADD_FAILURE() << "vty-sql-peer --lock failed: " << probe.readAllStandardError().toStdString();
         return -1;
     }

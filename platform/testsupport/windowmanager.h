@@ -51,8 +51,9 @@ private:
 // In the child: says a value to the test that started it.
 void tellParent(const QString& name, const QString& value);
 // In the child: waits until the window manager has framed the window (its
-// frame is larger than the window), up to `timeoutMs`; false if it never is.
-bool waitForFrame(QWindow& window, int timeoutMs = 10000);
+// frame is larger than the window) and moves it no more; false if it never
+// is, before the guard against a hang (hangguard.h).
+bool waitForFrame(QWindow& window);
 // The window's frame as "left top width height", read through Qt.
 QString frameText(const QWindow& window);
 // A property of a top-level window as the X server holds it (xprop's

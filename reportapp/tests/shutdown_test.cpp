@@ -3,6 +3,7 @@
 // open, and the dialog is then left with Exit.
 #include "frmreport.h"
 #include "frmsplash.h"
+#include "hangguard.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -17,7 +18,7 @@ namespace {
 
 // The program's run as main() runs it, with the steps done inside its event
 // loop. The exit code is 0 when the program ended by itself; a program
-// still running without a window is ended by a guard after a while (99).
+// still running without a window is ended by the guard against a hang (99).
 int runProgram(const std::function<void()>& steps)
 {
     QTimer guard;
@@ -25,7 +26,7 @@ int runProgram(const std::function<void()>& steps)
     QObject::connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
     QTimer::singleShot(0, qApp, [steps, &guard] {
         steps();
-        guard.start(10000);
+        guard.start(vty::test::kHangGuardMilliseconds);
     });
     return QApplication::exec();
 }
@@ -52,5 +53,5 @@ TEST(ReportProgramShutdown, ClosingTheLastWindowEndsTheProgram)
         exit->click();
     });
     EXPECT_TRUE(dialog.isNull() || !dialog->isVisible()) << "the report dialog was shown and left";
-    EXPECT_EQ(code, 0) << "the program still ran without a window";
+    EXPECT_EQ(code, 0) << vty::test::hangMessage(QStringLiteral("The program still ran without a window"));
 }

@@ -6,6 +6,7 @@
 #include "charts/chartpainting.h"
 #include "charts/chartpicture.h"
 #include "graphstring.h"
+#include "hangguard.h"
 #include "resultfixtures.h"
 
 #include <gtest/gtest.h>
@@ -190,7 +191,7 @@ TEST(ChartPicture, AClickSelectsTheSeriesUnderIt)
     ChartPicture picture;
     picture.resize(600, 400);
     picture.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picture));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picture, vty::test::kHangGuardMilliseconds));
     picture.chartScene().setModel(modelOf(x.absolute));
     picture.chartScene().setSize(QSizeF(picture.viewport()->size()));
     EXPECT_EQ(picture.selectedPart(), (ChartPart{0, 0}));

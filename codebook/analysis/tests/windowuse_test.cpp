@@ -6,9 +6,10 @@
 #include "windowfixture.h"
 
 #include "dao.h"
+#include "hangguard.h"
 #include "mddatabase.h"
-#include "qstringprint.h"
 #include "options.h"
+#include "qstringprint.h"
 #include "samplegenerator.h"
 #include "scriptedmessageservice.h"
 #include "studydatabase.h"
@@ -175,7 +176,7 @@ namespace {
 QString tipOver(QTableWidget* grid, int row, int column)
 {
     QToolTip::hideText();
-    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+    EXPECT_TRUE(vty::test::eventually([] { return !QToolTip::isVisible(); }));
     const QPoint at = grid->visualItemRect(grid->item(row, column)).center();
     QHelpEvent rest(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
     QApplication::sendEvent(grid->viewport(), &rest);

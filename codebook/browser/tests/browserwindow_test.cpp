@@ -12,6 +12,7 @@
 #include "explorercontrols.h"
 #include "explorertreewindows.h"
 #include "dragstate.h"
+#include "hangguard.h"
 
 #include <QMouseEvent>
 
@@ -362,7 +363,7 @@ TEST_F(BrowserWindowTest, ACutTextShowsWholeInItsTip)
 QString titleTipOver(QTreeWidget* view, int column)
 {
     QToolTip::hideText();
-    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+    EXPECT_TRUE(vty::test::eventually([] { return !QToolTip::isVisible(); }));
     QHeaderView* header = view->header();
     const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
     QHelpEvent rest(QEvent::ToolTip, at, header->viewport()->mapToGlobal(at));

@@ -35,6 +35,7 @@
 #include "whenshown.h"
 #include "window/analysiswindows.h"
 #include "window/frmauswertung.h"
+#include "hangguard.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -724,7 +725,7 @@ public:
 // its own opens that menu.
 void clickMenuEntry(QMenu& menu, QAction& entry)
 {
-    ASSERT_TRUE(QTest::qWaitFor([&menu] { return menu.isVisible(); })) << "the menu opens";
+    ASSERT_TRUE(vty::test::eventually([&menu] { return menu.isVisible(); })) << "the menu opens";
     ASSERT_TRUE(test::userClick(&menu, menu.actionGeometry(&entry).center())) << entry.text().toStdString();
     QCoreApplication::processEvents();
 }
@@ -732,7 +733,7 @@ void clickMenuEntry(QMenu& menu, QAction& entry)
 // The progress window goes once its work has ended.
 bool progressWindowGone()
 {
-    return QTest::qWaitFor([] {
+    return vty::test::eventually([] {
         for (const QWidget* window : QApplication::topLevelWidgets())
             if (qobject_cast<const services::frmProcess*>(window) && window->isVisible())
                 return false;

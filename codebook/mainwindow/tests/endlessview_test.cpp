@@ -46,7 +46,7 @@ TEST(EndlessVariableView, TheCodebookIsRefusedAtStartAndTheStatementNeverRuns)
     search::installSearchWindows();
     // A progress window, were one to show, is noted and cancelled.
     services::test::SeenProgress progress;
-    services::test::pressCancelWhenShown(progress);
+    services::test::pressCancelWhenShown(progress, vty::test::Shows::Maybe);
     ui::ScriptedMessageService boxes;
     std::unique_ptr<QWidget> main;
     {

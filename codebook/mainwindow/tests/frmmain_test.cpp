@@ -12,6 +12,7 @@
 #include "dragstate.h"
 #include "sharedstate.h"
 #include "windowopeners.h"
+#include "hangguard.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -830,7 +831,7 @@ TEST_F(MainWindowTest, ShortcutsOfDisabledMenusDoNothing)
 {
     frmMain& w = load();
     QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, vty::test::kHangGuardMilliseconds));
     QList<int> descriptions;
     win::windowOpeners().showDescription = [&](int index, QWidget*) { descriptions << index; };
     QTest::keyClick(&w, Qt::Key_B, Qt::ControlModifier);

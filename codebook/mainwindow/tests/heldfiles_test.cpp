@@ -32,6 +32,7 @@
 #include "windows/msgboxex.h"
 #include "windows/printdialog.h"
 #include "windows/printjobs.h"
+#include "hangguard.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -114,7 +115,7 @@ protected:
                 *read = true;
         });
         QTimer::singleShot(0, dialog, [this, dialog, read] {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return *read; })) << qPrintable(m_folder);
+            EXPECT_TRUE(vty::test::eventually([&] { return *read; })) << qPrintable(m_folder);
             dialog->reject();
         });
         return false;

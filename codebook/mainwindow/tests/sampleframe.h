@@ -19,6 +19,7 @@
 #include "testenv.h"
 #include "texttable.h"
 #include "userclick.h"
+#include "hangguard.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -47,7 +48,7 @@ inline void save(QWidget* widget, const QString& name)
 inline void activate(QWidget* window)
 {
     QApplication::setActiveWindow(window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, vty::test::kHangGuardMilliseconds));
 }
 
 // Opens the top menu as a user does, with a click on its title, and closes

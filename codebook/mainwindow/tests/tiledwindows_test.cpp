@@ -8,6 +8,7 @@
 // to the windows beyond its edge.
 #include "childwindows.h"
 #include "sampleframe.h"
+#include "hangguard.h"
 
 #include "dboptions.h"
 
@@ -35,7 +36,7 @@ void tileFromTheMenu(mainwindow::frmMain* main, const QString& entry)
     QMenuBar* bar = main->menuBar();
     QMenu* windows = main->topMenu(u"mnuWindow"_s);
     ASSERT_TRUE(windows && vty::test::userClick(bar, bar->actionGeometry(windows->menuAction()).center()));
-    ASSERT_TRUE(QTest::qWaitFor([windows] { return windows->isVisible(); }));
+    ASSERT_TRUE(vty::test::eventually([windows] { return windows->isVisible(); }));
     ASSERT_TRUE(vty::test::userClick(windows, windows->actionGeometry(main->item(entry)).center())) << entry.toStdString();
     QCoreApplication::processEvents();
 }

@@ -9,6 +9,7 @@
 #include "failingdisk.h"
 #include "filedialog.h"
 #include "frmoptions.h"
+#include "hangguard.h"
 #include "mddatabase.h"
 #include "optionscommit.h"
 #include "optionsdialogs.h"
@@ -614,7 +615,7 @@ TEST_F(OptionsDialog, FolderChoosersStartInAFolderThatExists)
             folder = files->directory().absolutePath();
             auto* buttons = files->findChild<QDialogButtonBox*>(u"buttonBox"_s);
             ASSERT_TRUE(buttons);
-            canChoose = QTest::qWaitFor([&] { return buttons->button(QDialogButtonBox::Open)->isEnabled(); }, 2000);
+            canChoose = vty::test::eventually([&] { return buttons->button(QDialogButtonBox::Open)->isEnabled(); });
             QTest::keyClick(files, Qt::Key_Escape);
         });
         ASSERT_TRUE(vty::test::userClick(button));

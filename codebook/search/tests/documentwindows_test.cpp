@@ -8,6 +8,7 @@
 
 #include "descriptionwindows.h"
 #include "frmdocument.h"
+#include "hangguard.h"
 #include "frmstudylist.h"
 #include "programinfo.h"
 #include "ctrlprops.h"
@@ -154,7 +155,7 @@ TEST_F(DescriptionWindowTest, TheToolbarButtonsStepWhereTheyShowInBothLanguages)
         ASSERT_TRUE(d);
         d->resize(700, 400);
         d->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d, vty::test::kHangGuardMilliseconds));
         QWidget* back = button(d, "zurück");
         QWidget* next = button(d, "weiter");
         ASSERT_TRUE(back && next);

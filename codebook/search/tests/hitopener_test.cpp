@@ -8,6 +8,7 @@
 
 #include "descriptionwindows.h"
 #include "frmdocument.h"
+#include "hangguard.h"
 #include "hitopener.h"
 #include "panecommands.h"
 #include "panestatusbar.h"
@@ -183,7 +184,7 @@ TEST_F(HitOpenerTest, TheMarksStayWhenTheTextTakesTheFocusInAnActiveWindow)
     frmDocument* topics = ShowDescription(2, nullptr);
     ASSERT_TRUE(topics);
     QApplication::setActiveWindow(topics);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(topics));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(topics, vty::test::kHangGuardMilliseconds));
     EXPECT_NE(QApplication::focusWidget(), topics->cmbAuswahl()->lineEdit()); // the chooser is used with the mouse
     openSearchHit(QString("BB3"), {"kollegen", "", kOriginal}, nullptr);
     QCoreApplication::processEvents();

@@ -4,12 +4,12 @@
 // and whether it kept the other windows from input. And the wait for the
 // window to go. Other modules' tests
 // include it by its path.
+#include "hangguard.h"
 #include "smalldialogs.h"
 #include "userclick.h"
 #include "whenshown.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -41,25 +41,26 @@ inline SeenProgress seenIn(const frmProcess& progress)
             textStandsWholeIn(*progress.lblStatus())};
 }
 
-// Lets events run until the progress window has gone (a bound against a
-// window that never goes, not a measure of time).
+// Lets events run until the progress window has gone (bounded only by the
+// guard against a window that never goes).
 inline bool progressWindowGoes()
 {
-    const QDeadlineTimer bound(20000);
-    while (processWindow().isVisible() && !bound.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return !processWindow().isVisible();
+    return vty::test::eventually([] { return !processWindow().isVisible(); });
 }
 
-// Arms the press for the next progress window; `seen` must outlive it.
-inline void pressCancelWhenShown(SeenProgress& seen)
+// Arms the press for the next progress window, which surely shows while the
+// test runs (or only maybe); `seen` must outlive it.
+inline void pressCancelWhenShown(SeenProgress& seen, vty::test::Shows shows = vty::test::Shows::Surely)
 {
-    vty::test::whenShown(QStringLiteral("frmProcess"), [&seen](QWidget* shown) {
-        auto* progress = qobject_cast<frmProcess*>(shown);
-        ASSERT_TRUE(progress);
-        seen = seenIn(*progress);
-        vty::test::clickWhereShown(progress->cmdCancel());
-    });
+    vty::test::whenShown(
+        QStringLiteral("frmProcess"),
+        [&seen](QWidget* shown) {
+            auto* progress = qobject_cast<frmProcess*>(shown);
+            ASSERT_TRUE(progress);
+            seen = seenIn(*progress);
+            vty::test::clickWhereShown(progress->cmdCancel());
+        },
+        shows);
 }
 
 } // namespace vty::services::test

@@ -3,6 +3,7 @@
 #include "ctrlprops.h"
 #include "codebooksession.h"
 #include "filedialog.h"
+#include "hangguard.h"
 #include "helpers.h"
 #include "interfacelanguage.h"
 #include "programinfo.h"
@@ -198,7 +199,7 @@ TEST(FileDialog, ATypedNameIsTheFileTheSystemFindsUnderIt)
             ASSERT_NE(name, nullptr);
             // Typed as a user types: into the name box of the active dialog.
             shown->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(shown, vty::test::kHangGuardMilliseconds));
             name->setFocus();
             QTest::keyClicks(name, QString::fromLatin1(c.typed));
             QTest::keyClick(name, Qt::Key_Return);
@@ -322,7 +323,7 @@ TEST(FileDialog, ThePlacesAndColumnsShowTheirWholeGermanTexts)
             // it has read the folder: the wait ends when both rows are in and
             // every text shows whole, and a timeout is reported by the
             // comparisons below, with what was cut.
-            static_cast<void>(QTest::qWaitFor(
+            static_cast<void>(vty::test::eventually(
                 [&] { return details->model()->rowCount(details->rootIndex()) == 2 && cutNow().isEmpty(); }));
             rows = details->model()->rowCount(details->rootIndex());
             cut = cutNow();
@@ -409,7 +410,7 @@ TEST(FileDialog, SizesTypesAndDatesFollowTheInterfaceLanguage)
                     return texts;
                 };
                 // A timeout is reported by the comparison below, with what was shown.
-                static_cast<void>(QTest::qWaitFor([&] { return read() == c.details; }));
+                static_cast<void>(vty::test::eventually([&] { return read() == c.details; }));
                 shown = read();
             }
             dialog->reject();

@@ -4,6 +4,7 @@
 #include "cancelwhenshown.h"
 #include "codebooksession.h"
 #include "dao.h"
+#include "hangguard.h"
 #include "mddatabase.h"
 #include "scriptedmessageservice.h"
 #include "smalldialogs.h"
@@ -13,7 +14,6 @@
 #include "twipunits.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
@@ -88,15 +88,16 @@ TEST(LongStatements, TheProgressWindowShowsTheTimeAndCancelStopsTheStatement)
 
     // Pressed at the first turn of the event loop the window shows in.
     const CancelPresser presser;
-    QElapsedTimer clock;
-    clock.start();
     CDaoPersistance persistance;
-    // An endless count: nothing but Cancel ends it.
-    auto recordset = persistance.GetRecordset(
-        u"SELECT count(*) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c)"_s, db,
-        vty::dao::dbOpenSnapshot);
+    std::unique_ptr<vty::dao::Recordset> recordset;
+    {
+        // An endless count: nothing but Cancel ends it.
+        const vty::test::HangGuard guard(u"An endless count cancelled in the progress window"_s);
+        recordset = persistance.GetRecordset(
+            u"SELECT count(*) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c)"_s, db,
+            vty::dao::dbOpenSnapshot);
+    }
     EXPECT_EQ(recordset, nullptr);
-    EXPECT_LT(clock.elapsed(), 20000);
     EXPECT_EQ(presser.seenText(), u"Die Abfrage läuft seit 1 Sekunde..."_s);
     EXPECT_TRUE(presser.sawCancel());
     EXPECT_TRUE(codebook.boxes.boxes().isEmpty()); // stopped by the user: no error box

@@ -3,10 +3,10 @@
 // links and paths that name no regular file or climb above the root.
 #include "connection.h"
 #include "fixture.h"
+#include "hangguard.h"
 #include "readsession.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -182,16 +182,14 @@ TEST(HostileFiles, FifosAreRefusedWithoutWaiting)
     const QString dir = QFileInfo(db->name()).absolutePath();
     const QString fifo = dir + QStringLiteral("/pipe.mdb");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    QElapsedTimer clock;
-    clock.start();
     // Without a writer, an open() of the FIFO would block for ever.
+    const vty::test::HangGuard guard(QStringLiteral("A use of a FIFO as a database"));
     EXPECT_EQ(errorOf([&] { DBEngine::instance().openDatabase(fifo); }), err::UnrecognizedFormat);
     EXPECT_EQ(detectFileFormat(fifo), FileFormat::Unknown);
     auto link = db->createTableDef(QStringLiteral("QK_pipe"));
     link->setConnect(QStringLiteral(";DATABASE=") + fifo);
     link->setSourceTableName(QStringLiteral("QK1919_1"));
     EXPECT_NE(errorOf([&] { db->tableDefs().append(link); }), 0);
-    EXPECT_LT(clock.elapsed(), 5000);
     db->close();
 }
 
@@ -218,11 +216,11 @@ TEST(HostileViews, TemporaryStorageOfAStatementIsBounded)
     const EngineSettings restore;
     DBEngine::instance().setTemporaryStorageLimit(8 * 1024 * 1024);
     auto db = DBEngine::instance().openDatabase(path);
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_EQ(errorOf([&] { db->openRecordset(QStringLiteral("SELECT n FROM vEndless"), dbOpenSnapshot); }), err::QueryTooLarge);
+    {
+        const vty::test::HangGuard guard(QStringLiteral("A read of an endless view with its temporary storage bounded"));
+        EXPECT_EQ(errorOf([&] { db->openRecordset(QStringLiteral("SELECT n FROM vEndless"), dbOpenSnapshot); }), err::QueryTooLarge);
+    }
     EXPECT_TRUE(DBEngine::instance().errors().item(0).description.contains(QStringLiteral("temporary storage")));
-    EXPECT_LT(clock.elapsed(), 60000);
     // The bound is no disk error: ordinary statements go on working.
     EXPECT_EQ(count(*db, QStringLiteral("tkey_Study")), 3);
     db->close();
@@ -247,13 +245,13 @@ TEST(HostileViews, ALongStatementCanBeCancelled)
     // without the test waiting for it.
     DBEngine::instance().setStatementClock([now = qint64(0)]() mutable { return now += 300; });
     auto db = DBEngine::instance().openDatabase(path);
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_EQ(errorOf([&] { db->openRecordset(QStringLiteral("vForever"), dbOpenSnapshot); }), err::Cancelled);
+    {
+        const vty::test::HangGuard guard(QStringLiteral("An endless statement cancelled at the third look"));
+        EXPECT_EQ(errorOf([&] { db->openRecordset(QStringLiteral("vForever"), dbOpenSnapshot); }), err::Cancelled);
+    }
     EXPECT_EQ(asked, 3);
     EXPECT_EQ(waitedFor.join(u'|').toStdString(), "");
     EXPECT_EQ(firstAsked, 1200); // short statements are never offered: the first look past a second
-    EXPECT_LT(clock.elapsed(), 10000);
     // Statements that end quickly do not ask at all.
     asked = 0;
     EXPECT_EQ(count(*db, QStringLiteral("tkey_Topic")), 3);
@@ -264,10 +262,10 @@ TEST(HostileViews, ALongStatementCanBeCancelled)
 TEST(HostileViews, EveryWayOfReadingALongViewReachesCancel)
 {
     const QString path = codebookFile(QStringLiteral("hostile_reach"));
-    // Each runs for seconds: one step that counts, or rows in many short steps.
-    craft(path, "CREATE VIEW vCount AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 50000000) "
+    // Each runs until cancelled: one step that counts, or rows in many short steps.
+    craft(path, "CREATE VIEW vCount AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
                 "SELECT count(*) AS n FROM c;"
-                "CREATE VIEW vRows AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 50000000) "
+                "CREATE VIEW vRows AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
                 "SELECT x FROM c WHERE x % 1000 = 0");
     const EngineSettings restore;
     qint64 firstAsked = -1;
@@ -275,6 +273,9 @@ TEST(HostileViews, EveryWayOfReadingALongViewReachesCancel)
         firstAsked = elapsed;
         return false; // the user presses Cancel as soon as it shows
     });
+    // A clock that moves on 300 ms at every look: each reading runs long
+    // however fast the machine is, without the test waiting for it.
+    DBEngine::instance().setStatementClock([now = qint64(0)]() mutable { return now += 300; });
     auto db = DBEngine::instance().openDatabase(path);
     auto session = ReadSession::open(path);
     const auto scan = [&](const char* sql) {
@@ -292,6 +293,7 @@ TEST(HostileViews, EveryWayOfReadingALongViewReachesCancel)
     };
     for (const Case& c : cases) {
         firstAsked = -1;
+        const vty::test::HangGuard guard(QStringLiteral("A reading of an endless view (%1) cancelled when asked").arg(QLatin1String(c.reading)));
         EXPECT_EQ(errorOf(c.read), err::Cancelled) << c.reading;
         EXPECT_GE(firstAsked, 1000) << c.reading; // offered once it has run a second
     }

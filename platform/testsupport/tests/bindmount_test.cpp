@@ -1,6 +1,7 @@
 // A folder mounted a second time in a child process of its own, and what a
 // test that needs such a mount does where the machine makes none.
 #include "bindmount.h"
+#include "hangguard.h"
 #include "testenv.h"
 
 #include <QCoreApplication>
@@ -139,10 +140,7 @@ RefusedRun runMountTestsWhereUnshareIsRefused(const char* filter, const char* re
     child.setChildProcessModifier(refuseUnshare);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=") + QLatin1String(filter), QStringLiteral("--gtest_also_run_disabled_tests")});
-    if (!child.waitForFinished(120000)) {
-        child.kill();
-        child.waitForFinished();
-    }
+    vty::test::finishes(child);
     run.output = QString::fromLocal8Bit(child.readAll());
     run.exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
 #else

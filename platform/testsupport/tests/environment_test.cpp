@@ -1,10 +1,12 @@
 // The test harness itself: every test runs with private folders and hives.
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
 #include <stdexcept>
 
+#include "hangguard.h"
 #include "testenv.h"
 
 TEST(TestEnvironment, UserFolderAndHivesArePrivate)
@@ -34,4 +36,21 @@ TEST(TestEnvironment, AMissingFixtureFailsTheTestNamingIt)
     EXPECT_NONFATAL_FAILURE(
         EXPECT_THROW(vty::test::fixture(QStringLiteral("jet/none.mdb")), std::runtime_error),
         "missing test fixture");
+}
+
+// A wait for a process ends with it, whatever it ended with; a program that
+// never started is a failure naming it, never an end with exit code 0.
+TEST(TestEnvironment, AProcessIsWaitedForUntilItEnds)
+{
+    QProcess ends;
+    ends.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 3")});
+    EXPECT_TRUE(vty::test::finishes(ends));
+    EXPECT_EQ(ends.exitCode(), 3);
+    EXPECT_TRUE(vty::test::finishes(ends)) << "one that has ended already";
+
+    QProcess missing;
+    missing.start(QStringLiteral("/nonexistent/vty-no-such-program"), {});
+    bool finished = true;
+    EXPECT_NONFATAL_FAILURE(finished = vty::test::finishes(missing), "vty-no-such-program does not start");
+    EXPECT_FALSE(finished);
 }

@@ -1,6 +1,7 @@
 // The tests run apart (suites whose names end in InAMountNamespace, whatever
 // GoogleTest macro makes them) and the program's other tests, each in the
 // run the build makes for them: a run that ran another part fails.
+#include "hangguard.h"
 #include "testenv.h"
 #include "testpart.h"
 
@@ -86,10 +87,7 @@ PartRun runPart(const QString& program, const char* part, const QString& filter,
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(program, {QStringLiteral("--gtest_filter=") + filter});
-    if (!child.waitForFinished(120000)) {
-        child.kill();
-        child.waitForFinished();
-    }
+    vty::test::finishes(child);
     PartRun run;
     run.output = QString::fromLocal8Bit(child.readAll());
     run.exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;

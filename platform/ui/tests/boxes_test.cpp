@@ -19,6 +19,7 @@
 #include "boxlines.h"
 #include "boxwindows.h"
 #include "buttonletters.h"
+#include "hangguard.h"
 #include "interfacelanguage.h"
 #include "qtmessageservice.h"
 #include "userclick.h"
@@ -655,7 +656,7 @@ TEST(QtMessages, TheButtonsAnswerTheirLetters)
                 }
                 press(box, c.key, c.modifiers);
                 if (c.answer) { // Alt presses a button as a click that shows
-                    EXPECT_TRUE(QTest::qWaitFor([&] { return !box.isVisible(); }, 1000));
+                    EXPECT_TRUE(vty::test::eventually([&] { return !box.isVisible(); }));
                 }
             });
         EXPECT_EQ(answer, c.answer);

@@ -6,6 +6,7 @@
 #include "dialogchoices.h"
 #include "frmmultistudies.h"
 #include "frmreport.h"
+#include "hangguard.h"
 #include "printerctl.h"
 
 #include "dao.h"
@@ -656,7 +657,7 @@ TEST(ChoiceDialogs, TheOpenDialogShowsTheFilesInTheDialogLanguage)
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             if (auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
-                EXPECT_TRUE(QTest::qWaitFor([&] { return details->model()->rowCount(details->rootIndex()) == 1; }));
+                EXPECT_TRUE(vty::test::eventually([&] { return details->model()->rowCount(details->rootIndex()) == 1; }));
                 shown = details->model()->index(0, 1, details->rootIndex()).data().toString();
             }
             dialog->reject();

@@ -7,6 +7,7 @@
 // are, and the buttons answer their letters.
 
 #include "boxtext.h"
+#include "hangguard.h"
 #include "printfakes.h"
 #include "runtimeerror.h"
 #include "twipunits.h"
@@ -435,7 +436,7 @@ TEST(MsgBoxWindow, TheButtonsAnswerTheirLetters)
         whenShown(QStringLiteral("frmMsgBoxEx"), [&](QWidget* window) {
             press(window, c.key, c.modifiers);
             if (c.pressed != 0) { // Alt presses a button as a click that shows
-                EXPECT_TRUE(QTest::qWaitFor([window] { return !window->isVisible(); }, 1000));
+                EXPECT_TRUE(vty::test::eventually([window] { return !window->isVisible(); }));
             }
             leftOpen = window->isVisible();
             if (leftOpen)

@@ -6,6 +6,7 @@
 // chosen in the print dialog.
 
 #include "document/printdocument.h"
+#include "hangguard.h"
 #include "printfakes.h"
 #include "scriptedmessageservice.h"
 #include "testenv.h"
@@ -231,7 +232,7 @@ TEST(PreviewWindow, PrintingFromThePreviewClosesItAndPrints)
         EXPECT_FALSE(window->objectName() == QLatin1String("frmPreview") && window->isVisible());
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {pdf});
-    ASSERT_TRUE(info.waitForFinished(30000));
+    ASSERT_TRUE(vty::test::finishes(info));
     EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))));
 }
 

@@ -6,6 +6,7 @@
 // through its own buttons.
 
 #include "document/printdocument.h"
+#include "hangguard.h"
 #include "printfakes.h"
 #include "windows/printdialog.h"
 #include "windows/printdialogchecks.h"
@@ -350,7 +351,7 @@ TEST(PrintDialogWindow, TheFileChooserShowsTheFilesInTheDialogLanguage)
             auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(chooser, nullptr);
             if (auto* details = chooser->findChild<QTreeView*>(QStringLiteral("treeView"))) {
-                EXPECT_TRUE(QTest::qWaitFor([&] { return details->model()->rowCount(details->rootIndex()) == 1; }));
+                EXPECT_TRUE(vty::test::eventually([&] { return details->model()->rowCount(details->rootIndex()) == 1; }));
                 shown = details->model()->index(0, 1, details->rootIndex()).data().toString();
             }
             chooser->reject();

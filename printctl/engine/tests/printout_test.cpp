@@ -6,6 +6,7 @@
 
 #include "document/printdocument.h"
 #include "failingdisk.h"
+#include "hangguard.h"
 #include "heldfiles.h"
 #include "pdfreading.h"
 #include "printfakes.h"
@@ -16,7 +17,7 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -256,14 +257,13 @@ bool cupsHasJobTitled(const QString& queue, const QString& title)
 // completed once its back end has ended, and cups-pdf ends after it has
 // written the file whole and moved it into the output folder: the file is
 // read only then. A job that ends otherwise (stopped, cancelled, aborted)
-// or is not completed in time has no output; `why` says which.
-QString waitForOutput(const QString& queue, const QString& folder, const QString& title, QString& why,
-                      int timeoutMs = 60000)
+// or is never completed (a hang) has no output; `why` says which.
+QString waitForOutput(const QString& queue, const QString& folder, const QString& title, QString& why)
 {
-    QElapsedTimer clock;
-    clock.start();
+    // CUPS tells no one of a job's end: its state is asked ten times a second.
     std::optional<ipp_jstate_t> state;
-    while (clock.elapsed() < timeoutMs) {
+    const QDeadlineTimer guard(vty::test::kHangGuard);
+    while (!guard.hasExpired()) {
         state = cupsJobState(queue, title);
         if (state && *state >= IPP_JSTATE_STOPPED)
             break;
@@ -274,7 +274,7 @@ QString waitForOutput(const QString& queue, const QString& folder, const QString
         return {};
     }
     if (*state < IPP_JSTATE_STOPPED) {
-        why = QStringLiteral("the job was not completed within %1 s (state %2)").arg(timeoutMs / 1000).arg(int(*state));
+        why = QString::fromStdString(vty::test::hangMessage(QStringLiteral("the job is not completed (state %1)").arg(int(*state))));
         return {};
     }
     if (*state != IPP_JSTATE_COMPLETED) {

@@ -5,6 +5,7 @@
 #include "analysecommand.h"
 #include "dao.h"
 #include "filepermissions.h"
+#include "hangguard.h"
 #include "jetimporter.h"
 #include "localtimezone.h"
 #include "longpath.h"
@@ -491,7 +492,7 @@ TEST(Analyse, APipeInPlaceOfTheSurveyDataIsNamedAsNoFile)
         tool.start(QStringLiteral(VTY_ANALYSE_EXE), QStringList{sample().codebook, QStringLiteral("--study"), QStringLiteral("S2014"),
                                                                 QStringLiteral("--variable"), QStringLiteral("polint")}
                                                         + c.language);
-        ASSERT_TRUE(tool.waitForFinished(60000));
+        ASSERT_TRUE(vty::test::finishes(tool));
         EXPECT_EQ(tool.exitCode(), 1);
         EXPECT_EQ(QString::fromUtf8(tool.readAllStandardError()), c.said);
     }
@@ -508,7 +509,7 @@ TEST(Analyse, TheToolWritesNothingAndReadsTheDataFolderOption)
     tool.start(QStringLiteral(VTY_ANALYSE_EXE), {sample().codebook, QStringLiteral("--study"), QStringLiteral("S2018"), QStringLiteral("--variable"),
                                                  QStringLiteral("polint"), QStringLiteral("--weight"), QStringLiteral("wgt_hh"),
                                                  QStringLiteral("--filter"), QStringLiteral("geschl=1")});
-    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_TRUE(vty::test::finishes(tool));
     const QString out = QString::fromUtf8(tool.readAllStandardOutput());
     EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     EXPECT_TRUE(out.startsWith(QStringLiteral("Wert\t"))) << out.toStdString();
@@ -521,7 +522,7 @@ TEST(Analyse, TheToolWritesNothingAndReadsTheDataFolderOption)
     QProcess failing;
     failing.start(QStringLiteral(VTY_ANALYSE_EXE), {sample().codebook, QStringLiteral("--study"), QStringLiteral("S9999"), QStringLiteral("--variable"),
                                                     QStringLiteral("polint")});
-    ASSERT_TRUE(failing.waitForFinished(60000));
+    ASSERT_TRUE(vty::test::finishes(failing));
     EXPECT_NE(failing.exitCode(), 0);
     EXPECT_TRUE(failing.readAllStandardOutput().isEmpty());
     EXPECT_EQ(QString::fromUtf8(failing.readAllStandardError()), QStringLiteral("S9999 nicht gefunden\n"));
@@ -582,7 +583,7 @@ TEST(Analyse, ABoxOfTheToolGoesToStandardError)
     tool.setProcessEnvironment(env);
     tool.start(QStringLiteral(VTY_ANALYSE_EXE), {sample().codebook, QStringLiteral("--study"), QStringLiteral("S2014"), QStringLiteral("--variable"),
                                                  QStringLiteral("polint"), QStringLiteral("--lang"), QStringLiteral("en")});
-    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_TRUE(vty::test::finishes(tool));
     const QString errors = QString::fromUtf8(tool.readAllStandardError());
     ASSERT_EQ(tool.exitStatus(), QProcess::NormalExit) << errors.toStdString();
     EXPECT_EQ(tool.exitCode(), 0) << errors.toStdString();
@@ -606,7 +607,7 @@ TEST(Analyse, AfterTheDefaultSetUpEachCodebookReadsItsOwnData)
         tool.start(QStringLiteral(VTY_SAMPLEGEN_EXE), QStringList{QStringLiteral("--out"), out, QStringLiteral("--studies"), QStringLiteral("1"),
                                                                   QStringLiteral("--variables"), QStringLiteral("5"), QStringLiteral("--cases"),
                                                                   QString::number(cases)} + extra);
-        EXPECT_TRUE(tool.waitForFinished(60000));
+        EXPECT_TRUE(vty::test::finishes(tool));
         EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
         return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
     };
@@ -618,7 +619,7 @@ TEST(Analyse, AfterTheDefaultSetUpEachCodebookReadsItsOwnData)
         QProcess tool;
         tool.start(QStringLiteral(VTY_ANALYSE_EXE), {codebook, QStringLiteral("--study"), QStringLiteral("S2014"), QStringLiteral("--variable"),
                                                      QStringLiteral("gebiet")});
-        ASSERT_TRUE(tool.waitForFinished(60000));
+        ASSERT_TRUE(vty::test::finishes(tool));
         const QString errors = QString::fromUtf8(tool.readAllStandardError());
         ASSERT_EQ(tool.exitCode(), 0) << errors.toStdString();
         AnalyseResult shown;
@@ -716,7 +717,7 @@ ToolRun runTool(const QStringList& arguments, const std::map<QString, QString>& 
         env.insert(name, value);
     tool.setProcessEnvironment(env);
     tool.start(QStringLiteral(VTY_ANALYSE_EXE), arguments);
-    EXPECT_TRUE(tool.waitForFinished(60000));
+    EXPECT_TRUE(vty::test::finishes(tool));
     ToolRun run;
     run.exitCode = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
     run.output = QString::fromUtf8(tool.readAllStandardOutput());
@@ -1027,14 +1028,14 @@ TEST(Analyse, HelpPrintsTheUsage)
     for (const QString& asked : {QStringLiteral("--help"), QStringLiteral("-h")}) {
         QProcess tool;
         tool.start(QStringLiteral(VTY_ANALYSE_EXE), {asked});
-        ASSERT_TRUE(tool.waitForFinished(60000));
+        ASSERT_TRUE(vty::test::finishes(tool));
         EXPECT_EQ(tool.exitCode(), 0) << asked.toStdString();
         EXPECT_TRUE(QString::fromUtf8(tool.readAllStandardOutput()).startsWith(QStringLiteral("usage: vty-analyse CODEBOOK --study NO")));
         EXPECT_TRUE(tool.readAllStandardError().isEmpty());
     }
     QProcess unknown;
     unknown.start(QStringLiteral(VTY_ANALYSE_EXE), {QStringLiteral("--hilfe")});
-    ASSERT_TRUE(unknown.waitForFinished(60000));
+    ASSERT_TRUE(vty::test::finishes(unknown));
     EXPECT_EQ(unknown.exitCode(), 2);
     EXPECT_EQ(QString::fromUtf8(unknown.readAllStandardError()), QStringLiteral("vty-analyse: unknown option --hilfe\n"));
 }
@@ -1070,7 +1071,7 @@ TEST(Analyse, AnUnreadableMissingValueDefinitionFailsTheRun)
     QProcess tool;
     tool.start(QStringLiteral(VTY_ANALYSE_EXE), {codebook, QStringLiteral("--study"), QStringLiteral("S2014"), QStringLiteral("--variable"),
                                                  QStringLiteral("polint")});
-    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_TRUE(vty::test::finishes(tool));
     EXPECT_EQ(tool.exitCode(), 1);
     EXPECT_TRUE(tool.readAllStandardOutput().isEmpty());
     EXPECT_TRUE(QString::fromUtf8(tool.readAllStandardError()).contains(QStringLiteral("abc")));
@@ -1087,7 +1088,7 @@ TEST(Analyse, ACodebookNamedWithBytesThatAreNotUtf8IsRead)
     samplegen.start(QStringLiteral(VTY_SAMPLEGEN_EXE), {QStringLiteral("--out"), folder, QStringLiteral("--studies"), QStringLiteral("1"),
                                                         QStringLiteral("--variables"), QStringLiteral("5"), QStringLiteral("--cases"),
                                                         QStringLiteral("30")});
-    ASSERT_TRUE(samplegen.waitForFinished(60000));
+    ASSERT_TRUE(vty::test::finishes(samplegen));
     const QString codebook = QString::fromLocal8Bit(samplegen.readAllStandardOutput()).trimmed();
     ASSERT_TRUE(QFileInfo(codebook).isFile()) << codebook.toStdString();
     const QByteArray latin1 = QFile::encodeName(folder) + "/Stud\xe4.trvx";
@@ -1098,7 +1099,7 @@ TEST(Analyse, ACodebookNamedWithBytesThatAreNotUtf8IsRead)
     QProcess tool;
     tool.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$VTY_CODEBOOK_NAME\" --study S2014 --variable gebiet"),
                                            QStringLiteral(VTY_ANALYSE_EXE)});
-    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_TRUE(vty::test::finishes(tool));
     qunsetenv("VTY_CODEBOOK_NAME");
     const QString errors = QString::fromUtf8(tool.readAllStandardError());
     ASSERT_EQ(tool.exitCode(), 0) << errors.toStdString();
@@ -1123,7 +1124,7 @@ TEST(Analyse, AMissingCodebookNamedWithBytesThatAreNotUtf8IsNamedAsGiven)
         tool.setWorkingDirectory(QFile::decodeName(folder));
         tool.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$VTY_CODEBOOK_NAME\" --study S2014 --variable gebiet"),
                                                QStringLiteral(VTY_ANALYSE_EXE)});
-        ASSERT_TRUE(tool.waitForFinished(60000));
+        ASSERT_TRUE(vty::test::finishes(tool));
         qunsetenv("VTY_CODEBOOK_NAME");
         EXPECT_EQ(tool.exitCode(), 1);
         // In the run's language, German without --lang.
@@ -1143,7 +1144,7 @@ TEST(Analyse, TheDataOfACodebookInAFolderNamedWithBytesThatAreNotUtf8AreNamedAsG
     samplegen.start(QStringLiteral(VTY_SAMPLEGEN_EXE), {QStringLiteral("--out"), scratch + QStringLiteral("/plain"), QStringLiteral("--studies"),
                                                         QStringLiteral("1"), QStringLiteral("--variables"), QStringLiteral("5"),
                                                         QStringLiteral("--cases"), QStringLiteral("30")});
-    ASSERT_TRUE(samplegen.waitForFinished(60000));
+    ASSERT_TRUE(vty::test::finishes(samplegen));
     ASSERT_EQ(samplegen.exitCode(), 0);
     // A name of its own each run: the scratch folder cannot remove a name Qt cannot hold.
     const QByteArray folder = QFile::encodeName(scratch) + "/Daten \xe4" + QByteArray::number(::getpid());
@@ -1157,7 +1158,7 @@ TEST(Analyse, TheDataOfACodebookInAFolderNamedWithBytesThatAreNotUtf8AreNamedAsG
     tool.setProcessEnvironment(env);
     tool.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$VTY_CODEBOOK_NAME\" --study S2014 --variable gebiet"),
                                            QStringLiteral(VTY_ANALYSE_EXE)});
-    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_TRUE(vty::test::finishes(tool));
     qunsetenv("VTY_CODEBOOK_NAME");
     const QByteArray errors = tool.readAllStandardError();
     ASSERT_EQ(tool.exitCode(), 0) << errors.toStdString();

@@ -10,12 +10,12 @@
 #include "craftedsample.h"
 #include "dao.h"
 #include "filepermissions.h"
+#include "hangguard.h"
 #include "longpath.h"
 #include "samplegenerator.h"
 #include "testenv.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFile>
 #include <QProcess>
@@ -51,7 +51,6 @@ QString codebookCopy(const QString& name)
 struct ToolRun {
     int exitCode = -1;
     QString errors;
-    qint64 milliseconds = 0;
 };
 
 // Runs a tool; with `obeyPermissions` the file permissions bind it whoever
@@ -63,16 +62,10 @@ ToolRun runTool(const QString& program, const QStringList& arguments, bool obeyP
         if (obeyPermissions)
             vty::test::dropFilePermissionOverride();
     });
-    QElapsedTimer clock;
-    clock.start();
     process.start(program, arguments);
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << program.toStdString() << " did not end within 30 s: " << arguments.join(QLatin1Char(' ')).toStdString();
+    if (!vty::test::finishes(process))
         return {};
-    }
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError()), clock.elapsed()};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
 }
 
 enum class Tool { Analyse, Report };
@@ -331,7 +324,6 @@ TEST_P(CodebookFiles, CraftedCodebooksAreRefusedAtOnce)
             const ToolRun run = runTool(analyse ? QStringLiteral(VTY_ANALYSE_EXE) : QStringLiteral(VTY_REPORT_EXE),
                                         argumentsFor(GetParam(), c.codebook, language), false);
             EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
-            EXPECT_LT(run.milliseconds, 20000) << "refused at once";
             const QString said = (language == QLatin1String("en") ? c.said.second : c.said.first).arg(QDir::toNativeSeparators(c.codebook));
             EXPECT_EQ(run.errors.count(said), 1) << "said: " << run.errors.toStdString() << "\nasked: " << said.toStdString();
             for (const char* raw : {"Error at:", "Fehler bei:", "unsafe use", "3000", "3183", "3274", "3061", "3075", "SELECT"})

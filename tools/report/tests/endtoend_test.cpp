@@ -7,6 +7,7 @@
 
 #include "bindmount.h"
 #include "filepermissions.h"
+#include "hangguard.h"
 #include "pdfreading.h"
 #include "samplegenerator.h"
 #include "sanitizer.h"
@@ -72,7 +73,6 @@ struct Start {
     bool mayNotFinish = false;
     // File permissions bind the tool whoever runs the test (root too).
     bool obeyPermissions = false;
-    int timeoutMs = 120000;
 };
 
 ToolRun report(const QStringList& arguments, const Start& start = {}, QString* output = nullptr)
@@ -95,7 +95,11 @@ ToolRun report(const QStringList& arguments, const Start& start = {}, QString* o
             vty::test::dropFilePermissionOverride();
     });
     process.start(QStringLiteral(VTY_REPORT_EXE), arguments);
-    if (!process.waitForFinished(start.timeoutMs) || process.exitStatus() != QProcess::NormalExit) {
+    if (start.mayNotFinish && !process.waitForStarted(vty::test::kHangGuardMilliseconds))
+        return {};
+    if (!vty::test::finishes(process))
+        return {};
+    if (process.exitStatus() != QProcess::NormalExit) {
         if (!start.mayNotFinish)
             ADD_FAILURE() << "vty-report did not finish: " << arguments.join(QLatin1Char(' ')).toStdString();
         return {};
@@ -674,10 +678,8 @@ std::pair<int, QByteArray> reportThroughShell(const QString& script)
 {
     QProcess process;
     process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, QStringLiteral(VTY_REPORT_EXE), sample().codebook});
-    if (!process.waitForFinished(120000)) {
-        ADD_FAILURE() << "vty-report did not finish: " << script.toStdString();
+    if (!vty::test::finishes(process))
         return {};
-    }
     return {process.exitCode(), withoutRuntimeFolderNote(QString::fromLatin1(process.readAllStandardError())).toLatin1()};
 }
 
@@ -742,7 +744,7 @@ TEST(ReportTool, FileNamesThatAreNotUtf8AreTheFilesRead)
     process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"),
                                               QStringLiteral("exec \"$0\" \"$VTY_CODEBOOK_NAME\" --type 4 --out \"$VTY_PDF_NAME\""),
                                               QStringLiteral(VTY_REPORT_EXE)});
-    ASSERT_TRUE(process.waitForFinished(120000));
+    ASSERT_TRUE(vty::test::finishes(process));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     QFile written;
     const int descriptor = ::open(pdf.constData(), O_RDONLY);
@@ -768,7 +770,7 @@ TEST(ReportTool, FileNamesThatAreNotUtf8AreTheFilesRead)
     relative.start(QStringLiteral("/bin/sh"),
                    {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$VTY_CODEBOOK_NAME\" --type 4 --lang en --out \"$VTY_CODEBOOK_NAME\""),
                     QStringLiteral(VTY_REPORT_EXE)});
-    ASSERT_TRUE(relative.waitForFinished(120000));
+    ASSERT_TRUE(vty::test::finishes(relative));
     EXPECT_EQ(relative.exitCode(), 1);
     EXPECT_EQ(withoutRuntimeFolderNote(QString::fromLatin1(relative.readAllStandardError())).toLatin1(),
               QByteArray("vty-report: The file Stud\xe4.trvx cannot be written: this program is reading it.\n"));
@@ -1421,7 +1423,7 @@ TEST(ReportTool, TheCodebookIsNeverWrittenOver)
     relative.setWorkingDirectory(folder);
     relative.start(QStringLiteral(VTY_REPORT_EXE), {QStringLiteral("Sample.trvx"), QStringLiteral("--type"), QStringLiteral("4"),
                                                    QStringLiteral("--out"), QStringLiteral("./report.pdf")});
-    ASSERT_TRUE(relative.waitForFinished(120000));
+    ASSERT_TRUE(vty::test::finishes(relative));
     EXPECT_EQ(relative.exitCode(), 1);
     EXPECT_EQ(vty::test::readFile(codebook), before);
 }
@@ -1550,13 +1552,11 @@ ToolRun reportNamedBy(const QByteArray& codebook, const QByteArray& out, const Q
     process.start(QStringLiteral("/bin/sh"),
                   {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$VTY_CODEBOOK_NAME\" --type 4 %1 --out \"$VTY_PDF_NAME\"").arg(more),
                    QStringLiteral(VTY_REPORT_EXE)});
-    const bool finished = process.waitForFinished(120000);
+    const bool finished = vty::test::finishes(process);
     qunsetenv("VTY_CODEBOOK_NAME");
     qunsetenv("VTY_PDF_NAME");
-    if (!finished) {
-        ADD_FAILURE() << "vty-report did not finish";
+    if (!finished)
         return {};
-    }
     return {process.exitCode(), withoutRuntimeFolderNote(QString::fromLatin1(process.readAllStandardError()))};
 }
 
@@ -1767,7 +1767,7 @@ TEST(ReportTool, TargetsThatAreNoFileAreRefusedAtOnce)
         // place of the target (of /dev/null above all).
         const ToolRun run = report({sample().codebook, QStringLiteral("--type"), QStringLiteral("4"), QStringLiteral("--lang"),
                                     QStringLiteral("en"), QStringLiteral("--out"), c.out},
-                                   {.fileSizeLimit = 0, .timeoutMs = 30000});
+                                   {.fileSizeLimit = 0});
         EXPECT_EQ(run.exitCode, 1) << c.out.toStdString();
         EXPECT_EQ(withoutRuntimeFolderNote(run.errors),
                   QStringLiteral("vty-report: The file %1 cannot be written: %2.\n").arg(c.out, c.reason));

@@ -25,6 +25,7 @@
 // (pdftotext). The AddressSanitizer build sweeps a slice of the matrix.
 
 #include "craftedsample.h"
+#include "hangguard.h"
 #include "pagechecks.h"
 #include "pdfreading.h"
 #include "reportrun.h"
@@ -547,7 +548,7 @@ TEST(ReportSweep, TheToolsPdfFilesShowThePagesTheSweepReads)
         arguments.last() = pdf;
         QProcess tool;
         tool.start(QStringLiteral(VTY_REPORT_EXE), arguments);
-        ASSERT_TRUE(tool.waitForFinished(120000));
+        ASSERT_TRUE(vty::test::finishes(tool));
         ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
 
         printctl::ReportParameters p;

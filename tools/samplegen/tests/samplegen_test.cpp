@@ -5,7 +5,6 @@
 #undef QT_NO_CAST_FROM_ASCII
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -22,6 +21,7 @@
 
 #include "cataloguerecord.h"
 #include "dao.h"
+#include "hangguard.h"
 #include "jetsql.h"
 #include "registrydefaults.h"
 #include "samplegenerator.h"
@@ -646,19 +646,16 @@ TEST(RegistryDefaults, AFolderValueGoesOnlyWhenItNamesOneOfTheFoldersGiven)
 }
 
 // The command line the run script uses: a small sample, registered as the
-// machine default.
-TEST(SampleTool, SmallRunWritesAndRegistersQuickly)
+// machine default (its speed: bench/samplegen).
+TEST(SampleTool, SmallRunWritesAndRegisters)
 {
     const QString out = vty::test::scratchDir(QStringLiteral("tool"));
     const QString hive = qEnvironmentVariable("VANTRY_REGISTRY_MACHINE");
-    QElapsedTimer timer;
-    timer.start();
     QProcess tool;
     tool.start(QStringLiteral(VTY_SAMPLEGEN_EXE), {"--out", out, "--cases", "50", "--variables", "10", "--studies", "3",
                                                    "--seed", "7", "--register-default", hive});
-    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_TRUE(vty::test::finishes(tool));
     EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().constData();
-    EXPECT_LT(timer.elapsed(), 10000) << "a small sample takes well under a second";
 
     const QJsonObject key = readJson(hive).value(kDefaultKeyPath).toObject();
     const QString path = key.value("DatabasePath").toObject().value("value").toString();
@@ -680,7 +677,7 @@ TEST(SampleTool, SmallRunWritesAndRegistersQuickly)
     // bad arguments are refused before anything is written
     QProcess refused;
     refused.start(QStringLiteral(VTY_SAMPLEGEN_EXE), {"--out", out, "--cases", "many"});
-    ASSERT_TRUE(refused.waitForFinished(60000));
+    ASSERT_TRUE(vty::test::finishes(refused));
     EXPECT_NE(refused.exitCode(), 0);
 }
 
@@ -694,7 +691,7 @@ TEST(SampleTool, KeepLeavesAnExistingCodebookAsItIs)
     auto run = [&](const QStringList& extra) {
         QProcess tool;
         tool.start(QStringLiteral(VTY_SAMPLEGEN_EXE), QStringList{"--out", out} + small + extra);
-        EXPECT_TRUE(tool.waitForFinished(60000));
+        EXPECT_TRUE(vty::test::finishes(tool));
         EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().constData();
         return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
     };
@@ -742,7 +739,7 @@ TEST(SampleTool, TheEarlierSetUpsDataFolderIsTakenBack)
 
         QProcess tool;
         tool.start(QStringLiteral(VTY_SAMPLEGEN_EXE), {"--out", out, "--keep", "--register-default", hive});
-        ASSERT_TRUE(tool.waitForFinished(60000));
+        ASSERT_TRUE(vty::test::finishes(tool));
         ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().constData();
 
         EXPECT_EQ(vty::test::readFile(QDir(out).filePath("S2014.mdb")), firstStudy) << "moved beside the codebook";

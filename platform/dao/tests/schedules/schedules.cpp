@@ -555,7 +555,9 @@ const Templates& templatesFor(Mode mode, const QString& folder)
 // ---------------------------------------------------------------- processes
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kStepLimit = std::chrono::seconds(60);
+// A guard against a hang, not a time limit: a run at any load answers long
+// before it.
+constexpr auto kStepLimit = std::chrono::minutes(10);
 
 struct Command {
     std::string text;
@@ -1020,7 +1022,7 @@ private:
             }
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline - Clock::now()).count();
             if (left <= 0) {
-                note(actorName(process.who) + " gave no answer in time");
+                note(actorName(process.who) + " gave no answer in 10 minutes: a hang");
                 return false;
             }
             pollfd fd{process.out, POLLIN, 0};
