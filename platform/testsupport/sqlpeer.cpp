@@ -73,8 +73,9 @@ void SqlPeer::stopWhereTheLogBeginsAnew(const QString& statements)
     m_process.write(statements.toUtf8() + '\n');
     while (true) {
         while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(kWaitMilliseconds)) {
-                ADD_FAILURE() << "vty-sql-peer gave no answer to " << statements.toStdString();
+            if (!m_process.waitForReadyRead(kHangGuardMilliseconds)) {
+                const QString what = QStringLiteral("vty-sql-peer gave no answer to ") + statements;
+                ADD_FAILURE() << (m_process.state() == QProcess::NotRunning ? what.toStdString() + ", it ended" : hangMessage(what));
                 return;
             }
         const QString line = QString::fromUtf8(m_process.readLine()).chopped(1);

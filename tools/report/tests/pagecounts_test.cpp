@@ -21,6 +21,7 @@
 // The runs are shared out among kParts tests, the CTest shards of this
 // program; the AddressSanitizer build lays out a quarter of each part.
 
+#include "hangguard.h"
 #include "laidoutrun.h"
 #include "sanitizer.h"
 #include "testenv.h"
@@ -80,8 +81,7 @@ Guard writeGuard()
     QProcess script;
     script.start(QStringLiteral(VTY_PYTHON_EXE), {QStringLiteral(VTY_PAGE_SWEEP_SCRIPT), QStringLiteral("guard"), guard.folder,
                                                  QStringLiteral("--sample"), sample});
-    // A guard against a hang, not a judgement of speed.
-    if (!script.waitForFinished(10 * 60 * 1000) || script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0) {
+    if (!test::finishes(script) || script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0) {
         guard.problem = QStringLiteral("page-sweep.py guard failed: ") + QString::fromLocal8Bit(script.readAllStandardError());
         return guard;
     }
