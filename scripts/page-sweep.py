@@ -416,7 +416,7 @@ def write_guard(folder, sample):
             out.write("%s\t%s\t%s\n" % (key or "-", "-" if length is None else length, run))
 
 
-KNOWN_HEADING = ("# Caption series known to take fewer pages under a longer caption; the plan is being mended\n"
+KNOWN_HEADING = ("# Caption series known to take fewer pages under a longer caption, each a fault of the plan still to mend\n"
                  "# (the test says so and does not fail on these; a series that stops doing so leaves the list):")
 
 

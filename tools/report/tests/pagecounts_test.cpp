@@ -303,7 +303,7 @@ TEST_P(PageCountGuardPart, NoRunTakesMorePagesThanTheFileSaysAndNoLongerCaptionF
         const QString fewerUnderLonger = fewerPagesUnderALongerCaption(lengthsAndPages);
         const bool known = file.known.count(name) > 0;
         if (!fewerUnderLonger.isEmpty() && known)
-            std::printf("known to take fewer pages under a longer caption (the plan is being mended): %s: %s\n",
+            std::printf("known to take fewer pages under a longer caption (a fault of the plan still to mend): %s: %s\n",
                         text(name).c_str(), text(fewerUnderLonger).c_str());
         else if (!fewerUnderLonger.isEmpty())
             ADD_FAILURE() << "the caption series " << text(name) << ": " << text(fewerUnderLonger);
