@@ -351,6 +351,16 @@ TEST(Schedules, EveryScheduleASampleFoundEndsAsRecorded)
         // name.
         {"persist+p: P.open R O1.beginwrite P.read P.close R O2.commitexit O1.kill", MixedRead | DamagedB | Torn | DeadWritersRows,
          MixedRead | DamagedA | Torn | DeadWritersRows},
+        // Trades drawn in samples (seeds 4078, 4080): the program killed
+        // with a writer of the copy inside its transaction, the writer then
+        // killed (the layer: that copy damaged by its dead writer; plain
+        // SQLite: a mixed read and the first file damaged); and the program
+        // killed with its commit in the log as a copy of fewer pages comes
+        // (the layer: its commit lost to the first file; plain SQLite: the
+        // copy damaged as well).
+        {"delete: P.open R O1.beginwrite P.read R S.chmod P.kill O1.kill", DamagedB | Torn | DeadWritersRows,
+         MixedRead | DamagedA | Torn | DeadWritersRows},
+        {"wal: P.open P.commit P.read O1.beginread P.commit R- P.kill O1.end", LostA | Torn, DamagedB | LostA},
     };
     expectLosses(cases, placesIn(QStringLiteral("found")), ~0u);
 }
