@@ -11,13 +11,21 @@
 # reading neither file) whole with both runs, and then fails. A sample
 # (--sample N) is drawn afresh from the seed it prints (--seed S draws the
 # same again); what it finds becomes a named case of
-# platform/dao/tests/schedules_test.cpp.
+# platform/dao/tests/schedules_test.cpp. --other BUILD runs each schedule
+# a third time with the layer of another build folder (its target
+# vty-schedule-layer built, as from another commit in a worktree of its
+# own) and compares this layer's run with it: the counts add where this
+# layer did worse and better than the other, each schedule where it lost or
+# mixed what the other kept is printed whole with both layers' runs (and
+# fails, unless a named trade), and each the other layer's program cannot
+# run (a named point or command it does not know) is said as such.
 #   scripts/schedules.sh --bound 6 --events first --jobs 3
 #   scripts/schedules.sh --bound 5 --stride 6 --jobs 3 --list lost
 #   scripts/schedules.sh --sample 2000 --bound 8 --seed 101 --jobs 2
 #   scripts/schedules.sh --schedule "delete: P.open O1.beginwrite R P.read(O1.kill@wait.look) P.kill"
 #   scripts/schedules.sh --schedule "wal: P.open O1.commitexit R P.read P.close"
 #   scripts/schedules.sh --schedule "wal: P.open P.commit(R@commit.logged) P.close"
+#   scripts/schedules.sh --other /work/base-3ec7d93/build --sample 1000 --bound 8 --seed 5101 --jobs 2
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${VANTRY_BUILD:-$root/build}"

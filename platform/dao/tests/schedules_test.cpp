@@ -8,8 +8,14 @@
 // every run; nothing is drawn afresh. scripts/schedules.sh runs every
 // schedule up to a bound, or a sample drawn afresh (--sample N --seed S):
 // what it finds becomes a named case here.
+#include "handoverseam.h"
+#include "hangguard.h"
 #include "schedules.h"
 #include "testenv.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -25,11 +31,12 @@ Places placesIn(const QString& name)
     return {QStringLiteral(VTY_SCHEDULE_PEER_EXE), QStringLiteral(VTY_SCHEDULE_LAYER_EXE), vty::test::scratchDir(name)};
 }
 
-std::string both(const Comparison& c)
+// Every run's events, answers and checks.
+std::string everyRun(const Comparison& c)
 {
     std::string text;
-    for (const Outcome* outcome : {&c.layer, &c.plain})
-        for (const std::string& line : outcome->log)
+    for (const Outcome* outcome : {&c.layer, &c.plain, c.other ? &*c.other : nullptr})
+        for (const std::string& line : outcome ? outcome->log : std::vector<std::string>{})
             text += "  " + line + "\n";
     return text;
 }
@@ -65,7 +72,7 @@ TEST_P(ScheduleSample, TheLayerNeverLosesOrMixesWhatPlainSqliteKeeps)
                       << ", plain SQLite " << describeFlaws(c.plain.flaws) << '\n';
         EXPECT_NE(verdict, Verdict::Worse) << "seed " << seed << ": \"" << describe(schedule) << "\": the layer "
                                            << describeFlaws(c.layer.flaws) << ", plain SQLite " << describeFlaws(c.plain.flaws) << "\n"
-                                           << both(c);
+                                           << everyRun(c);
     }
     std::cout << tally.schedules << " schedules: the layer lost or mixed something in " << tally.layerLost << ", plain SQLite in "
               << tally.plainLost << ", the layer did better in " << tally.layerBetter << '\n';
@@ -96,10 +103,10 @@ void expectLosses(const std::vector<Case>& cases, const Places& places, unsigned
         const Comparison comparison = compare(*schedule, places);
         EXPECT_EQ(comparison.plain.flaws & checks, c.plainLoses)
             << c.schedule << ": plain SQLite " << describeFlaws(comparison.plain.flaws) << "\n"
-            << both(comparison);
+            << everyRun(comparison);
         EXPECT_EQ(comparison.layer.flaws & checks, c.layerLoses)
             << c.schedule << ": the layer " << describeFlaws(comparison.layer.flaws) << "\n"
-            << both(comparison);
+            << everyRun(comparison);
     }
 }
 
@@ -443,4 +450,166 @@ TEST(Schedules, TheLayerKeepsWhatItAddsWherePlainSqliteLosesAlike)
         {"wal: P.open P.commit Rc P.read(O2.commitexit@handover.held) P.close", 0, DamagedB | LostA | LostB},
     };
     expectLosses(cases, placesIn(QStringLiteral("added")), ~0u);
+}
+
+// ---------------------------------------------------------------- against another layer
+
+namespace {
+
+// A comparison with the flaws given: the other layer's as "-" where none
+// was asked, "x" where it could not run the schedule.
+Comparison withFlaws(unsigned layer, unsigned plain, const std::string& other)
+{
+    Comparison c;
+    c.layer.flaws = layer;
+    c.plain.flaws = plain;
+    if (other == "x")
+        c.other = Outcome{0, {}, false, "its program does not know the named point wait.look"};
+    else if (other != "-")
+        c.other = Outcome{static_cast<unsigned>(std::stoul(other)), {}, false, {}};
+    return c;
+}
+
+} // namespace
+
+// This layer against another on one schedule: worse only by what the
+// other kept, a named trade only for its schedule and no more than the
+// flaws it names, and nothing of a run the other could not make.
+TEST(AgainstAnotherLayer, ThisLayerIsWorseOnlyByWhatTheOtherKeptUnlessATradeNamesIt)
+{
+    const char* traded = "wal: P.open O1.beginwrite Rc P.commit O1.end P.read P.kill";
+    const std::vector<NamedTrade> trades = {{traded, LostGone | NeverReadsTheName}};
+    struct Row {
+        const char* schedule;
+        unsigned layer;
+        std::string other;
+        AgainstOther expected;
+    };
+    const Row rows[] = {
+        {traded, LostGone, "-", AgainstOther::NotAsked},
+        {traded, LostGone, "x", AgainstOther::NotRun},
+        {traded, LostA | DamagedB, std::to_string(LostA | DamagedB).c_str(), AgainstOther::NoWorse},
+        {traded, 0, std::to_string(LostA).c_str(), AgainstOther::NoWorse},
+        {traded, LostGone, "0", AgainstOther::Trade},
+        {traded, LostGone | NeverReadsTheName, std::to_string(LostA).c_str(), AgainstOther::Trade},
+        {traded, LostGone | LostB, "0", AgainstOther::Worse},
+        {traded, Stuck, "0", AgainstOther::Worse},
+        {"wal: P.open P.commit R P.close", LostGone, "0", AgainstOther::Worse},
+    };
+    for (const Row& row : rows) {
+        const auto schedule = parse(row.schedule);
+        ASSERT_TRUE(schedule) << row.schedule;
+        const Comparison c = withFlaws(row.layer, 0, row.other);
+        EXPECT_EQ(againstOther(*schedule, c, trades), row.expected)
+            << row.schedule << ": the layer " << describeFlaws(row.layer) << ", the other " << row.other;
+    }
+}
+
+// The counts against the other layer, by the checks asked: a schedule the
+// other could not run is counted apart and never as worse or better.
+TEST(AgainstAnotherLayer, TheCountsSayWhereThisLayerDidWorseAndBetterThanTheOther)
+{
+    Tally every;
+    Tally first;
+    first.flaws = kFirstFlaws;
+    for (const Comparison& c : {withFlaws(LostGone, 0, "0"), withFlaws(LostA, LostA, "0"), withFlaws(0, 0, std::to_string(DamagedB)),
+                                withFlaws(LostA, 0, "x"), withFlaws(0, 0, "-"), withFlaws(Torn, 0, std::to_string(Torn))}) {
+        every.add(c);
+        first.add(c);
+    }
+    EXPECT_EQ(every.schedules, 6);
+    EXPECT_EQ(every.worseThanOther, 2);
+    EXPECT_EQ(every.betterThanOther, 1);
+    EXPECT_EQ(every.otherNotRun, 1);
+    EXPECT_EQ(first.worseThanOther, 1); // a commit lost to the gone file is found by the further checks only
+    EXPECT_EQ(first.betterThanOther, 1);
+    EXPECT_EQ(first.otherNotRun, 1);
+}
+
+// A named point inside a command that an older layer's program does not
+// know: that program cannot run the schedule.
+TEST(AgainstAnotherLayer, AScheduleWithANamedPointTheOtherDoesNotKnowIsNotRunWithIt)
+{
+    const std::set<std::string> older = {"commit.hook", "commit.approved", "commit.logged", "checkpoint", "checkpoint.done",
+                                         "handover.journal", "handover.movedaside", "handover.opening", "close"};
+    EXPECT_EQ(unknownPointOf(*parse("delete: P.open O1.beginwrite R P.read(O1.kill@wait.look) P.kill"), older),
+              "its program does not know the named point wait.look");
+    EXPECT_EQ(unknownPointOf(*parse("wal: P.open P.commit(R@commit.logged) P.close"), older), std::nullopt);
+    EXPECT_EQ(unknownPointOf(*parse("wal: P.open P.commit R P.close"), {}), std::nullopt);
+}
+
+// The named points a layer's program knows: this layer's program says them;
+// of a program older than that question, the header of the source its
+// build folder was made from lists them (the first string of each line of
+// the list, a quote in a comment after it none).
+TEST(AgainstAnotherLayer, TheNamedPointsALayersProgramKnowsAreAskedOrReadFromItsSource)
+{
+    const std::set<std::string> ours(std::begin(vty::dao::detail::kNamedPoints), std::end(vty::dao::detail::kNamedPoints));
+    EXPECT_EQ(namedPointsOf(QStringLiteral(VTY_SCHEDULE_LAYER_EXE), QString()), ours);
+    EXPECT_EQ(namedPointsListedIn(vty::test::readFile(vty::test::testSourceDir() + QStringLiteral("/../handoverseam.h")).toStdString()),
+              ours);
+
+    const QString folder = vty::test::scratchDir(QStringLiteral("olderbuild"));
+    vty::test::writeFile(folder + QStringLiteral("/source/platform/dao/handoverseam.h"),
+                         "inline constexpr const char* kNamedPoints[] = {\n"
+                         "    \"commit.hook\",   // the commit hook, \"before\" it looks\n"
+                         "    // \"commented.out\",\n"
+                         "    \"close\",\n"
+                         "};\n"
+                         "const char* other[] = {\"not.a.point\"};\n");
+    vty::test::writeFile(folder + QStringLiteral("/build/CMakeCache.txt"),
+                         "Vantry_SOURCE_DIR:STATIC=/elsewhere\nCMAKE_HOME_DIRECTORY:INTERNAL=" + QFile::encodeName(folder) + "/source\n");
+    const QString older = vty::test::testSourceDir() + QStringLiteral("/schedules/knowsnocommand.sh");
+    ASSERT_TRUE(QFileInfo(older).isExecutable()) << older.toStdString();
+    EXPECT_EQ(namedPointsOf(older, folder + QStringLiteral("/build")), (std::set<std::string>{"commit.hook", "close"}));
+    EXPECT_EQ(namedPointsOf(older, folder + QStringLiteral("/nobuild")), std::set<std::string>{});
+}
+
+// The other layer's program is the one run in the program's place: with
+// plain SQLite's program there, this layer does better where plain SQLite
+// loses and worse where it keeps, and that program is probed as a layer's; an older program that knows none of the
+// commands has not run the schedule, which is no flaw of either.
+TEST(AgainstAnotherLayer, TheOtherLayersProgramRunsInTheProgramsPlace)
+{
+    Places places = placesIn(QStringLiteral("againstplain"));
+    places.otherLayerProgram = places.peerProgram;
+    places.otherLayerKnows = {"commit.hook"};
+    const Schedule better = *parse("wal: P.open P.commit R P.close");
+    const Comparison keeps = compare(better, places);
+    ASSERT_TRUE(keeps.other) << everyRun(keeps);
+    // Probed as a layer is, plain SQLite reads on in the gone file.
+    EXPECT_EQ(keeps.other->flaws, keeps.plain.flaws | NeverReadsTheName) << everyRun(keeps);
+    EXPECT_EQ(keeps.betterThanOther(), DamagedB | LostA | NeverReadsTheName) << everyRun(keeps);
+    EXPECT_EQ(againstOther(better, keeps), AgainstOther::NoWorse);
+
+    const Schedule worse = *parse("wal: P.open R P.read O1.commitexit P.kill R");
+    const Comparison loses = compare(worse, places);
+    EXPECT_EQ(loses.worseThanOther(), DamagedB | LostB) << everyRun(loses);
+    EXPECT_EQ(againstOther(worse, loses), AgainstOther::Worse);
+
+    places.otherLayerProgram = vty::test::testSourceDir() + QStringLiteral("/schedules/knowsnocommand.sh");
+    const Comparison unknown = compare(better, places);
+    ASSERT_TRUE(unknown.other);
+    EXPECT_EQ(unknown.other->notRun, "its program does not know the command open");
+    EXPECT_EQ(againstOther(better, unknown), AgainstOther::NotRun);
+    const Comparison unknownPoint = compare(*parse("wal: P.open P.commit(R@commit.logged) P.close"), places);
+    EXPECT_EQ(unknownPoint.other->notRun, "its program does not know the named point commit.logged");
+}
+
+// The command: with the same build's layer as the other, a sample the
+// suite's gate passes lists nothing where this layer did worse than the
+// other, and ends with 0.
+TEST(AgainstAnotherLayer, TheSameBuildAsTheOtherIsNeverWorse)
+{
+    QProcess explorer;
+    explorer.start(QStringLiteral(VTY_SCHEDULES_EXE),
+                   {QStringLiteral("--folder"), vty::test::scratchDir(QStringLiteral("samebuild")), QStringLiteral("--other"),
+                    QStringLiteral(VTY_BUILD_FOLDER), QStringLiteral("--sample"), QStringLiteral("3"), QStringLiteral("--bound"),
+                    QString::number(kBound), QStringLiteral("--seed"), QString::number(kSampleSeeds[0])});
+    ASSERT_TRUE(vty::test::finishes(explorer));
+    const QString out = QString::fromUtf8(explorer.readAllStandardOutput());
+    EXPECT_EQ(explorer.exitCode(), 0) << out.toStdString();
+    EXPECT_EQ(out.count(QStringLiteral("the layer did worse than the other layer in 0\n")), 2) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("the other layer could not run 0; where the layer did worse than the other: a named trade in 0, failing in 0")))
+        << out.toStdString();
 }

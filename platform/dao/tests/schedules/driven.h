@@ -18,6 +18,15 @@ inline void say(const std::string& line)
     std::cout << line << '\n' << std::flush;
 }
 
+// The answer to a command a program does not know, after "error ": an
+// older program's answer to a newer explorer.
+inline constexpr char kUnknownCommand[] = "0 unknown command ";
+
+inline void sayUnknownCommand(const std::string& command)
+{
+    say(std::string("error ") + kUnknownCommand + command);
+}
+
 // The commands read while a command was stopped.
 inline std::deque<std::string>& readAhead()
 {

@@ -12,7 +12,10 @@
 // writes keep its rollback journal in that mode ("keep": SQLite's own).
 // A command after "at POINT " stops at the first named point of the layer
 // it passes (handoverseam.h), says "at POINT" and goes on once it reads a
-// line: what the schedule does there is done meanwhile.
+// line: what the schedule does there is done meanwhile. "points" names the
+// named points the layer passes ("points commit.hook commit.approved …"),
+// so that an explorer running an older layer's program knows what it can
+// be asked.
 #include "dao.h"
 #include "driven.h"
 #include "handoverseam.h"
@@ -122,6 +125,11 @@ void run(const std::string& line)
         std::getline(words, rest);
         run(rest);
         vty::dao::detail::atNamedPoint() = {};
+    } else if (command == "points") {
+        std::string points;
+        for (const char* point : vty::dao::detail::kNamedPoints)
+            points += std::string(" ") + point;
+        say("points" + points);
     } else if (command == "open") {
         std::string path;
         std::string mode;
@@ -174,7 +182,7 @@ void run(const std::string& line)
         say("ok");
         std::exit(0);
     } else {
-        say("error 0 unknown command " + command);
+        vty::test::schedules::sayUnknownCommand(command);
     }
 }
 

@@ -7,7 +7,7 @@
 //                 [--events first|every] [--sample N [--seed S]] [--stride N]
 //                 [--jobs J] [--folder DIR] [--list worse|lost|both|all]
 //                 [--schedule "wal: P.open R P.read P.close"] [--count]
-//                 [--through-a-link]
+//                 [--through-a-link] [--other BUILD]
 //
 // --events first runs the schedules of the events the explorer began with
 // (the program, O1, O2, R, R+), every (the default) those with at least
@@ -27,11 +27,22 @@
 // whole with both runs' events and answers. It ends with 1 where one
 // fails: run with --schedule it again, and make it a named case
 // (schedules_test.cpp) with what each side loses.
+//
+// --other BUILD runs each schedule a third time, with the layer of another
+// build folder (BUILD/platform/dao/vty-schedule-layer, with that build's
+// libraries, as built from another commit) in the program's place, and
+// compares this layer's run with it: the counts say besides where this
+// layer did worse than the other and where better, and where the other
+// layer's program could not run the schedule (a named point or a command
+// it does not know: no flaw of either); each schedule where this layer lost
+// or mixed what the other kept is printed whole with both layers' runs,
+// and the gate fails it too, unless it is a named trade (namedTrades).
 #include "schedules.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -61,10 +72,57 @@ std::vector<Mode> modesNamed(const std::string& list)
     return modes;
 }
 
-void printRun(const Outcome& outcome)
+void printRun(std::ostream& out, const Outcome& outcome)
 {
     for (const std::string& line : outcome.log)
-        std::cout << "  " << line << '\n';
+        out << "  " << line << '\n';
+}
+
+// A result as each job writes it, a line: the flaws of this layer, of
+// plain SQLite, and of the other layer ("-" where none was asked, "x"
+// where it could not run the schedule), and the schedule.
+void writeResult(std::ostream& out, const Comparison& c, const Schedule& schedule)
+{
+    out << c.layer.flaws << ' ' << c.plain.flaws << ' ';
+    if (!c.other)
+        out << '-';
+    else if (!c.otherRan())
+        out << 'x';
+    else
+        out << c.other->flaws;
+    out << ' ' << describe(schedule) << '\n' << std::flush;
+}
+
+bool readResult(std::istream& in, Comparison& c, std::string& description)
+{
+    std::string other;
+    if (!(in >> c.layer.flaws >> c.plain.flaws >> other) || !std::getline(in, description))
+        return false;
+    description.erase(0, 1);
+    c.other.reset();
+    if (other == "x")
+        c.other = Outcome{0, {}, false, "not run"};
+    else if (other != "-")
+        c.other = Outcome{static_cast<unsigned>(std::stoul(other)), {}, false, {}};
+    return true;
+}
+
+// What the other layer lost or mixed, for a listed schedule.
+std::string otherLayerSaid(const Comparison& c)
+{
+    if (!c.other)
+        return {};
+    return " | the other layer: " + (c.otherRan() ? describeFlaws(c.other->flaws) : std::string("not run"));
+}
+
+// Appends what each job wrote to `suffix`'s file.
+void printJobs(const QString& folder, int jobs, const QString& suffix)
+{
+    for (int job = 0; job < jobs; ++job) {
+        std::ifstream in((folder + QStringLiteral("/job%1").arg(job) + suffix).toStdString());
+        for (std::string line; std::getline(in, line);)
+            std::cout << line << '\n';
+    }
 }
 
 } // namespace
@@ -84,6 +142,7 @@ int main(int argc, char** argv)
     std::size_t stride = 1;
     std::uint64_t seed = std::random_device{}();
     QString folder = QDir::tempPath() + QStringLiteral("/vty-schedules");
+    QString otherBuild;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -111,6 +170,8 @@ int main(int argc, char** argv)
             throughALink = true;
         else if (arg == "--folder")
             folder = QString::fromStdString(value());
+        else if (arg == "--other")
+            otherBuild = QString::fromStdString(value());
         else {
             std::cerr << "unknown argument " << arg << '\n';
             return 2;
@@ -118,6 +179,16 @@ int main(int argc, char** argv)
     }
     Places places{QStringLiteral(VTY_SCHEDULE_PEER_EXE), QStringLiteral(VTY_SCHEDULE_LAYER_EXE), folder};
     places.programThroughALink = throughALink;
+    if (!otherBuild.isEmpty()) {
+        places.otherLayerProgram = QDir(otherBuild).absoluteFilePath(QStringLiteral("platform/dao/vty-schedule-layer"));
+        if (!QFileInfo(places.otherLayerProgram).isExecutable()) {
+            std::cerr << "no layer's program in " << otherBuild.toStdString() << " (build its target vty-schedule-layer)\n";
+            return 2;
+        }
+        places.otherLayerKnows = namedPointsOf(places.otherLayerProgram, otherBuild);
+        std::cout << "the other layer: " << places.otherLayerProgram.toStdString() << ", " << places.otherLayerKnows.size()
+                  << " named points known\n";
+    }
     QDir().mkpath(folder);
     if (!one.empty()) {
         const auto schedule = parse(one);
@@ -127,9 +198,13 @@ int main(int argc, char** argv)
         }
         const Comparison c = compare(*schedule, places);
         std::cout << "layer: " << describeFlaws(c.layer.flaws) << '\n';
-        printRun(c.layer);
+        printRun(std::cout, c.layer);
         std::cout << "plain SQLite: " << describeFlaws(c.plain.flaws) << '\n';
-        printRun(c.plain);
+        printRun(std::cout, c.plain);
+        if (c.other) {
+            std::cout << "the other layer: " << (c.otherRan() ? describeFlaws(c.other->flaws) : "not run, " + c.other->notRun) << '\n';
+            printRun(std::cout, *c.other);
+        }
         return 0;
     }
     std::vector<Schedule> schedules;
@@ -153,7 +228,8 @@ int main(int argc, char** argv)
         return 0;
     }
     // Each job runs every jobs-th schedule in a process of its own and
-    // writes "layer plain description" a line.
+    // writes its results a line (writeResult), and whole each schedule
+    // the gate fails, and each where this layer did worse than the other.
     std::vector<pid_t> workers;
     for (int job = 0; job < jobs; ++job) {
         const pid_t pid = ::fork();
@@ -163,16 +239,27 @@ int main(int argc, char** argv)
             QDir().mkpath(mine.folder);
             std::ofstream out((mine.folder + QStringLiteral(".results")).toStdString());
             std::ofstream failing((mine.folder + QStringLiteral(".failing")).toStdString());
+            std::ofstream worseThanOther((mine.folder + QStringLiteral(".worsethanother")).toStdString());
+            std::ofstream notRun((mine.folder + QStringLiteral(".notrun")).toStdString());
             for (std::size_t i = static_cast<std::size_t>(job); i < schedules.size(); i += static_cast<std::size_t>(jobs)) {
                 const Comparison c = compare(schedules[i], mine);
-                out << c.layer.flaws << ' ' << c.plain.flaws << ' ' << describe(schedules[i]) << '\n' << std::flush;
+                writeResult(out, c, schedules[i]);
+                const std::string described = "\"" + describe(schedules[i]) + "\": the layer " + describeFlaws(c.layer.flaws);
                 if (verdictOf(c) == Verdict::Worse) {
-                    failing << "\"" << describe(schedules[i]) << "\": the layer " << describeFlaws(c.layer.flaws) << ", plain SQLite "
-                            << describeFlaws(c.plain.flaws) << '\n';
-                    for (const Outcome* outcome : {&c.layer, &c.plain})
-                        for (const std::string& line : outcome->log)
-                            failing << "  " << line << '\n';
+                    failing << described << ", plain SQLite " << describeFlaws(c.plain.flaws) << '\n';
+                    printRun(failing, c.layer);
+                    printRun(failing, c.plain);
                     failing << std::flush;
+                }
+                const AgainstOther against = againstOther(schedules[i], c);
+                if (against == AgainstOther::Trade || against == AgainstOther::Worse) {
+                    worseThanOther << described << ", the other layer " << describeFlaws(c.other->flaws) << ", plain SQLite "
+                                   << describeFlaws(c.plain.flaws) << (against == AgainstOther::Trade ? " (a named trade)" : "") << '\n';
+                    printRun(worseThanOther, c.layer);
+                    printRun(worseThanOther, *c.other);
+                    worseThanOther << std::flush;
+                } else if (against == AgainstOther::NotRun) {
+                    notRun << "\"" << describe(schedules[i]) << "\": not run by the other layer: " << c.other->notRun << '\n' << std::flush;
                 }
             }
             ::_exit(0);
@@ -186,44 +273,54 @@ int main(int argc, char** argv)
     firstChecks.flaws = kFirstFlaws;
     std::vector<std::string> listed;
     std::map<Verdict, int> verdicts;
+    std::map<AgainstOther, int> againstTheOther;
     for (int job = 0; job < jobs; ++job) {
         std::ifstream in((folder + QStringLiteral("/job%1.results").arg(job)).toStdString());
-        unsigned layer = 0;
-        unsigned plain = 0;
+        Comparison c;
         std::string description;
-        while (in >> layer >> plain && std::getline(in, description)) {
-            Comparison c;
-            c.layer.flaws = layer;
-            c.plain.flaws = plain;
+        while (readResult(in, c, description)) {
+            const unsigned layer = c.layer.flaws;
+            const unsigned plain = c.plain.flaws;
             tally.add(c);
             firstChecks.add(c);
             const Verdict verdict = verdictOf(c);
             ++verdicts[verdict];
+            if (const auto schedule = parse(description))
+                ++againstTheOther[againstOther(*schedule, c)];
             const bool worse = verdict != Verdict::NoWorse;
             const bool show = list == "all" || (list == "worse" && worse) || (list == "lost" && (layer || plain))
                 || (list == "both" && layer && plain);
             if (show)
-                listed.push_back(description.substr(1) + "  | layer: " + describeFlaws(layer) + " | plain: " + describeFlaws(plain)
+                listed.push_back(description + "  | layer: " + describeFlaws(layer) + " | plain: " + describeFlaws(plain)
+                                 + otherLayerSaid(c)
                                  + (worse ? std::string(" | ") + describeVerdict(verdict) : std::string()));
         }
     }
     std::sort(listed.begin(), listed.end());
     for (const std::string& line : listed)
         std::cout << line << '\n';
-    std::cout << "bound " << bound << ": " << tally.schedules << " schedules (of " << schedules.size() << "), each run twice\n";
-    for (const auto& [t, checks] : {std::pair{&firstChecks, "by the first checks"}, std::pair{&tally, "by every check"}})
+    const bool withOther = !places.otherLayerProgram.isEmpty();
+    std::cout << "bound " << bound << ": " << tally.schedules << " schedules (of " << schedules.size() << "), each run "
+              << (withOther ? "three times (this layer, plain SQLite, the other layer)" : "twice") << '\n';
+    for (const auto& [t, checks] : {std::pair{&firstChecks, "by the first checks"}, std::pair{&tally, "by every check"}}) {
         std::cout << " " << checks << ":\n"
                   << "  the layer lost or mixed something in " << t->layerLost << '\n'
                   << "  plain SQLite in " << t->plainLost << '\n'
                   << "  both in " << t->bothLost << '\n'
                   << "  the layer did worse in " << t->layerWorse << '\n'
                   << "  the layer did better in " << t->layerBetter << '\n';
+        if (withOther)
+            std::cout << "  the layer did worse than the other layer in " << t->worseThanOther << '\n'
+                      << "  the layer did better than the other layer in " << t->betterThanOther << '\n';
+    }
     std::cout << " where the layer did worse: a trade in " << verdicts[Verdict::Trade] << ", only by reading neither file in "
               << verdicts[Verdict::ReadsNeither] << ", failing in " << verdicts[Verdict::Worse] << '\n';
-    for (int job = 0; job < jobs; ++job) {
-        std::ifstream in((folder + QStringLiteral("/job%1.failing").arg(job)).toStdString());
-        for (std::string line; std::getline(in, line);)
-            std::cout << line << '\n';
-    }
-    return verdicts[Verdict::Worse] == 0 ? 0 : 1;
+    if (withOther)
+        std::cout << " the other layer could not run " << againstTheOther[AgainstOther::NotRun]
+                  << "; where the layer did worse than the other: a named trade in " << againstTheOther[AgainstOther::Trade]
+                  << ", failing in " << againstTheOther[AgainstOther::Worse] << '\n';
+    printJobs(folder, jobs, QStringLiteral(".failing"));
+    printJobs(folder, jobs, QStringLiteral(".worsethanother"));
+    printJobs(folder, jobs, QStringLiteral(".notrun"));
+    return verdicts[Verdict::Worse] == 0 && againstTheOther[AgainstOther::Worse] == 0 ? 0 : 1;
 }

@@ -319,7 +319,7 @@ void run(const std::string& line)
         words >> path;
         say(check(path));
     } else {
-        say("error 0 unknown command " + command);
+        vty::test::schedules::sayUnknownCommand(command);
     }
 }
 

@@ -1,7 +1,10 @@
 #include "schedules.h"
 
+#include "driven.h"
+
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +14,7 @@
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
+#include <iterator>
 #include <map>
 #include <poll.h>
 #include <spawn.h>
@@ -602,6 +606,9 @@ public:
     Run(const Schedule& schedule, Program program, const Places& places, const QString& folder, bool probing = false)
         : m_schedule(schedule), m_program(program), m_setup(places), m_folder(folder), m_probing(probing)
     {
+        if (program == Program::OtherLayer)
+            if (const std::optional<std::string> unknown = unknownPointOf(schedule, places.otherLayerKnows))
+                m_outcome.notRun = *unknown;
         m_name = (folder + QStringLiteral("/data.db")).toStdString();
     }
     ~Run()
@@ -612,6 +619,10 @@ public:
 
     Outcome go()
     {
+        if (!m_outcome.notRun.empty()) {
+            note("not run: " + m_outcome.notRun);
+            return m_outcome;
+        }
         const Templates& t = templatesFor(m_schedule.mode, m_setup.folder);
         QDir(m_folder).removeRecursively();
         QDir().mkpath(m_folder);
@@ -662,6 +673,10 @@ public:
             note(">> " + eventName(event));
             if (!step(event) || !settle())
                 return stuck();
+            if (!m_outcome.notRun.empty()) {
+                note("not run: " + m_outcome.notRun);
+                return m_outcome;
+            }
         }
         // Every program answers what it was asked (what it waited for has
         // ended with the other programs).
@@ -818,6 +833,20 @@ private:
             m_outcome.flaws |= Stuck;
     }
 
+    // What the program and Q are: a layer's program, or plain SQLite's.
+    const QString& programOfTheSystem() const
+    {
+        switch (m_program) {
+        case Program::Layer:
+            return m_setup.layerProgram;
+        case Program::OtherLayer:
+            return m_setup.otherLayerProgram;
+        case Program::Plain:
+            break;
+        }
+        return m_setup.peerProgram;
+    }
+
     // The journal mode the program writes in.
     std::string programMode() const { return m_schedule.programInMode ? otherMode() : "keep"; }
 
@@ -841,7 +870,7 @@ private:
         if (event.who == 'P' || event.who == 'Q') {
             const std::string program = actorName(event.who);
             if (event.what == "open") {
-                if (!spawn(process, m_program == Program::Layer ? m_setup.layerProgram : m_setup.peerProgram))
+                if (!spawn(process, programOfTheSystem()))
                     return false;
                 commands.push_back({"open " + (event.who == 'P' ? m_programName : m_name) + " " + programMode()});
                 commands.push_back({"read"});
@@ -854,7 +883,7 @@ private:
             if (!event.inside.empty()) {
                 commands.back().inside = event.inside;
                 const std::string point = event.inside.substr(event.inside.find('@') + 1);
-                if (m_program == Program::Layer || plainSqlitePasses(point))
+                if (m_program != Program::Plain || plainSqlitePasses(point))
                     commands.back().text = "at " + point + " " + commands.back().text;
             }
         } else {
@@ -1086,6 +1115,10 @@ private:
             else if (kind == "commit" && !command.program.empty() && rest.size() == 1)
                 m_acknowledged.push_back({command.program, command.seq, rest[0], renames});
         } else if (kind == "error") {
+            // An older layer's program that does not know a command has not
+            // run the schedule.
+            if (rest.rfind(kUnknownCommand, 0) == 0 && (process.who == 'P' || process.who == 'Q') && m_outcome.notRun.empty())
+                m_outcome.notRun = "its program does not know the command " + rest.substr(std::strlen(kUnknownCommand));
             if (damaged(std::atoi(rest.c_str())))
                 m_outcome.flaws |= MixedRead;
             if (!command.program.empty())
@@ -1106,7 +1139,7 @@ private:
     // Whether an error says that what was read is damaged.
     bool damaged(int code) const
     {
-        if (m_program == Program::Layer && code >= 3000)
+        if (m_program != Program::Plain && code >= 3000)
             return code == 3049 || code == 3343;
         return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB;
     }
@@ -1258,29 +1291,69 @@ bool endsAloneAfterARename(const Schedule& schedule)
 
 } // namespace
 
+// The folder of a program's runs below the places' folder, and what its
+// log calls it.
+QString folderOf(Program program)
+{
+    switch (program) {
+    case Program::Layer:
+        return QStringLiteral("/layer");
+    case Program::OtherLayer:
+        return QStringLiteral("/other");
+    case Program::Plain:
+        break;
+    }
+    return QStringLiteral("/plain");
+}
+
+const char* nameOf(Program program)
+{
+    switch (program) {
+    case Program::Layer:
+        return "layer";
+    case Program::OtherLayer:
+        return "the other layer";
+    case Program::Plain:
+        break;
+    }
+    return "plain SQLite";
+}
+
 Outcome run(const Schedule& schedule, Program program, const Places& places)
 {
-    const QString folder = places.folder + (program == Program::Layer ? QStringLiteral("/layer") : QStringLiteral("/plain"));
-    Run running(schedule, program, places, folder);
+    Run running(schedule, program, places, places.folder + folderOf(program));
     Outcome outcome = running.go();
-    outcome.log.insert(outcome.log.begin(), describe(schedule) + (program == Program::Layer ? " (layer)" : " (plain SQLite)"));
+    outcome.log.insert(outcome.log.begin(), describe(schedule) + " (" + nameOf(program) + ")");
     return outcome;
 }
 
+namespace {
+
+// A layer's run. The program of the system, once every other program has
+// ended, reads the file at the name: asked in a run of its own up to the
+// program's end (the reads would change what the files are checked for).
+// Plain SQLite reads on in the gone file: it is not asked.
+Outcome runOfALayer(const Schedule& schedule, Program program, const Places& places)
+{
+    Outcome outcome = run(schedule, program, places);
+    if (endsAloneAfterARename(schedule) && !outcome.readsTheNameAtItsEnd && !(outcome.flaws & Stuck) && outcome.notRun.empty()) {
+        Run probing(schedule, program, places, places.folder + folderOf(program) + QStringLiteral("-probe"), true);
+        const Outcome probed = probing.go();
+        outcome.flaws |= probed.flaws & (NeverReadsTheName | Stuck);
+        outcome.log.push_back("probe:");
+        outcome.log.insert(outcome.log.end(), probed.log.begin(), probed.log.end());
+        outcome.notRun = probed.notRun;
+    }
+    return outcome;
+}
+
+} // namespace
+
 Comparison compare(const Schedule& schedule, const Places& places)
 {
-    Comparison c{run(schedule, Program::Layer, places), run(schedule, Program::Plain, places)};
-    // The program of the system, once every other program has ended, reads
-    // the file at the name: asked in a run of its own up to the program's
-    // end (the reads would change what the files are checked for). Plain
-    // SQLite reads on in the gone file: it is not asked.
-    if (endsAloneAfterARename(schedule) && !c.layer.readsTheNameAtItsEnd && !(c.layer.flaws & Stuck)) {
-        Run probing(schedule, Program::Layer, places, places.folder + QStringLiteral("/probe"), true);
-        const Outcome probed = probing.go();
-        c.layer.flaws |= probed.flaws & (NeverReadsTheName | Stuck);
-        c.layer.log.push_back("probe:");
-        c.layer.log.insert(c.layer.log.end(), probed.log.begin(), probed.log.end());
-    }
+    Comparison c{runOfALayer(schedule, Program::Layer, places), run(schedule, Program::Plain, places), std::nullopt};
+    if (!places.otherLayerProgram.isEmpty())
+        c.other = runOfALayer(schedule, Program::OtherLayer, places);
     return c;
 }
 
@@ -1328,6 +1401,92 @@ const char* describeVerdict(Verdict verdict)
     return "";
 }
 
+// ---------------------------------------------------------------- another layer
+
+std::set<std::string> namedPointsListedIn(const std::string& header)
+{
+    std::set<std::string> points;
+    const auto list = header.find("kNamedPoints[]");
+    const auto begin = header.find('{', list == std::string::npos ? header.size() : list);
+    const auto end = header.find("};", begin == std::string::npos ? header.size() : begin);
+    if (end == std::string::npos)
+        return points;
+    // The first string of each line: a comment after it may quote others.
+    std::istringstream lines(header.substr(begin + 1, end - begin - 1));
+    for (std::string line; std::getline(lines, line);) {
+        const auto open = line.find('"');
+        const auto close = open == std::string::npos ? open : line.find('"', open + 1);
+        const auto comment = line.find("//");
+        if (close != std::string::npos && (comment == std::string::npos || comment > open))
+            points.insert(line.substr(open + 1, close - open - 1));
+    }
+    return points;
+}
+
+std::set<std::string> namedPointsOf(const QString& layerProgram, const QString& buildFolder)
+{
+    QProcess asked;
+    asked.start(layerProgram, {});
+    asked.write("points\n");
+    asked.closeWriteChannel();
+    if (asked.waitForFinished(static_cast<int>(std::chrono::milliseconds(kStepLimit).count()))) {
+        const std::string answer = asked.readLine().trimmed().toStdString();
+        if (answer.rfind("points ", 0) == 0) {
+            std::istringstream words(answer.substr(7));
+            return {std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+        }
+    }
+    // Older than that command: the source the build was made from.
+    QFile cache(buildFolder + QStringLiteral("/CMakeCache.txt"));
+    if (!cache.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray source = QByteArrayLiteral("CMAKE_HOME_DIRECTORY:INTERNAL=");
+    while (!cache.atEnd()) {
+        const QByteArray line = cache.readLine().trimmed();
+        if (!line.startsWith(source))
+            continue;
+        QFile header(QString::fromLocal8Bit(line.mid(source.size())) + QStringLiteral("/platform/dao/handoverseam.h"));
+        return header.open(QIODevice::ReadOnly) ? namedPointsListedIn(header.readAll().toStdString()) : std::set<std::string>{};
+    }
+    return {};
+}
+
+std::optional<std::string> unknownPointOf(const Schedule& schedule, const std::set<std::string>& points)
+{
+    for (const Event& event : schedule.events) {
+        if (event.inside.empty())
+            continue;
+        const std::string point = event.inside.substr(event.inside.find('@') + 1);
+        if (!points.contains(point))
+            return "its program does not know the named point " + point;
+    }
+    return std::nullopt;
+}
+
+const std::vector<NamedTrade>& namedTrades()
+{
+    // None is named yet: a schedule where this layer is worse than an
+    // earlier one fails the gate. One named here says, above it, what
+    // either layer loses and why this layer's outcome is accepted.
+    static const std::vector<NamedTrade> trades;
+    return trades;
+}
+
+AgainstOther againstOther(const Schedule& schedule, const Comparison& comparison, const std::vector<NamedTrade>& trades)
+{
+    if (!comparison.other)
+        return AgainstOther::NotAsked;
+    if (!comparison.otherRan())
+        return AgainstOther::NotRun;
+    const unsigned worse = comparison.worseThanOther();
+    if (worse == 0)
+        return AgainstOther::NoWorse;
+    const std::string description = describe(schedule);
+    const bool named = std::any_of(trades.begin(), trades.end(),
+                                   [&](const NamedTrade& t) { return description == t.schedule && (worse & ~t.loses) == 0; });
+    return named ? AgainstOther::Trade : AgainstOther::Worse;
+}
+
 void Tally::add(const Comparison& comparison)
 {
     ++schedules;
@@ -1339,6 +1498,9 @@ void Tally::add(const Comparison& comparison)
     bothLost += layer && plain;
     layerWorse += (comparison.worse() & data) != 0 || (comparison.layer.flaws & Stuck);
     layerBetter += (comparison.better() & data) != 0;
+    otherNotRun += comparison.other && !comparison.otherRan();
+    worseThanOther += (comparison.worseThanOther() & flaws) != 0;
+    betterThanOther += (comparison.betterThanOther() & flaws) != 0;
 }
 
 } // namespace vty::test::schedules

@@ -3,7 +3,9 @@
 // program replaces under its name, run twice: once with the program
 // holding the database through the layer, once with plain SQLite doing the
 // same reads and writes in its place. What either run loses or mixes is
-// compared: the layer never does worse than plain SQLite.
+// compared: the layer never does worse than plain SQLite. Where asked, a
+// third run has another layer's program (another build's) in the
+// program's place, and this layer's run is compared with it too.
 //
 // A schedule is a sequence of events among:
 // - the program P: open (and a first read), read, commit, close, kill;
@@ -71,6 +73,7 @@
 
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -141,12 +144,18 @@ enum Flaw : unsigned {
 inline constexpr unsigned kFirstFlaws = MixedRead | DamagedA | DamagedB | LostA | LostB | Stuck;
 std::string describeFlaws(unsigned flaws);
 
-enum class Program { Layer, Plain };
+// The program of a run: this layer's, plain SQLite in its place, or
+// another layer's (another build's vty-schedule-layer).
+enum class Program { Layer, Plain, OtherLayer };
 
 struct Outcome {
     unsigned flaws = 0;
     std::vector<std::string> log; // every event and every answer, and the checks
     bool readsTheNameAtItsEnd = false; // the program's last answer before its end read the file at the name
+    // Why the program could not run the schedule (a named point inside a
+    // command, or a command, it does not know: an older layer's program);
+    // empty where it ran it. Its flaws then say nothing.
+    std::string notRun;
 };
 
 // Where the programs and the files are.
@@ -158,19 +167,41 @@ struct Places {
     // its own, as a codebook is reached through a link (the other programs
     // use the name itself).
     bool programThroughALink = false;
+    // Another layer's program, run as this layer's is, and the named points
+    // it knows (namedPointsOf); empty: none is run.
+    QString otherLayerProgram;
+    std::set<std::string> otherLayerKnows;
 };
+
+// The named points a layer's program knows: what it answers to "points";
+// where it is older than that command, those listed in the layer's header
+// (handoverseam.h) of the source its build folder was made from; none
+// where neither tells.
+std::set<std::string> namedPointsOf(const QString& layerProgram, const QString& buildFolder);
+// The named points a header's kNamedPoints lists.
+std::set<std::string> namedPointsListedIn(const std::string& header);
+// Why a program knowing `points` cannot run the schedule: a named point
+// inside a command it does not know; nothing where it can.
+std::optional<std::string> unknownPointOf(const Schedule& schedule, const std::set<std::string>& points);
 
 // Runs a schedule with the program as `program`, in a folder of its own
 // below the places' folder.
 Outcome run(const Schedule& schedule, Program program, const Places& places);
 
-// Both runs of a schedule.
+// The runs of a schedule: this layer's and plain SQLite's, and where the
+// places name another layer's program, that layer's.
 struct Comparison {
     Outcome layer;
     Outcome plain;
+    std::optional<Outcome> other;
     // What the layer lost or mixed that plain SQLite did not.
     unsigned worse() const { return layer.flaws & ~plain.flaws; }
     unsigned better() const { return plain.flaws & ~layer.flaws; }
+    // What this layer lost or mixed that the other layer did not, and the
+    // other way round: nothing where the other did not run the schedule.
+    unsigned worseThanOther() const { return otherRan() ? layer.flaws & ~other->flaws : 0; }
+    unsigned betterThanOther() const { return otherRan() ? other->flaws & ~layer.flaws : 0; }
+    bool otherRan() const { return other && other->notRun.empty(); }
 };
 Comparison compare(const Schedule& schedule, const Places& places);
 
@@ -198,6 +229,28 @@ enum class Verdict {
 Verdict verdictOf(const Comparison& comparison);
 const char* describeVerdict(Verdict verdict);
 
+// A schedule where this layer loses or mixes what another layer kept,
+// accepted for what it keeps in its place (said where the trade is named):
+// the flaws it may have that the other has not.
+struct NamedTrade {
+    const char* schedule;
+    unsigned loses;
+};
+// The trades named against an earlier layer (README, "Against another
+// layer").
+const std::vector<NamedTrade>& namedTrades();
+
+// How this layer's run stands against the other layer's.
+enum class AgainstOther {
+    NotAsked, // no other layer was run
+    NotRun,   // the other layer's program could not run the schedule: no flaw of either
+    NoWorse,  // this layer lost or mixed nothing the other kept
+    Trade,    // worse only by what a named trade of the schedule accepts
+    Worse,
+};
+AgainstOther againstOther(const Schedule& schedule, const Comparison& comparison,
+                          const std::vector<NamedTrade>& trades = namedTrades());
+
 // Counts over many schedules, of the flaws asked (the first checks', or
 // every check's).
 struct Tally {
@@ -208,6 +261,9 @@ struct Tally {
     int bothLost = 0;
     int layerWorse = 0; // where the layer lost or mixed what plain SQLite did not
     int layerBetter = 0;
+    int otherNotRun = 0;       // where the other layer's program could not run the schedule
+    int worseThanOther = 0;    // where this layer lost or mixed what the other layer did not
+    int betterThanOther = 0;
     void add(const Comparison& comparison);
 };
 
