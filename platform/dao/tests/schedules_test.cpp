@@ -20,7 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fcntl.h>
 #include <random>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace vty::test::schedules;
 
@@ -612,4 +615,27 @@ TEST(AgainstAnotherLayer, TheSameBuildAsTheOtherIsNeverWorse)
     EXPECT_EQ(out.count(QStringLiteral("the layer did worse than the other layer in 0\n")), 2) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("the other layer could not run 0; where the layer did worse than the other: a named trade in 0, failing in 0")))
         << out.toStdString();
+}
+
+// Two explorers in one scratch folder would write over each other's runs
+// and results: one that finds the folder taken by another says so and
+// ends with 2, having run nothing.
+TEST(ScheduleExplorer, RefusesAFolderAnotherExplorerRunsIn)
+{
+    const QString folder = vty::test::scratchDir(QStringLiteral("taken"));
+    const auto explore = [&] {
+        QProcess explorer;
+        explorer.start(QStringLiteral(VTY_SCHEDULES_EXE), {QStringLiteral("--folder"), folder, QStringLiteral("--count"), QStringLiteral("--bound"),
+                                                           QStringLiteral("3")});
+        EXPECT_TRUE(vty::test::finishes(explorer));
+        return explorer.exitCode();
+    };
+    {
+        const int taken = ::open(QFile::encodeName(folder + QStringLiteral("/explorer.lock")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(taken, 0);
+        ASSERT_EQ(::flock(taken, LOCK_EX | LOCK_NB), 0);
+        EXPECT_EQ(explore(), 2);
+        ::close(taken);
+    }
+    EXPECT_EQ(explore(), 0);
 }

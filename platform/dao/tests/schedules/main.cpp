@@ -17,6 +17,8 @@
 // N-th schedule only, of the schedules in an order that mixes their modes
 // and kinds (the same each time); --list names the
 // schedules of that kind with what each side lost ("worse" by default);
+// --folder is the scratch folder of the runs (one explorer at a time: a
+// second is refused; scripts/schedules.sh makes a fresh one for each);
 // --schedule runs one schedule and prints both runs' events and answers;
 // --count only counts the schedules up to the bound; --through-a-link has
 // the program open the database through a symbolic link in another folder
@@ -52,6 +54,8 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -190,6 +194,13 @@ int main(int argc, char** argv)
                   << " named points known\n";
     }
     QDir().mkpath(folder);
+    // One explorer at a time in a folder: another's runs would write over
+    // this one's files and results, and both would count what neither ran.
+    const int lock = ::open(QFile::encodeName(folder + QStringLiteral("/explorer.lock")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        std::cerr << "another explorer runs in " << folder.toStdString() << " (--folder names another)\n";
+        return 2;
+    }
     if (!one.empty()) {
         const auto schedule = parse(one);
         if (!schedule) {
