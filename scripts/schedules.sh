@@ -25,7 +25,7 @@
 #   scripts/schedules.sh --schedule "delete: P.open O1.beginwrite R P.read(O1.kill@wait.look) P.kill"
 #   scripts/schedules.sh --schedule "wal: P.open O1.commitexit R P.read P.close"
 #   scripts/schedules.sh --schedule "wal: P.open P.commit(R@commit.logged) P.close"
-#   scripts/schedules.sh --other /work/base-3ec7d93/build --sample 1000 --bound 8 --seed 5101 --jobs 2
+#   scripts/schedules.sh --other ../base-3ec7d93/build --sample 1000 --bound 8 --seed 5101 --jobs 2
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${VANTRY_BUILD:-$root/build}"
