@@ -107,6 +107,14 @@ bool writtenByAnotherProgram(const files::FileIdentity& file, bool unknown = tru
     return files::lockedByAnotherProcess(file, files::LockAsked::Write).value_or(unknown);
 }
 
+// Whether another program holds the connection's file (a connection in
+// write-ahead-log mode locks it from its first read to its close), or
+// nobody can tell.
+bool heldByAnotherProgram(const Connection& connection)
+{
+    return !connection.identity() || files::lockedByAnotherProcess(*connection.identity(), files::LockAsked::Any).value_or(true);
+}
+
 bool heldByTheProcess(const files::FileIdentity& file, const std::vector<files::NamedFile>& held)
 {
     return std::any_of(held.begin(), held.end(), [&](const files::NamedFile& f) { return f.identity == file; });
@@ -248,16 +256,21 @@ std::vector<files::FileIdentity> fileOf(const Connection& c) { return c.identity
 Handover::Handover() = default;
 Handover::~Handover()
 {
-    if (m_gone)
-        m_gone->close();
+    for (const std::shared_ptr<Connection>& gone : m_gone)
+        gone->close();
 }
 
 void Handover::finishGone()
 {
-    if (m_gone && (!m_gone->isOpen() || m_gone->checkpointLog(false))) {
-        m_gone->close();
-        m_gone.reset();
-    }
+    // Asked before the checkpoint: a program that held the file then may
+    // commit until it ends.
+    std::erase_if(m_gone, [](const std::shared_ptr<Connection>& gone) {
+        const bool held = gone->isOpen() && heldByAnotherProgram(*gone);
+        if (!gone->checkpointLog(false) || held)
+            return false;
+        gone->close();
+        return true;
+    });
 }
 
 Handover::Now Handover::look(Connection& connection)
@@ -279,9 +292,7 @@ Handover::Now Handover::look(Connection& connection)
 
 void Handover::handedOver(std::shared_ptr<Connection> gone)
 {
-    if (m_gone && m_gone != gone)
-        m_gone->close();
-    m_gone = std::move(gone);
+    m_gone.push_back(std::move(gone));
     finishGone();
 }
 
@@ -305,10 +316,9 @@ void Handover::close(Connection& connection)
     }
     noteLog(connection.identity(), std::nullopt);
     connection.close();
-    if (m_gone) {
-        m_gone->checkpointLog(false);
-        m_gone->close();
-        m_gone.reset();
+    for (const std::shared_ptr<Connection>& gone : std::exchange(m_gone, {})) {
+        gone->checkpointLog(false);
+        gone->close();
     }
 }
 

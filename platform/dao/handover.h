@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace vty::files {
 struct FileVersion;
@@ -41,7 +42,10 @@ public:
     // name where that can be done. A kept gone file is finished first.
     Now look(Connection& connection);
     // The database reads another file now: the connection that holds the
-    // gone file is kept until the commits in its log are in that file.
+    // gone file is kept until the commits in its log are in that file and
+    // no other program holds the file (one may still commit into that log,
+    // which no program of the file checkpoints any more: their closes find
+    // it moved); each use and the close checkpoint it meanwhile.
     void handedOver(std::shared_ptr<Connection> gone);
     // The database closes its connection: what lies beside the name is
     // settled as at a use (a journal only where it is known as the file's
@@ -55,7 +59,7 @@ private:
 
     // A journal of the file's own writer, seen while the name led to the file.
     std::shared_ptr<const files::FileVersion> m_journalKnown;
-    std::shared_ptr<Connection> m_gone;
+    std::vector<std::shared_ptr<Connection>> m_gone;
 };
 
 // After the connection's own commit into the write-ahead log beside its

@@ -441,6 +441,21 @@ TEST(Schedules, TheLayerKeepsWhatItAddsWherePlainSqliteLosesAlike)
         // as it goes waits, and indexes the copy's log anew (mapping the
         // old memory, its commit began the log anew over the copy's).
         {"wal: P.open P.commit Rc P.read(O2.commitexit@handover.held) P.close", 0, DamagedB | LostA | LostB},
+        // Another program holds its write on the gone file as a copy is
+        // renamed over (with its own log, or without): it commits into the
+        // gone file's log after the hand-over, and its close, which finds
+        // the file moved, checkpoints nothing. The gone file's connection
+        // is kept while another program holds that file, and the next use
+        // or the close puts the commit into it; so also a second program
+        // of the system that hands over in the program's place. Plain
+        // SQLite loses it (and so did the layer that closed that
+        // connection once its checkpoint at the hand-over was done).
+        {"wal: P.open O1.beginwrite Rc P.commit O1.end P.read P.kill", 0, LostGone},
+        {"wal: P.open O1.beginwrite Rc P.read O1.end P.read P.close", 0, LostGone},
+        {"wal: P.open O1.beginwrite Rc P.commit O1.end P.close", 0, LostGone},
+        {"wal: P.open Q.open O1.beginwrite Rc P.kill Q.commit O1.end Q.close", 0, LostGone},
+        {"wal: P.open O1.beginwrite R P.read O1.end P.read P.close", 0, DamagedB | LostGone},
+        {"wal: P.open O1.beginwrite R P.commit O1.end P.close", 0, DamagedB | LostGone},
     };
     expectLosses(cases, placesIn(QStringLiteral("added")), ~0u);
 }
