@@ -7,6 +7,7 @@
 #include "handoverseam.h"
 #include "librarydescriptors.h"
 #include "regularfile.h"
+#include "vfsshim.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -199,6 +200,23 @@ enum class GoneLog {
     NotRemoved,    // a removal failed (the user may not remove them there): left there
 };
 
+// Where a removal of the gone file's log or memory failed, with the file at
+// the name held against other programs: what the gone file's log holds goes
+// into that file through its own connection, as after a hand-over, rather
+// than wait for a use that can remove them. Where that log itself stays
+// beside the name, known as the gone file's, and no other program holds the
+// gone file (none can write into it any more), it is emptied there too, so
+// that whoever opens the name next reads none of it into the file there.
+void keepTheGoneFilesCommits(Connection& gone, bool itsLogStaysBesideTheName)
+{
+    if (!itsLogStaysBesideTheName || heldByAnotherProgram(gone)) {
+        gone.checkpointLog(false);
+        return;
+    }
+    const MovedFilesOwnLogEmptied emptied;
+    gone.checkpointLog(true);
+}
+
 // The one home of the rule for a gone file's log and shared memory: moved
 // aside where every frame in the log is known as one of `gone`'s and no
 // other program holds the file at the name; the connections that have them
@@ -209,8 +227,9 @@ enum class GoneLog {
 // the name in between maps the old memory over no log and ends with "disk
 // I/O error" until the memory is gone too; with the memory removed first
 // it would read the gone file's frames through the log. A removal that
-// fails changed nothing, and is no hand-over.
-GoneLog takeTheGoneFilesLog(const QByteArray& name, const std::vector<files::FileIdentity>& gone)
+// fails changed nothing, and is no hand-over; `holder`, the connection that
+// holds the gone file, then keeps its commits (keepTheGoneFilesCommits).
+GoneLog takeTheGoneFilesLog(const QByteArray& name, const std::vector<files::FileIdentity>& gone, Connection* holder = nullptr)
 {
     const std::optional<files::FileIdentity> memory = goneFilesMemoryBeside(name);
     if (!memory)
@@ -218,35 +237,35 @@ GoneLog takeTheGoneFilesLog(const QByteArray& name, const std::vector<files::Fil
     const std::optional<files::FileVersion> log = logBeside(name);
     const QByteArray logName = files::companionPath(name, files::Companion::Log);
     const QByteArray memoryName = files::companionPath(name, files::Companion::SharedMemory);
-    if (!everyFrameKnownAsOneOf(log, gone)) {
-        // A log the gone file's memory does not index (its salts are
-        // another log's: one renamed beside the name with a copy) holds no
-        // frame written through that memory. Whoever opens the name would
-        // read and write it through the memory, which knows nothing of it;
-        // the memory goes from beside the name, as the very file judged,
-        // so that the next opener indexes that log anew, as a first opener
-        // does. Not where the memory was begun anew over that log (its
-        // frames the gone file's), nor while another program holds the
-        // file at the name, which maps it already.
-        if (theMemoryKnowsTheLog(name, *log, true))
-            return GoneLog::MayBeAnothers;
-        const HoldOfTheFileAtTheName hold(name);
-        if (hold.heldElsewhere)
-            return GoneLog::ReadThere;
-        if (files::fileIdentity(memoryName) == memory)
-            removalBesideTheName()(memoryName.constData());
-        return files::fileIdentity(memoryName) == memory ? GoneLog::NotRemoved : GoneLog::Taken;
-    }
+    // A log the gone file's memory does not index (its salts are another
+    // log's: one renamed beside the name with a copy) holds no frame written
+    // through that memory. Whoever opens the name would read and write it
+    // through the memory, which knows nothing of it; the memory goes from
+    // beside the name, as the very file judged, so that the next opener
+    // indexes that log anew, as a first opener does. Not where the memory
+    // was begun anew over that log (its frames the gone file's), nor while
+    // another program holds the file at the name, which maps it already.
+    const bool known = everyFrameKnownAsOneOf(log, gone);
+    if (!known && theMemoryKnowsTheLog(name, *log, true))
+        return GoneLog::MayBeAnothers;
     const HoldOfTheFileAtTheName hold(name);
     if (hold.heldElsewhere)
         return GoneLog::ReadThere;
-    if (log && files::fileIdentity(logName) == log->identity)
-        removalBesideTheName()(logName.constData());
-    passNamedPoint("handover.logaside");
-    if (!files::fileIdentity(logName) && files::fileIdentity(memoryName) == memory)
+    const auto logStays = [&] { return known && log && files::fileIdentity(logName) == log->identity; };
+    if (known) {
+        if (logStays())
+            removalBesideTheName()(logName.constData());
+        passNamedPoint("handover.logaside");
+    }
+    if ((!known || !files::fileIdentity(logName)) && files::fileIdentity(memoryName) == memory)
         removalBesideTheName()(memoryName.constData());
-    passNamedPoint("handover.movedaside");
-    return files::fileIdentity(memoryName) == memory ? GoneLog::NotRemoved : GoneLog::Taken;
+    if (known)
+        passNamedPoint("handover.movedaside");
+    if (files::fileIdentity(memoryName) != memory)
+        return GoneLog::Taken;
+    if (holder)
+        keepTheGoneFilesCommits(*holder, logStays());
+    return GoneLog::NotRemoved;
 }
 
 std::vector<files::FileIdentity> fileOf(const Connection& c) { return c.identity() ? std::vector{*c.identity()} : std::vector<files::FileIdentity>{}; }
@@ -368,7 +387,7 @@ Handover::Now Handover::settleTheGoneFile(Connection& connection, bool closing)
             return Now::OldFileInUse;
     }
     m_journalKnown.reset();
-    switch (takeTheGoneFilesLog(name, fileOf(connection))) {
+    switch (takeTheGoneFilesLog(name, fileOf(connection), &connection)) {
     case GoneLog::Taken:
         return Now::Free;
     case GoneLog::MayBeAnothers:
@@ -389,7 +408,7 @@ void settleTheOwnCommit(Connection& connection)
     const bool emptied = connection.checkpointLog(true);
     const QByteArray name = nameOf(connection);
     noteLog(connection.identity(), emptied ? std::nullopt : logBeside(name));
-    if (!emptied && connection.pathLeadsElsewhere() && takeTheGoneFilesLog(name, fileOf(connection)) == GoneLog::Taken)
+    if (!emptied && connection.pathLeadsElsewhere() && takeTheGoneFilesLog(name, fileOf(connection), &connection) == GoneLog::Taken)
         connection.checkpointLog(false);
 }
 

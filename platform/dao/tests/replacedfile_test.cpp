@@ -1489,14 +1489,14 @@ TEST(ReplacedFile, ACopysDeadWritersJournalBesideALoggedFilesNameIsLeftToTheCopy
 // program's next use the memory goes from beside the name: the program
 // reads the copy with its commit, and so does another program, whose own
 // commit then keeps it too. The old file keeps the program's commit.
-TEST(ReplacedFile, ACopyRestoredWithItsOwnLogIsReadWithItsCommit)
+namespace {
+
+// A backup of the codebook as it is now, restored together with its own log
+// holding a commit never checkpointed into it (every study titled anew, a
+// study more): the log renamed beside the name first, then the copy over it.
+void restoreACopyWithItsOwnLog(const QString& path)
 {
-    auto db = codebookWith(QStringLiteral("restoredwithlog"), Journal::WriteAheadLog);
-    const QString path = db->name();
-    const QString old = path + QStringLiteral(".old");
     const QString copy = path + QStringLiteral(".copy");
-    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(old).constData()), 0);
-    db->execute(QString::fromLatin1(kOurCommit));
     SqlPeer(path).sql(QStringLiteral("VACUUM INTO '%1'").arg(copy));
     {
         SqlPeer writer(copy);
@@ -1511,6 +1511,18 @@ TEST(ReplacedFile, ACopyRestoredWithItsOwnLogIsReadWithItsCommit)
     ASSERT_EQ(::rename(companion(copy, vty::files::Companion::Log).constData(), companion(path, vty::files::Companion::Log).constData()), 0);
     ::unlink(companion(copy, vty::files::Companion::SharedMemory).constData());
     ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()), 0);
+}
+
+} // namespace
+
+TEST(ReplacedFile, ACopyRestoredWithItsOwnLogIsReadWithItsCommit)
+{
+    auto db = codebookWith(QStringLiteral("restoredwithlog"), Journal::WriteAheadLog);
+    const QString path = db->name();
+    const QString old = path + QStringLiteral(".old");
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(old).constData()), 0);
+    db->execute(QString::fromLatin1(kOurCommit));
+    ASSERT_NO_FATAL_FAILURE(restoreACopyWithItsOwnLog(path));
     ToldNames told;
     EXPECT_EQ(studyTitles(*db).toStdString(), kCopyRead);
     EXPECT_EQ(told.found, std::vector{Replacement::Database});
@@ -1593,24 +1605,34 @@ TEST(ReplacedFile, TheGoneFilesMemoryBegunAnewOverItsLogStaysWhereItsProgramDied
 // old file's log would be read with the old file's pages) and says why, in
 // the language of messages (a write, that nothing was written); nothing is
 // told. Once they can be removed, the next use opens the copy, and the old
-// file keeps the program's commit.
+// file keeps the program's commit. So also where the copy came with a log
+// of its own (a backup restored with it), and the old file's shared memory,
+// which does not index that log, cannot be removed: read through it, the
+// copy would be read with the old file's pages, and its own commit lost.
 TEST(ReplacedFile, ARemovalThatFailsBesideTheNameIsNoHandOver)
 {
     using vty::files::Companion;
     struct Case {
         Companion failing;
+        bool copyWithItsOwnLog;
         Refused refused;
     };
     const Case cases[] = {
-        {Companion::Log, {vty::ui::Language::English, false, "the old file's log beside its name could not be removed. It was not read.", "written"}},
-        {Companion::SharedMemory, {vty::ui::Language::German, false, "ließ sich nicht entfernen. Sie wurde nicht gelesen.", "geschrieben"}},
-        {Companion::Log, {vty::ui::Language::English, true, "Nothing was written", "not read"}},
+        {Companion::Log, false,
+         {vty::ui::Language::English, false, "the old file's log beside its name could not be removed. It was not read.", "written"}},
+        {Companion::SharedMemory, false, {vty::ui::Language::German, false, "ließ sich nicht entfernen. Sie wurde nicht gelesen.", "geschrieben"}},
+        {Companion::Log, false, {vty::ui::Language::English, true, "Nothing was written", "not read"}},
+        {Companion::SharedMemory, true, {vty::ui::Language::English, false, "could not be removed. It was not read.", "written"}},
+        {Companion::SharedMemory, true, {vty::ui::Language::English, true, "Nothing was written", "not read"}},
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.refused.said);
         OurCommitWaitsInTheLog held = ourCommitWaitsInTheLog(QStringLiteral("removalfails%1").arg(++n));
-        ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(held.path, QString::fromLatin1(kCopyTitledAnew)));
+        if (c.copyWithItsOwnLog)
+            ASSERT_NO_FATAL_FAILURE(restoreACopyWithItsOwnLog(held.path));
+        else
+            ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(held.path, QString::fromLatin1(kCopyTitledAnew)));
         const QByteArray failing = QFile::encodeName(vty::files::companionPath(held.path, c.failing));
         auto& removal = vty::dao::detail::removalBesideTheName();
         removal = [failing](const char* path) {
@@ -1636,6 +1658,59 @@ TEST(ReplacedFile, ARemovalThatFailsBesideTheNameIsNoHandOver)
         EXPECT_EQ(studyTitlesInTheFile(held.path).toStdString(), kCopyRead);
         EXPECT_EQ(integrityOf(held.path).toStdString(), "ok");
         EXPECT_EQ(studyTitlesInTheFile(held.old).toStdString(), kOldFileRead) << "the old file keeps the program's commit";
+    }
+}
+
+// The old file's log and shared memory cannot be removed from beside the
+// name (as above; or the shared memory alone), and the program's commit
+// waits in the log for another program's read. Once the read has ended, a
+// use, refused still, puts the commit into the old file, and the log it
+// could not remove, which no other program holds the old file to write
+// into any more, is emptied there: the program may end at any time after.
+// Its close leaves the old file with the commit, and nothing beside the
+// name that another program opening the copy reads into it.
+TEST(ReplacedFile, AfterARemovalThatFailedTheOldFileKeepsTheCommitAndTheCopyIsReadWhole)
+{
+    using vty::files::Companion;
+    struct Case {
+        std::vector<Companion> failing;
+        bool useAfterTheRead;
+    };
+    const Case cases[] = {
+        {{Companion::Log, Companion::SharedMemory}, true},
+        {{Companion::Log, Companion::SharedMemory}, false},
+        {{Companion::SharedMemory}, true},
+        {{Companion::SharedMemory}, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.failing.size() << " failing, a use after the read: " << c.useAfterTheRead);
+        OurCommitWaitsInTheLog held = ourCommitWaitsInTheLog(QStringLiteral("closeafterfailedremoval%1").arg(++n));
+        ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(held.path, QString::fromLatin1(kCopyTitledAnew)));
+        QList<QByteArray> failing;
+        for (const Companion companion : c.failing)
+            failing << QFile::encodeName(vty::files::companionPath(held.path, companion));
+        auto& removal = vty::dao::detail::removalBesideTheName();
+        removal = [failing](const char* path) {
+            if (!failing.contains(QByteArray(path)))
+                return ::unlink(path);
+            errno = EPERM;
+            return -1;
+        };
+        const auto restore = qScopeGuard([&removal] { removal = ::unlink; });
+        EXPECT_EQ(errorOf([&] { studyTitles(*held.db); }), err::FileReplaced);
+        held.reader.reset();
+        const QString log = vty::files::companionPath(held.path, Companion::Log);
+        if (c.useAfterTheRead) {
+            EXPECT_EQ(errorOf([&] { studyTitles(*held.db); }), err::FileReplaced);
+            EXPECT_EQ(studyTitlesInTheFile(held.old).toStdString(), kOldFileRead) << "the use put the commit into the old file";
+            EXPECT_EQ(QFileInfo(log).size(), 0) << "nothing of the old file's log is left beside the name";
+        }
+        held.db->close();
+        EXPECT_EQ(studyTitlesInTheFile(held.old).toStdString(), kOldFileRead) << "the old file keeps the program's commit";
+        EXPECT_EQ(QFileInfo(log).size(), 0) << "nothing of the old file's log is left beside the name";
+        EXPECT_EQ(studyTitlesInTheFile(held.path).toStdString(), kCopyRead) << "the copy is read whole";
+        EXPECT_EQ(integrityOf(held.path).toStdString(), "ok");
     }
 }
 
