@@ -163,6 +163,18 @@ bool theMemoryKnowsTheLog(const QByteArray& name, const files::FileVersion& log,
     return memory->head.mid(32, 8) == log.head.mid(16, 8) || (orBegunAnew && firstSalt(memory->head, 32) == firstSalt(log.head, 16) + 1);
 }
 
+// Whether another program maps the shared memory beside the name while no
+// other program holds the file there: the memory of a file the name no
+// longer leads to (a program maps a memory only while it holds its file,
+// from its first read to its close). Whoever opened the name would read
+// the file there through it.
+bool anotherProgramsGoneMemoryBeside(const QByteArray& name)
+{
+    const QByteArray memory = files::companionPath(name, files::Companion::SharedMemory);
+    return files::fileIdentity(memory) && files::lockedByAnotherProcess(memory, files::LockAsked::Any).value_or(false)
+        && !heldAtTheName(name, files::LockAsked::Any);
+}
+
 // The file at the name held against other programs while what lies beside
 // it goes: SQLite's exclusive lock, through a connection that reads nothing
 // (an opener locks the file before it opens the log or maps the memory; a
@@ -232,8 +244,16 @@ void keepTheGoneFilesCommits(Connection& gone, bool itsLogStaysBesideTheName)
 GoneLog takeTheGoneFilesLog(const QByteArray& name, const std::vector<files::FileIdentity>& gone, Connection* holder = nullptr)
 {
     const std::optional<files::FileIdentity> memory = goneFilesMemoryBeside(name);
+    // Nothing of the gone files' there: but another program's memory of a
+    // file the name no longer leads to, or, where the gone file keeps a log
+    // and its memory went from beside the name (another program's close
+    // removed both), a log with frames that nothing tells whose it is (a
+    // copy's own, restored with it, or one of a file renamed away since):
+    // the gone file is read on, as SQLite reads it, until that has gone.
     if (!memory)
-        return GoneLog::Taken;
+        return anotherProgramsGoneMemoryBeside(name) || (holder && holder->keepsALog() && !holdsNoFrame(logBeside(name)))
+            ? GoneLog::ReadThere
+            : GoneLog::Taken;
     const std::optional<files::FileVersion> log = logBeside(name);
     const QByteArray logName = files::companionPath(name, files::Companion::Log);
     const QByteArray memoryName = files::companionPath(name, files::Companion::SharedMemory);
@@ -432,6 +452,14 @@ QByteArray sqliteName(const QString& path) { return files::pathAfterLinks(files:
 bool besideTheNameIsClear(const QString& path)
 {
     const QByteArray name = sqliteName(path);
+    // A log with frames beside the name that the memory there, another
+    // program's of a gone file, does not index: read through that memory
+    // the file at the name would be read without them, a commit would begin
+    // the log anew over them, and a close that found the file at its name
+    // would remove the log.
+    if (const std::optional<files::FileVersion> log = logBeside(name);
+        !holdsNoFrame(log) && !theMemoryKnowsTheLog(name, *log, true) && anotherProgramsGoneMemoryBeside(name))
+        return false;
     const std::optional<files::FileIdentity> now = files::fileIdentity(name);
     const std::vector<files::NamedFile> held = files::libraryFiles();
     // The files SQLite holds under the name that it no longer leads to (its

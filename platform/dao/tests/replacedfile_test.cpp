@@ -1597,6 +1597,37 @@ TEST(ReplacedFile, TheGoneFilesMemoryBegunAnewOverItsLogStaysWhereItsProgramDied
     db->close();
 }
 
+// A trade (README, "A memory begun anew more than once over the gone
+// file's log"): two programs of the old file are killed in turn inside
+// their truncating checkpoints, each once it has begun the log anew in the
+// shared memory and before it emptied the log; a copy is renamed over. The
+// memory's first salt is the log's plus two, as it may be of a memory over
+// a log a copy came with (a backup of the same codebook restored with its
+// log, taken two checkpoints ago): the memory goes from beside the name as
+// from beside a copy's own log, and the copy is read through the old
+// file's log: SQLite finds it damaged, and the copy is damaged, as it is
+// with SQLite alone by the copy's next opener once no program maps the
+// memory. Kept, the memory would leave such a restored copy unread by the
+// program until the codebook is opened again.
+TEST(ReplacedFile, TheGoneFilesMemoryBegunAnewTwiceOverItsLogIsTakenForACopysOwn)
+{
+    auto db = codebookWith(QStringLiteral("checkpointkilledtwice"), Journal::WriteAheadLog);
+    const QString path = db->name();
+    ASSERT_EQ(studyTitles(*db).toStdString(), kSpilledFileRead);
+    for (const char* statements : {"UPDATE tkey_Study SET dt_StudyTitle = 'Anderes' WHERE id_StudyNo = 'QK1919'", ""}) {
+        SqlPeer checkpointer(path);
+        if (*statements)
+            checkpointer.sql(QString::fromLatin1(statements));
+        ASSERT_NO_FATAL_FAILURE(checkpointer.stopWhereTheLogBeginsAnew(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+        checkpointer.kill();
+    }
+    ASSERT_GT(QFileInfo(vty::files::companionPath(path, vty::files::Companion::Log)).size(), 0);
+    ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path, QString::fromLatin1(kCopyTitledAnew)));
+    EXPECT_EQ(errorOf([&] { studyTitles(*db); }), err::CorruptFile) << "the copy read through the old file's log";
+    EXPECT_NE(integrityOf(path).toStdString(), "ok") << "the copy damaged, as by any next opener once no program maps the memory";
+    db->close();
+}
+
 // The old file's log and shared memory lie beside the name where the user
 // may not remove them (a shared folder with the sticky bit whose
 // companions another user made, a folder without write permission; here a
@@ -1712,6 +1743,37 @@ TEST(ReplacedFile, AfterARemovalThatFailedTheOldFileKeepsTheCommitAndTheCopyIsRe
         EXPECT_EQ(studyTitlesInTheFile(held.path).toStdString(), kCopyRead) << "the copy is read whole";
         EXPECT_EQ(integrityOf(held.path).toStdString(), "ok");
     }
+}
+
+// A copy is renamed over the codebook kept with a log; another program
+// reads it and ends, its close removing the old file's log and shared
+// memory from beside the name; a third holds a write on that copy (a
+// memory of its own beside the name) as a second copy is renamed over.
+// Whoever opened the name now would read the second copy through that
+// memory, and through the first copy's pages its commit puts in the log;
+// nothing in a log left there tells it from one the second copy came with.
+// The program reads the old file on (it says so) while that program maps
+// the memory, and while its log lies there once it has ended.
+TEST(ReplacedFile, AnotherFilesLogOrMemoryBesideTheNameIsNotReadThroughAtTheHandOver)
+{
+    auto db = codebookWith(QStringLiteral("anotherfilesmemory"), Journal::WriteAheadLog);
+    const QString path = db->name();
+    ASSERT_EQ(studyTitles(*db).toStdString(), kSpilledFileRead);
+    ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path, QString::fromLatin1(kCopyRenamesAStudy)));
+    SqlPeer(path).sql(QStringLiteral("SELECT count(*) FROM tkey_Study"));
+    ASSERT_FALSE(QFileInfo::exists(vty::files::companionPath(path, vty::files::Companion::SharedMemory)))
+        << "the other program's close removed the old file's memory";
+    SqlPeer writer(path);
+    writer.sql(QStringLiteral("BEGIN IMMEDIATE; UPDATE tkey_Study SET dt_StudyTitle = 'Erste Kopie'"));
+    ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path, QString::fromLatin1(kCopyTitledAnew)));
+    ToldNames told;
+    EXPECT_EQ(studyTitles(*db).toStdString(), kSpilledFileRead) << "the old file is read on";
+    writer.sql(QStringLiteral("COMMIT"));
+    EXPECT_EQ(studyTitles(*db).toStdString(), kSpilledFileRead) << "the old file is read on";
+    writer.close();
+    EXPECT_EQ(studyTitles(*db).toStdString(), kSpilledFileRead) << "the old file is read on";
+    EXPECT_EQ(told.found, std::vector{Replacement::OldFileInUse});
+    db->close();
 }
 
 // Another program writes the file the database holds by a name of its own

@@ -190,6 +190,13 @@ TEST(Schedules, TheLayerKeepsWhatPlainSqliteLosesAroundTheFurtherEvents)
         {"wal: P.open P.commit Rm P.close", 0, DamagedB | LostA},
         // The program keeps its journal in PERSIST mode; a writer dies.
         {"persist+p: P.open O1.beginwrite O1.kill P.close R", 0, DamagedB | Torn | DeadWritersRows},
+        // A copy restored with its own log while the program maps the gone
+        // file's shared memory, which does not index that log; a second
+        // program of the system opens the name: it reads nothing through
+        // that memory (the copy would be read without its commit) and is
+        // refused, so that its close cannot remove the copy's log either.
+        // Plain SQLite's second program fails to read it as damaged.
+        {"wal: P.open O1.commitexit P.commit P.commit Rc Q.open Q.close P.kill", 0, LostA},
         // A journal noted as the file's own while its writer wrote it;
         // after the rename a writer of the copy writes the same journal file
         // anew (PERSIST and TRUNCATE mode keep it) and dies: at the close
@@ -361,6 +368,15 @@ TEST(Schedules, EveryScheduleASampleFoundEndsAsRecorded)
         {"delete: P.open R O1.beginwrite P.read R S.chmod P.kill O1.kill", DamagedB | Torn | DeadWritersRows,
          MixedRead | DamagedA | Torn | DeadWritersRows},
         {"wal: P.open P.commit P.read O1.beginread P.commit R- P.kill O1.end", LostA | Torn, DamagedB | LostA},
+        // A trade drawn in a sample (seed 6002): a second program of the
+        // system, closing, took the gone file's shared memory from beside
+        // the name (the copy came with its own log); another program of the
+        // copy committed into that log and died. Nothing tells that log
+        // from one a second copy, renamed over since, would be read through
+        // (README, "A log beside the name that the program cannot place,
+        // where the gone file's memory went"): the program reads the gone
+        // file on, where it read the copy before.
+        {"wal: P.open Q.open Q.commit Rc Q.close O1.commitdie P.kill", NeverReadsTheName, LostA | LostB},
     };
     expectLosses(cases, placesIn(QStringLiteral("found")), ~0u);
 }
@@ -397,6 +413,17 @@ TEST(Schedules, TheLayerActsOnlyOnWhatItKnowsAroundTheFurtherEvents)
         {"wal: P.open O1.commitexit P.close(R@checkpoint)", 0, 0},
         // The log may hold the copy's pages: the program reads neither file.
         {"wal: P.open R O1.commitdie P.kill", NeverReadsTheName, 0},
+        // Another program's close removed the gone file's log and shared
+        // memory from beside the name (the first copy at the name then);
+        // another program of the first copy left its commit in a log there,
+        // and a second copy comes: nothing tells that log from one the
+        // second copy came with. The program reads the gone file on, as
+        // plain SQLite does, rather than the second copy through it (it
+        // read both files' pages), while the log lies there; so also while
+        // a program of the first copy maps its memory there.
+        {"wal: P.open R O1.beginread O1.end O2.commitdie R P.read P.close", DamagedB | LostB | NeverReadsTheName, DamagedB | LostB},
+        {"wal: P.open R O1.beginread O1.end O2.beginread Q.open Q.commit Q.close R P.read O2.end P.close",
+         DamagedB | LostB | NeverReadsTheName, DamagedB | LostB},
         // The copy's own log, which the shared memory the program still
         // maps knows nothing of: a second program of the system opening the
         // copy does not checkpoint through that memory (it would truncate
