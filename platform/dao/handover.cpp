@@ -244,19 +244,21 @@ void keepTheGoneFilesCommits(Connection& gone, bool itsLogStaysBesideTheName)
 GoneLog takeTheGoneFilesLog(const QByteArray& name, const std::vector<files::FileIdentity>& gone, Connection* holder = nullptr)
 {
     const std::optional<files::FileIdentity> memory = goneFilesMemoryBeside(name);
-    // Nothing of the gone files' there: but another program's memory of a
-    // file the name no longer leads to, or, where the gone file keeps a log
-    // and its memory went from beside the name (another program's close
-    // removed both), a log with frames that nothing tells whose it is (a
-    // copy's own, restored with it, or one of a file renamed away since):
-    // the gone file is read on, as SQLite reads it, until that has gone.
-    if (!memory)
-        return anotherProgramsGoneMemoryBeside(name) || (holder && holder->keepsALog() && !holdsNoFrame(logBeside(name)))
-            ? GoneLog::ReadThere
-            : GoneLog::Taken;
     const std::optional<files::FileVersion> log = logBeside(name);
     const QByteArray logName = files::companionPath(name, files::Companion::Log);
     const QByteArray memoryName = files::companionPath(name, files::Companion::SharedMemory);
+    // Nothing of the gone files' there: but another program's memory of a
+    // file the name no longer leads to; or, where the gone file keeps a log
+    // and its memory went from beside the name (another program removed
+    // it), a log with frames and a memory that a program opening the name
+    // since has made there. Nothing tells that log from a first copy's, a
+    // second renamed over since: the gone file is read on, as SQLite reads
+    // it, until they have gone. (A log without a memory no program has
+    // opened since: the one a copy came with.)
+    if (!memory)
+        return anotherProgramsGoneMemoryBeside(name) || (holder && holder->keepsALog() && !holdsNoFrame(log) && files::fileIdentity(memoryName))
+            ? GoneLog::ReadThere
+            : GoneLog::Taken;
     // A log the gone file's memory does not index (its salts are another
     // log's: one renamed beside the name with a copy) holds no frame written
     // through that memory. Whoever opens the name would read and write it

@@ -371,11 +371,11 @@ TEST(Schedules, EveryScheduleASampleFoundEndsAsRecorded)
         // A trade drawn in a sample (seed 6002): a second program of the
         // system, closing, took the gone file's shared memory from beside
         // the name (the copy came with its own log); another program of the
-        // copy committed into that log and died. Nothing tells that log
-        // from one a second copy, renamed over since, would be read through
-        // (README, "A log beside the name that the program cannot place,
-        // where the gone file's memory went"): the program reads the gone
-        // file on, where it read the copy before.
+        // copy committed into that log, through a memory it made there, and
+        // died. Nothing tells that log from a first copy's with a second
+        // copy renamed over since (README, "A log beside the name that the
+        // program cannot place, where the gone file's memory went"): the
+        // program reads the gone file on, where it read the copy before.
         {"wal: P.open Q.open Q.commit Rc Q.close O1.commitdie P.kill", NeverReadsTheName, LostA | LostB},
     };
     expectLosses(cases, placesIn(QStringLiteral("found")), ~0u);
@@ -416,14 +416,20 @@ TEST(Schedules, TheLayerActsOnlyOnWhatItKnowsAroundTheFurtherEvents)
         // Another program's close removed the gone file's log and shared
         // memory from beside the name (the first copy at the name then);
         // another program of the first copy left its commit in a log there,
-        // and a second copy comes: nothing tells that log from one the
-        // second copy came with. The program reads the gone file on, as
-        // plain SQLite does, rather than the second copy through it (it
-        // read both files' pages), while the log lies there; so also while
-        // a program of the first copy maps its memory there.
+        // with a memory of its own, and a second copy comes: nothing tells
+        // that log from one a program of the second copy wrote. The program
+        // reads the gone file on, as plain SQLite does, rather than the
+        // second copy through it (it read both files' pages), while the log
+        // lies there; so also while a program of the first copy maps its
+        // memory there.
         {"wal: P.open R O1.beginread O1.end O2.commitdie R P.read P.close", DamagedB | LostB | NeverReadsTheName, DamagedB | LostB},
         {"wal: P.open R O1.beginread O1.end O2.beginread Q.open Q.commit Q.close R P.read O2.end P.close",
          DamagedB | LostB | NeverReadsTheName, DamagedB | LostB},
+        // A second program of the system, closing, took the gone file's
+        // memory from beside a copy's own log (drawn at seed 6013): a log
+        // without a memory, which no program has opened since, is the
+        // copy's, and the program reads the copy with it.
+        {"wal: P.open Q.open Rc Q.close P.read P.kill", 0, 0},
         // The copy's own log, which the shared memory the program still
         // maps knows nothing of: a second program of the system opening the
         // copy does not checkpoint through that memory (it would truncate
