@@ -1628,6 +1628,33 @@ TEST(ReplacedFile, TheGoneFilesMemoryBegunAnewTwiceOverItsLogIsTakenForACopysOwn
     db->close();
 }
 
+namespace {
+
+// While it lives, the removal of these companions from beside the file's
+// name fails, as where the user may not remove them (a shared folder with
+// the sticky bit whose companions another user made, a folder without
+// write permission; the tests run as root, where a chmod stops nothing).
+class RemovalsFail {
+public:
+    RemovalsFail(const QString& file, const std::vector<vty::files::Companion>& companions)
+    {
+        QList<QByteArray> failing;
+        for (const vty::files::Companion companion : companions)
+            failing << QFile::encodeName(vty::files::companionPath(file, companion));
+        vty::dao::detail::removalBesideTheName() = [failing](const char* path) {
+            if (!failing.contains(QByteArray(path)))
+                return ::unlink(path);
+            errno = EPERM;
+            return -1;
+        };
+    }
+    ~RemovalsFail() { vty::dao::detail::removalBesideTheName() = ::unlink; }
+    RemovalsFail(const RemovalsFail&) = delete;
+    RemovalsFail& operator=(const RemovalsFail&) = delete;
+};
+
+} // namespace
+
 // The old file's log and shared memory lie beside the name where the user
 // may not remove them (a shared folder with the sticky bit whose
 // companions another user made, a folder without write permission; here a
@@ -1664,15 +1691,7 @@ TEST(ReplacedFile, ARemovalThatFailsBesideTheNameIsNoHandOver)
             ASSERT_NO_FATAL_FAILURE(restoreACopyWithItsOwnLog(held.path));
         else
             ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(held.path, QString::fromLatin1(kCopyTitledAnew)));
-        const QByteArray failing = QFile::encodeName(vty::files::companionPath(held.path, c.failing));
-        auto& removal = vty::dao::detail::removalBesideTheName();
-        removal = [failing](const char* path) {
-            if (failing != path)
-                return ::unlink(path);
-            errno = EPERM;
-            return -1;
-        };
-        const auto restore = qScopeGuard([&removal] { removal = ::unlink; });
+        std::optional<RemovalsFail> failing(std::in_place, held.path, std::vector{c.failing});
         ToldNames told;
         expectRefusedSaying(c.refused, [&] {
             if (c.refused.write)
@@ -1681,7 +1700,7 @@ TEST(ReplacedFile, ARemovalThatFailsBesideTheNameIsNoHandOver)
                 studyTitles(*held.db);
         });
         EXPECT_TRUE(told.found.empty()) << "told as a hand-over, or as the old file read on";
-        removal = ::unlink;
+        failing.reset();
         EXPECT_EQ(studyTitles(*held.db).toStdString(), kCopyRead) << "the next use opens the copy";
         EXPECT_EQ(told.found, std::vector{Replacement::Database});
         held.reader.reset();
@@ -1718,17 +1737,7 @@ TEST(ReplacedFile, AfterARemovalThatFailedTheOldFileKeepsTheCommitAndTheCopyIsRe
         SCOPED_TRACE(testing::Message() << c.failing.size() << " failing, a use after the read: " << c.useAfterTheRead);
         OurCommitWaitsInTheLog held = ourCommitWaitsInTheLog(QStringLiteral("closeafterfailedremoval%1").arg(++n));
         ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(held.path, QString::fromLatin1(kCopyTitledAnew)));
-        QList<QByteArray> failing;
-        for (const Companion companion : c.failing)
-            failing << QFile::encodeName(vty::files::companionPath(held.path, companion));
-        auto& removal = vty::dao::detail::removalBesideTheName();
-        removal = [failing](const char* path) {
-            if (!failing.contains(QByteArray(path)))
-                return ::unlink(path);
-            errno = EPERM;
-            return -1;
-        };
-        const auto restore = qScopeGuard([&removal] { removal = ::unlink; });
+        const RemovalsFail failing(held.path, c.failing);
         EXPECT_EQ(errorOf([&] { studyTitles(*held.db); }), err::FileReplaced);
         held.reader.reset();
         const QString log = vty::files::companionPath(held.path, Companion::Log);
