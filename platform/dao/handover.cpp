@@ -7,6 +7,7 @@
 #include "handoverseam.h"
 #include "librarydescriptors.h"
 #include "regularfile.h"
+#include "vfsshim.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -107,6 +108,14 @@ bool writtenByAnotherProgram(const files::FileIdentity& file, bool unknown = tru
     return files::lockedByAnotherProcess(file, files::LockAsked::Write).value_or(unknown);
 }
 
+// Whether another program holds the connection's file (a connection in
+// write-ahead-log mode locks it from its first read to its close), or
+// nobody can tell.
+bool heldByAnotherProgram(const Connection& connection)
+{
+    return !connection.identity() || files::lockedByAnotherProcess(*connection.identity(), files::LockAsked::Any).value_or(true);
+}
+
 bool heldByTheProcess(const files::FileIdentity& file, const std::vector<files::NamedFile>& held)
 {
     return std::any_of(held.begin(), held.end(), [&](const files::NamedFile& f) { return f.identity == file; });
@@ -154,6 +163,18 @@ bool theMemoryKnowsTheLog(const QByteArray& name, const files::FileVersion& log,
     return memory->head.mid(32, 8) == log.head.mid(16, 8) || (orBegunAnew && firstSalt(memory->head, 32) == firstSalt(log.head, 16) + 1);
 }
 
+// Whether another program maps the shared memory beside the name while no
+// other program holds the file there: the memory of a file the name no
+// longer leads to (a program maps a memory only while it holds its file,
+// from its first read to its close). Whoever opened the name would read
+// the file there through it.
+bool anotherProgramsGoneMemoryBeside(const QByteArray& name)
+{
+    const QByteArray memory = files::companionPath(name, files::Companion::SharedMemory);
+    return files::fileIdentity(memory) && files::lockedByAnotherProcess(memory, files::LockAsked::Any).value_or(false)
+        && !heldAtTheName(name, files::LockAsked::Any);
+}
+
 // The file at the name held against other programs while what lies beside
 // it goes: SQLite's exclusive lock, through a connection that reads nothing
 // (an opener locks the file before it opens the log or maps the memory; a
@@ -191,6 +212,23 @@ enum class GoneLog {
     NotRemoved,    // a removal failed (the user may not remove them there): left there
 };
 
+// Where a removal of the gone file's log or memory failed, with the file at
+// the name held against other programs: what the gone file's log holds goes
+// into that file through its own connection, as after a hand-over, rather
+// than wait for a use that can remove them. Where that log itself stays
+// beside the name, known as the gone file's, and no other program holds the
+// gone file (none can write into it any more), it is emptied there too, so
+// that whoever opens the name next reads none of it into the file there.
+void keepTheGoneFilesCommits(Connection& gone, bool itsLogStaysBesideTheName)
+{
+    if (!itsLogStaysBesideTheName || heldByAnotherProgram(gone)) {
+        gone.checkpointLog(false);
+        return;
+    }
+    const MovedFilesOwnLogEmptied emptied;
+    gone.checkpointLog(true);
+}
+
 // The one home of the rule for a gone file's log and shared memory: moved
 // aside where every frame in the log is known as one of `gone`'s and no
 // other program holds the file at the name; the connections that have them
@@ -201,44 +239,55 @@ enum class GoneLog {
 // the name in between maps the old memory over no log and ends with "disk
 // I/O error" until the memory is gone too; with the memory removed first
 // it would read the gone file's frames through the log. A removal that
-// fails changed nothing, and is no hand-over.
-GoneLog takeTheGoneFilesLog(const QByteArray& name, const std::vector<files::FileIdentity>& gone)
+// fails changed nothing, and is no hand-over; `holder`, the connection that
+// holds the gone file, then keeps its commits (keepTheGoneFilesCommits).
+GoneLog takeTheGoneFilesLog(const QByteArray& name, const std::vector<files::FileIdentity>& gone, Connection* holder = nullptr)
 {
     const std::optional<files::FileIdentity> memory = goneFilesMemoryBeside(name);
-    if (!memory)
-        return GoneLog::Taken;
     const std::optional<files::FileVersion> log = logBeside(name);
     const QByteArray logName = files::companionPath(name, files::Companion::Log);
     const QByteArray memoryName = files::companionPath(name, files::Companion::SharedMemory);
-    if (!everyFrameKnownAsOneOf(log, gone)) {
-        // A log the gone file's memory does not index (its salts are
-        // another log's: one renamed beside the name with a copy) holds no
-        // frame written through that memory. Whoever opens the name would
-        // read and write it through the memory, which knows nothing of it;
-        // the memory goes from beside the name, as the very file judged,
-        // so that the next opener indexes that log anew, as a first opener
-        // does. Not where the memory was begun anew over that log (its
-        // frames the gone file's), nor while another program holds the
-        // file at the name, which maps it already.
-        if (theMemoryKnowsTheLog(name, *log, true))
-            return GoneLog::MayBeAnothers;
-        const HoldOfTheFileAtTheName hold(name);
-        if (hold.heldElsewhere)
-            return GoneLog::ReadThere;
-        if (files::fileIdentity(memoryName) == memory)
-            removalBesideTheName()(memoryName.constData());
-        return files::fileIdentity(memoryName) == memory ? GoneLog::NotRemoved : GoneLog::Taken;
-    }
+    // Nothing of the gone files' there: but another program's memory of a
+    // file the name no longer leads to; or, where the gone file keeps a log
+    // and its memory went from beside the name (another program removed
+    // it), a log with frames and a memory that a program opening the name
+    // since has made there. Nothing tells that log from a first copy's, a
+    // second renamed over since: the gone file is read on, as SQLite reads
+    // it, until they have gone. (A log without a memory no program has
+    // opened since: the one a copy came with.)
+    if (!memory)
+        return anotherProgramsGoneMemoryBeside(name) || (holder && holder->keepsALog() && !holdsNoFrame(log) && files::fileIdentity(memoryName))
+            ? GoneLog::ReadThere
+            : GoneLog::Taken;
+    // A log the gone file's memory does not index (its salts are another
+    // log's: one renamed beside the name with a copy) holds no frame written
+    // through that memory. Whoever opens the name would read and write it
+    // through the memory, which knows nothing of it; the memory goes from
+    // beside the name, as the very file judged, so that the next opener
+    // indexes that log anew, as a first opener does. Not where the memory
+    // was begun anew over that log (its frames the gone file's), nor while
+    // another program holds the file at the name, which maps it already.
+    const bool known = everyFrameKnownAsOneOf(log, gone);
+    if (!known && theMemoryKnowsTheLog(name, *log, true))
+        return GoneLog::MayBeAnothers;
     const HoldOfTheFileAtTheName hold(name);
     if (hold.heldElsewhere)
         return GoneLog::ReadThere;
-    if (log && files::fileIdentity(logName) == log->identity)
-        removalBesideTheName()(logName.constData());
-    passNamedPoint("handover.logaside");
-    if (!files::fileIdentity(logName) && files::fileIdentity(memoryName) == memory)
+    const auto logStays = [&] { return known && log && files::fileIdentity(logName) == log->identity; };
+    if (known) {
+        if (logStays())
+            removalBesideTheName()(logName.constData());
+        passNamedPoint("handover.logaside");
+    }
+    if ((!known || !files::fileIdentity(logName)) && files::fileIdentity(memoryName) == memory)
         removalBesideTheName()(memoryName.constData());
-    passNamedPoint("handover.movedaside");
-    return files::fileIdentity(memoryName) == memory ? GoneLog::NotRemoved : GoneLog::Taken;
+    if (known)
+        passNamedPoint("handover.movedaside");
+    if (files::fileIdentity(memoryName) != memory)
+        return GoneLog::Taken;
+    if (holder)
+        keepTheGoneFilesCommits(*holder, logStays());
+    return GoneLog::NotRemoved;
 }
 
 std::vector<files::FileIdentity> fileOf(const Connection& c) { return c.identity() ? std::vector{*c.identity()} : std::vector<files::FileIdentity>{}; }
@@ -248,16 +297,21 @@ std::vector<files::FileIdentity> fileOf(const Connection& c) { return c.identity
 Handover::Handover() = default;
 Handover::~Handover()
 {
-    if (m_gone)
-        m_gone->close();
+    for (const std::shared_ptr<Connection>& gone : m_gone)
+        gone->close();
 }
 
 void Handover::finishGone()
 {
-    if (m_gone && (!m_gone->isOpen() || m_gone->checkpointLog(false))) {
-        m_gone->close();
-        m_gone.reset();
-    }
+    // Asked before the checkpoint: a program that held the file then may
+    // commit until it ends.
+    std::erase_if(m_gone, [](const std::shared_ptr<Connection>& gone) {
+        const bool held = gone->isOpen() && heldByAnotherProgram(*gone);
+        if (!gone->checkpointLog(false) || held)
+            return false;
+        gone->close();
+        return true;
+    });
 }
 
 Handover::Now Handover::look(Connection& connection)
@@ -279,9 +333,7 @@ Handover::Now Handover::look(Connection& connection)
 
 void Handover::handedOver(std::shared_ptr<Connection> gone)
 {
-    if (m_gone && m_gone != gone)
-        m_gone->close();
-    m_gone = std::move(gone);
+    m_gone.push_back(std::move(gone));
     finishGone();
 }
 
@@ -305,10 +357,9 @@ void Handover::close(Connection& connection)
     }
     noteLog(connection.identity(), std::nullopt);
     connection.close();
-    if (m_gone) {
-        m_gone->checkpointLog(false);
-        m_gone->close();
-        m_gone.reset();
+    for (const std::shared_ptr<Connection>& gone : std::exchange(m_gone, {})) {
+        gone->checkpointLog(false);
+        gone->close();
     }
 }
 
@@ -358,7 +409,7 @@ Handover::Now Handover::settleTheGoneFile(Connection& connection, bool closing)
             return Now::OldFileInUse;
     }
     m_journalKnown.reset();
-    switch (takeTheGoneFilesLog(name, fileOf(connection))) {
+    switch (takeTheGoneFilesLog(name, fileOf(connection), &connection)) {
     case GoneLog::Taken:
         return Now::Free;
     case GoneLog::MayBeAnothers:
@@ -379,7 +430,7 @@ void settleTheOwnCommit(Connection& connection)
     const bool emptied = connection.checkpointLog(true);
     const QByteArray name = nameOf(connection);
     noteLog(connection.identity(), emptied ? std::nullopt : logBeside(name));
-    if (!emptied && connection.pathLeadsElsewhere() && takeTheGoneFilesLog(name, fileOf(connection)) == GoneLog::Taken)
+    if (!emptied && connection.pathLeadsElsewhere() && takeTheGoneFilesLog(name, fileOf(connection), &connection) == GoneLog::Taken)
         connection.checkpointLog(false);
 }
 
@@ -403,6 +454,14 @@ QByteArray sqliteName(const QString& path) { return files::pathAfterLinks(files:
 bool besideTheNameIsClear(const QString& path)
 {
     const QByteArray name = sqliteName(path);
+    // A log with frames beside the name that the memory there, another
+    // program's of a gone file, does not index: read through that memory
+    // the file at the name would be read without them, a commit would begin
+    // the log anew over them, and a close that found the file at its name
+    // would remove the log.
+    if (const std::optional<files::FileVersion> log = logBeside(name);
+        !holdsNoFrame(log) && !theMemoryKnowsTheLog(name, *log, true) && anotherProgramsGoneMemoryBeside(name))
+        return false;
     const std::optional<files::FileIdentity> now = files::fileIdentity(name);
     const std::vector<files::NamedFile> held = files::libraryFiles();
     // The files SQLite holds under the name that it no longer leads to (its

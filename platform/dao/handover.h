@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace vty::files {
 struct FileVersion;
@@ -31,7 +32,8 @@ public:
         AtItsFile,   // the name leads to the database's file
         Free,        // it leads elsewhere, and nothing of the gone file lies beside it
         OldFileInUse, // something of the gone file still lies there, or another file's journal the gone
-                      // file's connection never takes: the gone file is read on
+                      // file's connection never takes, another program's memory of a file elsewhere, or
+                      // a log nothing places where the gone file's memory went: the gone file is read on
         NotReadable, // the log beside the name may hold another file's pages: nothing is read
         NotRemoved,  // the gone file's log or shared memory could not be removed from beside it: nothing is read
     };
@@ -41,7 +43,10 @@ public:
     // name where that can be done. A kept gone file is finished first.
     Now look(Connection& connection);
     // The database reads another file now: the connection that holds the
-    // gone file is kept until the commits in its log are in that file.
+    // gone file is kept until the commits in its log are in that file and
+    // no other program holds the file (one may still commit into that log,
+    // which no program of the file checkpoints any more: their closes find
+    // it moved); each use and the close checkpoint it meanwhile.
     void handedOver(std::shared_ptr<Connection> gone);
     // The database closes its connection: what lies beside the name is
     // settled as at a use (a journal only where it is known as the file's
@@ -55,7 +60,7 @@ private:
 
     // A journal of the file's own writer, seen while the name led to the file.
     std::shared_ptr<const files::FileVersion> m_journalKnown;
-    std::shared_ptr<Connection> m_gone;
+    std::vector<std::shared_ptr<Connection>> m_gone;
 };
 
 // After the connection's own commit into the write-ahead log beside its
@@ -80,11 +85,12 @@ QByteArray sqliteName(const QString& path);
 
 // Whether a connection may open `path` now: no file the process holds
 // under that name that is no longer there has left its log, shared memory
-// or journal beside it. A log and shared memory such a file left, where
-// every frame in the log is known as that file's and no other program
-// holds the file at the name, are moved aside (the connections that have
-// them open keep them). False where the new file would be read through
-// what is left.
+// or journal beside it, and no other program maps a shared memory there
+// for a file it holds elsewhere over a log that memory does not index. A
+// log and shared memory such a file of the process left, where every frame
+// in the log is known as that file's and no other program holds the file
+// at the name, are moved aside (the connections that have them open keep
+// them). False where the new file would be read through what is left.
 bool besideTheNameIsClear(const QString& path);
 
 } // namespace vty::dao::detail

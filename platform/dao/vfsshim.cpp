@@ -49,6 +49,7 @@ struct ShimFile {
 ShimFile* shimFile(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f); }
 
 thread_local QString t_refusedLockFile;
+thread_local bool t_movedFilesOwnLogEmptied = false;
 sqlite3_file* real(sqlite3_file* f) { return shimFile(f)->real(); }
 const VfsShim* shimOf(sqlite3_vfs* vfs) { return static_cast<const VfsShim*>(vfs->pAppData); }
 sqlite3_vfs* baseOf(sqlite3_vfs* vfs) { return shimOf(vfs)->base(); }
@@ -197,8 +198,9 @@ int xShmLock(sqlite3_file* f, int o, int n, int flags)
     // rollback journal for such a file. An error, also where another
     // writer holds the lock: a checkpoint refused its write lock as busy
     // goes on as a passive one, which would copy the log into the gone file.
+    // Granted inside MovedFilesOwnLogEmptied only.
     if ((rc == SQLITE_OK || rc == SQLITE_BUSY) && o == kLogWriteLock && flags == (SQLITE_SHM_LOCK | SQLITE_SHM_EXCLUSIVE)
-        && hasMoved(f)) {
+        && !t_movedFilesOwnLogEmptied && hasMoved(f)) {
         if (rc == SQLITE_OK)
             real(f)->pMethods->xShmLock(real(f), o, n, SQLITE_SHM_UNLOCK | SQLITE_SHM_EXCLUSIVE);
         return SQLITE_READONLY_DBMOVED;
@@ -268,6 +270,9 @@ int xCurrentTimeInt64(sqlite3_vfs* v, sqlite3_int64* out) { return baseOf(v)->xC
 } // namespace
 
 QString lastRefusedLockFile() { return t_refusedLockFile; }
+
+MovedFilesOwnLogEmptied::MovedFilesOwnLogEmptied() { t_movedFilesOwnLogEmptied = true; }
+MovedFilesOwnLogEmptied::~MovedFilesOwnLogEmptied() { t_movedFilesOwnLogEmptied = false; }
 
 VfsShim::VfsShim(const char* name, unsigned kinds, Check check)
     : m_name(name), m_kinds(kinds), m_check(std::move(check)), m_base(sqlite3_vfs_find(nullptr)),

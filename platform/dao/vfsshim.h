@@ -28,6 +28,19 @@ struct FileCall {
 // connection held it).
 QString lastRefusedLockFile();
 
+// While it lives, this thread's connections are granted the log's write lock
+// of a file no longer at its name (refused otherwise: a commit would go into
+// the log beside the name, another file's): for the checkpoint that empties
+// such a file's own log where it cannot be removed from beside the name
+// (handover.cpp), which writes nothing into the log.
+class MovedFilesOwnLogEmptied {
+public:
+    MovedFilesOwnLogEmptied();
+    ~MovedFilesOwnLogEmptied();
+    MovedFilesOwnLogEmptied(const MovedFilesOwnLogEmptied&) = delete;
+    MovedFilesOwnLogEmptied& operator=(const MovedFilesOwnLogEmptied&) = delete;
+};
+
 class VfsShim {
 public:
     // SQLITE_OK lets the call through; anything else is its result.

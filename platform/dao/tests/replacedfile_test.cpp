@@ -1489,14 +1489,14 @@ TEST(ReplacedFile, ACopysDeadWritersJournalBesideALoggedFilesNameIsLeftToTheCopy
 // program's next use the memory goes from beside the name: the program
 // reads the copy with its commit, and so does another program, whose own
 // commit then keeps it too. The old file keeps the program's commit.
-TEST(ReplacedFile, ACopyRestoredWithItsOwnLogIsReadWithItsCommit)
+namespace {
+
+// A backup of the codebook as it is now, restored together with its own log
+// holding a commit never checkpointed into it (every study titled anew, a
+// study more): the log renamed beside the name first, then the copy over it.
+void restoreACopyWithItsOwnLog(const QString& path)
 {
-    auto db = codebookWith(QStringLiteral("restoredwithlog"), Journal::WriteAheadLog);
-    const QString path = db->name();
-    const QString old = path + QStringLiteral(".old");
     const QString copy = path + QStringLiteral(".copy");
-    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(old).constData()), 0);
-    db->execute(QString::fromLatin1(kOurCommit));
     SqlPeer(path).sql(QStringLiteral("VACUUM INTO '%1'").arg(copy));
     {
         SqlPeer writer(copy);
@@ -1511,6 +1511,18 @@ TEST(ReplacedFile, ACopyRestoredWithItsOwnLogIsReadWithItsCommit)
     ASSERT_EQ(::rename(companion(copy, vty::files::Companion::Log).constData(), companion(path, vty::files::Companion::Log).constData()), 0);
     ::unlink(companion(copy, vty::files::Companion::SharedMemory).constData());
     ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()), 0);
+}
+
+} // namespace
+
+TEST(ReplacedFile, ACopyRestoredWithItsOwnLogIsReadWithItsCommit)
+{
+    auto db = codebookWith(QStringLiteral("restoredwithlog"), Journal::WriteAheadLog);
+    const QString path = db->name();
+    const QString old = path + QStringLiteral(".old");
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(old).constData()), 0);
+    db->execute(QString::fromLatin1(kOurCommit));
+    ASSERT_NO_FATAL_FAILURE(restoreACopyWithItsOwnLog(path));
     ToldNames told;
     EXPECT_EQ(studyTitles(*db).toStdString(), kCopyRead);
     EXPECT_EQ(told.found, std::vector{Replacement::Database});
@@ -1585,6 +1597,64 @@ TEST(ReplacedFile, TheGoneFilesMemoryBegunAnewOverItsLogStaysWhereItsProgramDied
     db->close();
 }
 
+// A trade (README, "A memory begun anew more than once over the gone
+// file's log"): two programs of the old file are killed in turn inside
+// their truncating checkpoints, each once it has begun the log anew in the
+// shared memory and before it emptied the log; a copy is renamed over. The
+// memory's first salt is the log's plus two, as it may be of a memory over
+// a log a copy came with (a backup of the same codebook restored with its
+// log, taken two checkpoints ago): the memory goes from beside the name as
+// from beside a copy's own log, and the copy is read through the old
+// file's log: SQLite finds it damaged, and the copy is damaged, as it is
+// with SQLite alone by the copy's next opener once no program maps the
+// memory. Kept, the memory would leave such a restored copy unread by the
+// program until the codebook is opened again.
+TEST(ReplacedFile, TheGoneFilesMemoryBegunAnewTwiceOverItsLogIsTakenForACopysOwn)
+{
+    auto db = codebookWith(QStringLiteral("checkpointkilledtwice"), Journal::WriteAheadLog);
+    const QString path = db->name();
+    ASSERT_EQ(studyTitles(*db).toStdString(), kSpilledFileRead);
+    for (const char* statements : {"UPDATE tkey_Study SET dt_StudyTitle = 'Anderes' WHERE id_StudyNo = 'QK1919'", ""}) {
+        SqlPeer checkpointer(path);
+        if (*statements)
+            checkpointer.sql(QString::fromLatin1(statements));
+        ASSERT_NO_FATAL_FAILURE(checkpointer.stopWhereTheLogBeginsAnew(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+        checkpointer.kill();
+    }
+    ASSERT_GT(QFileInfo(vty::files::companionPath(path, vty::files::Companion::Log)).size(), 0);
+    ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path, QString::fromLatin1(kCopyTitledAnew)));
+    EXPECT_EQ(errorOf([&] { studyTitles(*db); }), err::CorruptFile) << "the copy read through the old file's log";
+    EXPECT_NE(integrityOf(path).toStdString(), "ok") << "the copy damaged, as by any next opener once no program maps the memory";
+    db->close();
+}
+
+namespace {
+
+// While it lives, the removal of these companions from beside the file's
+// name fails, as where the user may not remove them (a shared folder with
+// the sticky bit whose companions another user made, a folder without
+// write permission; the tests run as root, where a chmod stops nothing).
+class RemovalsFail {
+public:
+    RemovalsFail(const QString& file, const std::vector<vty::files::Companion>& companions)
+    {
+        QList<QByteArray> failing;
+        for (const vty::files::Companion companion : companions)
+            failing << QFile::encodeName(vty::files::companionPath(file, companion));
+        vty::dao::detail::removalBesideTheName() = [failing](const char* path) {
+            if (!failing.contains(QByteArray(path)))
+                return ::unlink(path);
+            errno = EPERM;
+            return -1;
+        };
+    }
+    ~RemovalsFail() { vty::dao::detail::removalBesideTheName() = ::unlink; }
+    RemovalsFail(const RemovalsFail&) = delete;
+    RemovalsFail& operator=(const RemovalsFail&) = delete;
+};
+
+} // namespace
+
 // The old file's log and shared memory lie beside the name where the user
 // may not remove them (a shared folder with the sticky bit whose
 // companions another user made, a folder without write permission; here a
@@ -1593,33 +1663,35 @@ TEST(ReplacedFile, TheGoneFilesMemoryBegunAnewOverItsLogStaysWhereItsProgramDied
 // old file's log would be read with the old file's pages) and says why, in
 // the language of messages (a write, that nothing was written); nothing is
 // told. Once they can be removed, the next use opens the copy, and the old
-// file keeps the program's commit.
+// file keeps the program's commit. So also where the copy came with a log
+// of its own (a backup restored with it), and the old file's shared memory,
+// which does not index that log, cannot be removed: read through it, the
+// copy would be read with the old file's pages, and its own commit lost.
 TEST(ReplacedFile, ARemovalThatFailsBesideTheNameIsNoHandOver)
 {
     using vty::files::Companion;
     struct Case {
         Companion failing;
+        bool copyWithItsOwnLog;
         Refused refused;
     };
     const Case cases[] = {
-        {Companion::Log, {vty::ui::Language::English, false, "the old file's log beside its name could not be removed. It was not read.", "written"}},
-        {Companion::SharedMemory, {vty::ui::Language::German, false, "ließ sich nicht entfernen. Sie wurde nicht gelesen.", "geschrieben"}},
-        {Companion::Log, {vty::ui::Language::English, true, "Nothing was written", "not read"}},
+        {Companion::Log, false,
+         {vty::ui::Language::English, false, "the old file's log beside its name could not be removed. It was not read.", "written"}},
+        {Companion::SharedMemory, false, {vty::ui::Language::German, false, "ließ sich nicht entfernen. Sie wurde nicht gelesen.", "geschrieben"}},
+        {Companion::Log, false, {vty::ui::Language::English, true, "Nothing was written", "not read"}},
+        {Companion::SharedMemory, true, {vty::ui::Language::English, false, "could not be removed. It was not read.", "written"}},
+        {Companion::SharedMemory, true, {vty::ui::Language::English, true, "Nothing was written", "not read"}},
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.refused.said);
         OurCommitWaitsInTheLog held = ourCommitWaitsInTheLog(QStringLiteral("removalfails%1").arg(++n));
-        ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(held.path, QString::fromLatin1(kCopyTitledAnew)));
-        const QByteArray failing = QFile::encodeName(vty::files::companionPath(held.path, c.failing));
-        auto& removal = vty::dao::detail::removalBesideTheName();
-        removal = [failing](const char* path) {
-            if (failing != path)
-                return ::unlink(path);
-            errno = EPERM;
-            return -1;
-        };
-        const auto restore = qScopeGuard([&removal] { removal = ::unlink; });
+        if (c.copyWithItsOwnLog)
+            ASSERT_NO_FATAL_FAILURE(restoreACopyWithItsOwnLog(held.path));
+        else
+            ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(held.path, QString::fromLatin1(kCopyTitledAnew)));
+        std::optional<RemovalsFail> failing(std::in_place, held.path, std::vector{c.failing});
         ToldNames told;
         expectRefusedSaying(c.refused, [&] {
             if (c.refused.write)
@@ -1628,7 +1700,7 @@ TEST(ReplacedFile, ARemovalThatFailsBesideTheNameIsNoHandOver)
                 studyTitles(*held.db);
         });
         EXPECT_TRUE(told.found.empty()) << "told as a hand-over, or as the old file read on";
-        removal = ::unlink;
+        failing.reset();
         EXPECT_EQ(studyTitles(*held.db).toStdString(), kCopyRead) << "the next use opens the copy";
         EXPECT_EQ(told.found, std::vector{Replacement::Database});
         held.reader.reset();
@@ -1637,6 +1709,80 @@ TEST(ReplacedFile, ARemovalThatFailsBesideTheNameIsNoHandOver)
         EXPECT_EQ(integrityOf(held.path).toStdString(), "ok");
         EXPECT_EQ(studyTitlesInTheFile(held.old).toStdString(), kOldFileRead) << "the old file keeps the program's commit";
     }
+}
+
+// The old file's log and shared memory cannot be removed from beside the
+// name (as above; or the shared memory alone), and the program's commit
+// waits in the log for another program's read. Once the read has ended, a
+// use, refused still, puts the commit into the old file, and the log it
+// could not remove, which no other program holds the old file to write
+// into any more, is emptied there: the program may end at any time after.
+// Its close leaves the old file with the commit, and nothing beside the
+// name that another program opening the copy reads into it.
+TEST(ReplacedFile, AfterARemovalThatFailedTheOldFileKeepsTheCommitAndTheCopyIsReadWhole)
+{
+    using vty::files::Companion;
+    struct Case {
+        std::vector<Companion> failing;
+        bool useAfterTheRead;
+    };
+    const Case cases[] = {
+        {{Companion::Log, Companion::SharedMemory}, true},
+        {{Companion::Log, Companion::SharedMemory}, false},
+        {{Companion::SharedMemory}, true},
+        {{Companion::SharedMemory}, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.failing.size() << " failing, a use after the read: " << c.useAfterTheRead);
+        OurCommitWaitsInTheLog held = ourCommitWaitsInTheLog(QStringLiteral("closeafterfailedremoval%1").arg(++n));
+        ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(held.path, QString::fromLatin1(kCopyTitledAnew)));
+        const RemovalsFail failing(held.path, c.failing);
+        EXPECT_EQ(errorOf([&] { studyTitles(*held.db); }), err::FileReplaced);
+        held.reader.reset();
+        const QString log = vty::files::companionPath(held.path, Companion::Log);
+        if (c.useAfterTheRead) {
+            EXPECT_EQ(errorOf([&] { studyTitles(*held.db); }), err::FileReplaced);
+            EXPECT_EQ(studyTitlesInTheFile(held.old).toStdString(), kOldFileRead) << "the use put the commit into the old file";
+            EXPECT_EQ(QFileInfo(log).size(), 0) << "nothing of the old file's log is left beside the name";
+        }
+        held.db->close();
+        EXPECT_EQ(studyTitlesInTheFile(held.old).toStdString(), kOldFileRead) << "the old file keeps the program's commit";
+        EXPECT_EQ(QFileInfo(log).size(), 0) << "nothing of the old file's log is left beside the name";
+        EXPECT_EQ(studyTitlesInTheFile(held.path).toStdString(), kCopyRead) << "the copy is read whole";
+        EXPECT_EQ(integrityOf(held.path).toStdString(), "ok");
+    }
+}
+
+// A copy is renamed over the codebook kept with a log; another program
+// reads it and ends, its close removing the old file's log and shared
+// memory from beside the name; a third holds a write on that copy (a
+// memory of its own beside the name) as a second copy is renamed over.
+// Whoever opened the name now would read the second copy through that
+// memory, and through the first copy's pages its commit puts in the log;
+// nothing in a log left there tells it from one the second copy came with.
+// The program reads the old file on (it says so) while that program maps
+// the memory, and while its log lies there once it has ended.
+TEST(ReplacedFile, AnotherFilesLogOrMemoryBesideTheNameIsNotReadThroughAtTheHandOver)
+{
+    auto db = codebookWith(QStringLiteral("anotherfilesmemory"), Journal::WriteAheadLog);
+    const QString path = db->name();
+    ASSERT_EQ(studyTitles(*db).toStdString(), kSpilledFileRead);
+    ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path, QString::fromLatin1(kCopyRenamesAStudy)));
+    SqlPeer(path).sql(QStringLiteral("SELECT count(*) FROM tkey_Study"));
+    ASSERT_FALSE(QFileInfo::exists(vty::files::companionPath(path, vty::files::Companion::SharedMemory)))
+        << "the other program's close removed the old file's memory";
+    SqlPeer writer(path);
+    writer.sql(QStringLiteral("BEGIN IMMEDIATE; UPDATE tkey_Study SET dt_StudyTitle = 'Erste Kopie'"));
+    ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path, QString::fromLatin1(kCopyTitledAnew)));
+    ToldNames told;
+    EXPECT_EQ(studyTitles(*db).toStdString(), kSpilledFileRead) << "the old file is read on";
+    writer.sql(QStringLiteral("COMMIT"));
+    EXPECT_EQ(studyTitles(*db).toStdString(), kSpilledFileRead) << "the old file is read on";
+    writer.close();
+    EXPECT_EQ(studyTitles(*db).toStdString(), kSpilledFileRead) << "the old file is read on";
+    EXPECT_EQ(told.found, std::vector{Replacement::OldFileInUse});
+    db->close();
 }
 
 // Another program writes the file the database holds by a name of its own

@@ -200,6 +200,13 @@ TEST(Schedules, TheLayerKeepsWhatPlainSqliteLosesAroundTheFurtherEvents)
         {"wal: P.open P.commit Rm P.close", 0, DamagedB | LostA},
         // The program keeps its journal in PERSIST mode; a writer dies.
         {"persist+p: P.open O1.beginwrite O1.kill P.close R", 0, DamagedB | Torn | DeadWritersRows},
+        // A copy restored with its own log while the program maps the gone
+        // file's shared memory, which does not index that log; a second
+        // program of the system opens the name: it reads nothing through
+        // that memory (the copy would be read without its commit) and is
+        // refused, so that its close cannot remove the copy's log either.
+        // Plain SQLite's second program fails to read it as damaged.
+        {"wal: P.open O1.commitexit P.commit P.commit Rc Q.open Q.close P.kill", 0, LostA},
         // A journal noted as the file's own while its writer wrote it;
         // after the rename a writer of the copy writes the same journal file
         // anew (PERSIST and TRUNCATE mode keep it) and dies: at the close
@@ -371,6 +378,15 @@ TEST(Schedules, EveryScheduleASampleFoundEndsAsRecorded)
         {"delete: P.open R O1.beginwrite P.read R S.chmod P.kill O1.kill", DamagedB | Torn | DeadWritersRows,
          MixedRead | DamagedA | Torn | DeadWritersRows},
         {"wal: P.open P.commit P.read O1.beginread P.commit R- P.kill O1.end", LostA | Torn, DamagedB | LostA},
+        // A trade drawn in a sample (seed 6002): a second program of the
+        // system, closing, took the gone file's shared memory from beside
+        // the name (the copy came with its own log); another program of the
+        // copy committed into that log, through a memory it made there, and
+        // died. Nothing tells that log from a first copy's with a second
+        // copy renamed over since (README, "A log beside the name that the
+        // program cannot place, where the gone file's memory went"): the
+        // program reads the gone file on, where it read the copy before.
+        {"wal: P.open Q.open Q.commit Rc Q.close O1.commitdie P.kill", NeverReadsTheName, LostA | LostB},
     };
     expectLosses(cases, placesIn(QStringLiteral("found")), ~0u);
 }
@@ -407,6 +423,23 @@ TEST(Schedules, TheLayerActsOnlyOnWhatItKnowsAroundTheFurtherEvents)
         {"wal: P.open O1.commitexit P.close(R@checkpoint)", 0, 0},
         // The log may hold the copy's pages: the program reads neither file.
         {"wal: P.open R O1.commitdie P.kill", NeverReadsTheName, 0},
+        // Another program's close removed the gone file's log and shared
+        // memory from beside the name (the first copy at the name then);
+        // another program of the first copy left its commit in a log there,
+        // with a memory of its own, and a second copy comes: nothing tells
+        // that log from one a program of the second copy wrote. The program
+        // reads the gone file on, as plain SQLite does, rather than the
+        // second copy through it (it read both files' pages), while the log
+        // lies there; so also while a program of the first copy maps its
+        // memory there.
+        {"wal: P.open R O1.beginread O1.end O2.commitdie R P.read P.close", DamagedB | LostB | NeverReadsTheName, DamagedB | LostB},
+        {"wal: P.open R O1.beginread O1.end O2.beginread Q.open Q.commit Q.close R P.read O2.end P.close",
+         DamagedB | LostB | NeverReadsTheName, DamagedB | LostB},
+        // A second program of the system, closing, took the gone file's
+        // memory from beside a copy's own log (drawn at seed 6013): a log
+        // without a memory, which no program has opened since, is the
+        // copy's, and the program reads the copy with it.
+        {"wal: P.open Q.open Rc Q.close P.read P.kill", 0, 0},
         // The copy's own log, which the shared memory the program still
         // maps knows nothing of: a second program of the system opening the
         // copy does not checkpoint through that memory (it would truncate
@@ -451,6 +484,21 @@ TEST(Schedules, TheLayerKeepsWhatItAddsWherePlainSqliteLosesAlike)
         // as it goes waits, and indexes the copy's log anew (mapping the
         // old memory, its commit began the log anew over the copy's).
         {"wal: P.open P.commit Rc P.read(O2.commitexit@handover.held) P.close", 0, DamagedB | LostA | LostB},
+        // Another program holds its write on the gone file as a copy is
+        // renamed over (with its own log, or without): it commits into the
+        // gone file's log after the hand-over, and its close, which finds
+        // the file moved, checkpoints nothing. The gone file's connection
+        // is kept while another program holds that file, and the next use
+        // or the close puts the commit into it; so also a second program
+        // of the system that hands over in the program's place. Plain
+        // SQLite loses it (and so did the layer that closed that
+        // connection once its checkpoint at the hand-over was done).
+        {"wal: P.open O1.beginwrite Rc P.commit O1.end P.read P.kill", 0, LostGone},
+        {"wal: P.open O1.beginwrite Rc P.read O1.end P.read P.close", 0, LostGone},
+        {"wal: P.open O1.beginwrite Rc P.commit O1.end P.close", 0, LostGone},
+        {"wal: P.open Q.open O1.beginwrite Rc P.kill Q.commit O1.end Q.close", 0, LostGone},
+        {"wal: P.open O1.beginwrite R P.read O1.end P.read P.close", 0, DamagedB | LostGone},
+        {"wal: P.open O1.beginwrite R P.commit O1.end P.close", 0, DamagedB | LostGone},
     };
     expectLosses(cases, placesIn(QStringLiteral("added")), ~0u);
 }
