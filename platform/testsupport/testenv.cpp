@@ -1,10 +1,12 @@
 #include "testenv.h"
 
+#include "hangguard.h"
 #include "regularfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +62,28 @@ QString scratchDir(const QString& name)
     QDir(dir).removeRecursively();
     QDir().mkpath(dir);
     return QDir(dir).absolutePath();
+}
+
+QProcessEnvironment testProgramEnvironment(const QString& place)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VANTRY_DATA"), place + QStringLiteral("/user"));
+    environment.insert(QStringLiteral("VANTRY_REGISTRY_USER"), place + QStringLiteral("/hkcu.reg"));
+    environment.insert(QStringLiteral("VANTRY_REGISTRY_MACHINE"), place + QStringLiteral("/hklm.reg"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), place + QStringLiteral("/config"));
+    return environment;
+}
+
+TestProgramRun runToEnd(QProcess& child, const QString& program, const QStringList& arguments)
+{
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(program, arguments);
+    finishes(child);
+    TestProgramRun run;
+    run.output = QString::fromLocal8Bit(child.readAll());
+    if (child.exitStatus() == QProcess::NormalExit && child.error() != QProcess::FailedToStart)
+        run.exitCode = child.exitCode();
+    return run;
 }
 
 QString deepFolderNames(qsizetype length)

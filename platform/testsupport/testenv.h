@@ -1,6 +1,10 @@
 #pragma once
 #include <QByteArray>
+#include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
+
+class QProcess;
 
 namespace vty::test {
 
@@ -20,6 +24,22 @@ QByteArray desktopSizedScreenPlatform();
 
 // A fresh empty folder below the test's user folder.
 QString scratchDir(const QString& name);
+
+// The environment of a test program that a test starts: this run's, with a
+// user folder, hives and configuration folder of its own below `place`
+// (a test program empties them as it starts, and this run's must stay).
+QProcessEnvironment testProgramEnvironment(const QString& place);
+
+// How a test program that a test started ended, and what it wrote on
+// standard output and error.
+struct TestProgramRun {
+    int exitCode = -1; // -1: it crashed (a sanitizer's report aborts it) or never started
+    QString output;
+};
+
+// Starts the test program in `child` (its environment and the rest set by
+// the caller), waits for its end and reads what it wrote.
+TestProgramRun runToEnd(QProcess& child, const QString& program, const QStringList& arguments);
 
 // Folder names as users keep their surveys in ("Umfragen/Archiv der
 // Sozialforschung/Morvane-Sozialsurvey 2014-2020/…"): a relative path of

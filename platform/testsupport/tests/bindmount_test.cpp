@@ -1,7 +1,6 @@
 // A folder mounted a second time in a child process of its own, and what a
 // test that needs such a mount does where the machine makes none.
 #include "bindmount.h"
-#include "hangguard.h"
 #include "testenv.h"
 
 #include <QCoreApplication>
@@ -116,33 +115,20 @@ void refuseUnshare()
 // The tests of this program that the filter names (disabled ones too), run
 // where unshare is refused, with VANTRY_REQUIRE_NAMESPACES as given (unset
 // where null): standard output and error, and the exit code.
-struct RefusedRun {
-    int exitCode = -1;
-    QString output;
-};
-
-RefusedRun runMountTestsWhereUnshareIsRefused(const char* filter, const char* required, int n)
+vty::test::TestProgramRun runMountTestsWhereUnshareIsRefused(const char* filter, const char* required, int n)
 {
-    RefusedRun run;
+    vty::test::TestProgramRun run;
 #ifdef __NR_unshare
-    const QString place = vty::test::scratchDir(QStringLiteral("refused%1").arg(n));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("VANTRY_DATA"), place + QStringLiteral("/user"));
-    environment.insert(QStringLiteral("VANTRY_REGISTRY_USER"), place + QStringLiteral("/hkcu.reg"));
-    environment.insert(QStringLiteral("VANTRY_REGISTRY_MACHINE"), place + QStringLiteral("/hklm.reg"));
+    QProcessEnvironment environment = vty::test::testProgramEnvironment(vty::test::scratchDir(QStringLiteral("refused%1").arg(n)));
     if (required)
         environment.insert(QStringLiteral("VANTRY_REQUIRE_NAMESPACES"), QString::fromLatin1(required));
     else
         environment.remove(QStringLiteral("VANTRY_REQUIRE_NAMESPACES"));
     QProcess child;
     child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
     child.setChildProcessModifier(refuseUnshare);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=") + QLatin1String(filter), QStringLiteral("--gtest_also_run_disabled_tests")});
-    vty::test::finishes(child);
-    run.output = QString::fromLocal8Bit(child.readAll());
-    run.exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+    run = vty::test::runToEnd(child, QCoreApplication::applicationFilePath(),
+                              {QStringLiteral("--gtest_filter=") + QLatin1String(filter), QStringLiteral("--gtest_also_run_disabled_tests")});
 #else
     (void)filter;
     (void)required;
@@ -180,7 +166,7 @@ TEST(BindMount, ATestNeedingAMountSkipsWhereTheMachineRefusesItAndFailsWhereItIs
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.filter) + ", " + (c.required ? c.required : "unset"));
-        const RefusedRun run = runMountTestsWhereUnshareIsRefused(c.filter, c.required, ++n);
+        const vty::test::TestProgramRun run = runMountTestsWhereUnshareIsRefused(c.filter, c.required, ++n);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output.toStdString();
         EXPECT_TRUE(run.output.contains(QLatin1String(c.says))) << run.output.toStdString();
         EXPECT_TRUE(run.output.contains(QLatin1String(c.exitCode == 77 ? "[  SKIPPED ] 1 test" : "[  FAILED  ] 1 test")))

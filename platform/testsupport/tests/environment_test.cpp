@@ -1,6 +1,8 @@
 // The test harness itself: every test runs with private folders and hives.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
@@ -53,4 +55,32 @@ TEST(TestEnvironment, AProcessIsWaitedForUntilItEnds)
     bool finished = true;
     EXPECT_NONFATAL_FAILURE(finished = vty::test::finishes(missing), "vty-no-such-program does not start");
     EXPECT_FALSE(finished);
+}
+
+// The font library takes the user's part of its configuration from the
+// configuration folder of the run: the machine's fonts are found all the same.
+TEST(TestEnvironment, TheMachinesFontsAreFoundWithTheRunsConfigurationFolder)
+{
+    EXPECT_FALSE(QFontDatabase::families().isEmpty());
+}
+
+// The configuration folder of a run lies as deep as the checkout's folder and
+// the test's name make it. A test program that read the font configuration
+// from a deep one ends clean: in the AddressSanitizer build, with no leak
+// reported at its exit (the font library's own are suppressed,
+// scripts/lsan-suppressions.txt).
+TEST(TestEnvironment, AProgramEndsCleanWithADeepConfigurationFolder)
+{
+    const QString place = vty::test::scratchDir(QStringLiteral("deep-configuration"));
+    QProcessEnvironment environment = vty::test::testProgramEnvironment(place);
+    // Far beyond where the font library's notes of the files it does not
+    // find outgrow its buffer (128 bytes).
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), place + QLatin1Char('/') + vty::test::deepFolderNames(300));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    const vty::test::TestProgramRun run = vty::test::runToEnd(
+        child, QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_filter=TestEnvironment.TheMachinesFontsAreFoundWithTheRunsConfigurationFolder")});
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QLatin1String("[  PASSED  ] 1 test."))) << run.output.toStdString();
 }

@@ -1,7 +1,6 @@
 // The tests run apart (suites whose names end in InAMountNamespace, whatever
 // GoogleTest macro makes them) and the program's other tests, each in the
 // run the build makes for them: a run that ran another part fails.
-#include "hangguard.h"
 #include "testenv.h"
 #include "testpart.h"
 
@@ -65,33 +64,18 @@ TYPED_TEST(TypedSplitInAMountNamespace, ATestOfATypedSuiteRunsApart)
 // The patterns the build runs each part with (cmake/VantryTest.cmake).
 constexpr const char* kApart = "*InAMountNamespace.*:*InAMountNamespace/*";
 
-struct PartRun {
-    int exitCode = -1;
-    QString output;
-};
-
 // The tests of a test program that the filter names, run as the build's
 // part (none where null).
-PartRun runPart(const QString& program, const char* part, const QString& filter, int n)
+vty::test::TestProgramRun runPart(const QString& program, const char* part, const QString& filter, int n)
 {
-    const QString place = vty::test::scratchDir(QStringLiteral("part%1").arg(n));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("VANTRY_DATA"), place + QStringLiteral("/user"));
-    environment.insert(QStringLiteral("VANTRY_REGISTRY_USER"), place + QStringLiteral("/hkcu.reg"));
-    environment.insert(QStringLiteral("VANTRY_REGISTRY_MACHINE"), place + QStringLiteral("/hklm.reg"));
+    QProcessEnvironment environment = vty::test::testProgramEnvironment(vty::test::scratchDir(QStringLiteral("part%1").arg(n)));
     if (part)
         environment.insert(QStringLiteral("VANTRY_TEST_PART"), QString::fromLatin1(part));
     else
         environment.remove(QStringLiteral("VANTRY_TEST_PART"));
     QProcess child;
     child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(program, {QStringLiteral("--gtest_filter=") + filter});
-    vty::test::finishes(child);
-    PartRun run;
-    run.output = QString::fromLocal8Bit(child.readAll());
-    run.exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
-    return run;
+    return vty::test::runToEnd(child, program, {QStringLiteral("--gtest_filter=") + filter});
 }
 
 // A run of a part (none where null) of the tests the filter names, how it
@@ -109,7 +93,7 @@ void expectParts(const QString& program, const std::vector<PartCase>& cases, int
     int n = first;
     for (const PartCase& c : cases) {
         SCOPED_TRACE(std::string(c.part ? c.part : "none") + ", " + c.filter.toStdString());
-        const PartRun run = runPart(program, c.part, c.filter, n++);
+        const vty::test::TestProgramRun run = runPart(program, c.part, c.filter, n++);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output.toStdString();
         EXPECT_TRUE(run.output.contains(QLatin1String(c.says))) << run.output.toStdString();
     }
