@@ -10,6 +10,7 @@
 #include "jetsql.h"
 #include "jetdialect.h"
 #include "handover.h"
+#include "handoverwords.h"
 #include "handoverseam.h"
 #include "librarydescriptors.h"
 #include "messagelanguage.h"
@@ -106,7 +107,7 @@ void Database::refuseTheUse(Use use, const QString& whyEnglish, const QString& w
 {
     const QString file = QDir::toNativeSeparators(m_connection->path());
     if (use == Use::Write || WaitingWrite::isOpen())
-        raise(err::FileReplaced, errorText(err::FileReplaced, file), source::Database, file);
+        raise(err::FileReplaced, notWrittenText(file, whyEnglish, whyGerman), source::Database, file);
     raise(err::FileReplaced, notReadText(file, whyEnglish, whyGerman), source::Database, file);
 }
 
@@ -129,14 +130,11 @@ bool Database::followTheName(Use use)
         // nothing is read, and the refused use says so (a write, that
         // nothing was written); a database there is not told as the old
         // file in use, which is not read on.
-        if ((beside != Now::NotReadable && beside != Now::NotRemoved) || what != Replacement::OldFileInUse)
+        const std::optional<detail::RefusalWhy> why = detail::whyNothingIsRead(beside);
+        if (!why || what != Replacement::OldFileInUse)
             tellOnce(what, path);
-        if (beside == Now::NotReadable)
-            refuseTheUse(use, QStringLiteral("what lies beside its name may hold the pages of another file"),
-                         QStringLiteral("was neben ihrem Namen liegt, kann Seiten einer anderen Datei enthalten"));
-        if (beside == Now::NotRemoved)
-            refuseTheUse(use, QStringLiteral("the old file's log beside its name could not be removed"),
-                         QStringLiteral("das Protokoll der alten Datei neben ihrem Namen ließ sich nicht entfernen"));
+        if (why)
+            refuseTheUse(use, why->english, why->german);
         return true;
     }
     // A recordset still reads the gone file.

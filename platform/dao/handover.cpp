@@ -188,7 +188,8 @@ enum class GoneLog {
     Taken,         // nothing of those files is there (any more)
     MayBeAnothers, // the log may hold frames of another file: left there
     ReadThere,     // another program holds the file at the name, and reads it through them
-    NotRemoved,    // a removal failed (the user may not remove them there): left there
+    LogNotRemoved,    // the log's removal failed (the user may not remove it there): both left there
+    MemoryNotRemoved, // the memory's removal failed: the memory left there
 };
 
 // The one home of the rule for a gone file's log and shared memory: moved
@@ -227,7 +228,7 @@ GoneLog takeTheGoneFilesLog(const QByteArray& name, const std::vector<files::Fil
             return GoneLog::ReadThere;
         if (files::fileIdentity(memoryName) == memory)
             removalBesideTheName()(memoryName.constData());
-        return files::fileIdentity(memoryName) == memory ? GoneLog::NotRemoved : GoneLog::Taken;
+        return files::fileIdentity(memoryName) == memory ? GoneLog::MemoryNotRemoved : GoneLog::Taken;
     }
     const HoldOfTheFileAtTheName hold(name);
     if (hold.heldElsewhere)
@@ -238,7 +239,31 @@ GoneLog takeTheGoneFilesLog(const QByteArray& name, const std::vector<files::Fil
     if (!files::fileIdentity(logName) && files::fileIdentity(memoryName) == memory)
         removalBesideTheName()(memoryName.constData());
     passNamedPoint("handover.movedaside");
-    return files::fileIdentity(memoryName) == memory ? GoneLog::NotRemoved : GoneLog::Taken;
+    if (files::fileIdentity(memoryName) != memory)
+        return GoneLog::Taken;
+    return log && files::fileIdentity(logName) == log->identity ? GoneLog::LogNotRemoved : GoneLog::MemoryNotRemoved;
+}
+
+// Where a use stands once the gone files' log and shared memory are as
+// `gone` says.
+Handover::Now nowBeside(GoneLog gone)
+{
+    switch (gone) {
+    case GoneLog::Taken:
+        return Handover::Now::Free;
+    case GoneLog::MayBeAnothers:
+        // A program that opened the file at the name may have written it
+        // (and been killed since): that file is read through it, and
+        // nothing is read here.
+        return Handover::Now::NotReadable;
+    case GoneLog::LogNotRemoved:
+        return Handover::Now::LogNotRemoved;
+    case GoneLog::MemoryNotRemoved:
+        return Handover::Now::MemoryNotRemoved;
+    case GoneLog::ReadThere:
+        break;
+    }
+    return Handover::Now::OldFileInUse;
 }
 
 std::vector<files::FileIdentity> fileOf(const Connection& c) { return c.identity() ? std::vector{*c.identity()} : std::vector<files::FileIdentity>{}; }
@@ -358,20 +383,8 @@ Handover::Now Handover::settleTheGoneFile(Connection& connection, bool closing)
             return Now::OldFileInUse;
     }
     m_journalKnown.reset();
-    switch (takeTheGoneFilesLog(name, fileOf(connection))) {
-    case GoneLog::Taken:
-        return Now::Free;
-    case GoneLog::MayBeAnothers:
-        // A program that opened the file at the name may have written it
-        // (and been killed since): that file is read through it, and
-        // nothing is read here.
-        return closing ? Now::OldFileInUse : Now::NotReadable;
-    case GoneLog::NotRemoved:
-        return closing ? Now::OldFileInUse : Now::NotRemoved;
-    case GoneLog::ReadThere:
-        break;
-    }
-    return Now::OldFileInUse;
+    const Now now = nowBeside(takeTheGoneFilesLog(name, fileOf(connection)));
+    return closing && now != Now::Free ? Now::OldFileInUse : now;
 }
 
 void settleTheOwnCommit(Connection& connection)
@@ -400,8 +413,13 @@ std::function<int(const char*)>& removalBesideTheName()
 
 QByteArray sqliteName(const QString& path) { return files::pathAfterLinks(files::cleanAbsoluteName(QFile::encodeName(path))); }
 
-bool besideTheNameIsClear(const QString& path)
+bool besideTheNameIsClear(const QString& path, Handover::Now* why)
 {
+    const auto keptBy = [why](Handover::Now now) {
+        if (why)
+            *why = now;
+        return now == Handover::Now::Free;
+    };
     const QByteArray name = sqliteName(path);
     const std::optional<files::FileIdentity> now = files::fileIdentity(name);
     const std::vector<files::NamedFile> held = files::libraryFiles();
@@ -420,10 +438,10 @@ bool besideTheNameIsClear(const QString& path)
     // (Handover).
     if (files::fileIdentity(journalName(name))
         && std::any_of(gone.begin(), gone.end(), [](const files::FileIdentity& file) { return writtenByAnotherProgram(file); }))
-        return false;
+        return keptBy(Handover::Now::OldFileInUse);
     if (hotLookingJournal(name) && !heldAtTheName(name, files::LockAsked::Write))
-        return false;
-    return takeTheGoneFilesLog(name, gone) == GoneLog::Taken;
+        return keptBy(Handover::Now::OldFileInUse);
+    return keptBy(nowBeside(takeTheGoneFilesLog(name, gone)));
 }
 
 } // namespace vty::dao::detail

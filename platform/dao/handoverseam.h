@@ -3,7 +3,11 @@
 // does): what runs between the judgement of a file put in an open
 // database's place and its open there, where another program's rename may
 // land. Empty: nothing.
+#include <QByteArray>
+
+#include <cerrno>
 #include <functional>
+#include <unistd.h>
 
 namespace vty::dao::detail {
 
@@ -14,6 +18,23 @@ std::function<void()>& beforeOpeningInPlace();
 // user may not remove them (a shared folder with the sticky bit whose
 // companions another user made, a folder without write permission).
 std::function<int(const char* path)>& removalBesideTheName();
+// While it lives, that removal fails for the file `path` names (EPERM), and
+// is done as always for any other.
+class RemovalFails {
+public:
+    explicit RemovalFails(QByteArray path)
+    {
+        removalBesideTheName() = [failing = std::move(path)](const char* removed) {
+            if (failing != removed)
+                return ::unlink(removed);
+            errno = EPERM;
+            return -1;
+        };
+    }
+    ~RemovalFails() { removalBesideTheName() = ::unlink; }
+    RemovalFails(const RemovalFails&) = delete;
+    RemovalFails& operator=(const RemovalFails&) = delete;
+};
 
 // What runs at each named point the layer passes inside a commit, a
 // checkpoint and the hand-over (kNamedPoints), where a test renames a file
