@@ -117,6 +117,7 @@ bool Database::followTheName(Use use)
     const Now beside = m_handover->look(*m_connection);
     if (beside == Now::AtItsFile) {
         m_told.reset(); // at its file again (moved back): anything found later is told anew
+        m_refusedSinceTheRename = false;
         return true;
     }
     const QString path = m_connection->path();
@@ -133,8 +134,10 @@ bool Database::followTheName(Use use)
         const std::optional<detail::RefusalWhy> why = detail::whyNothingIsRead(beside);
         if (!why || what != Replacement::OldFileInUse)
             tellOnce(what, path);
-        if (why)
+        if (why) {
+            m_refusedSinceTheRename = true;
             refuseTheUse(use, why->english, why->german);
+        }
         return true;
     }
     // A recordset still reads the gone file.
@@ -167,6 +170,14 @@ bool Database::followTheName(Use use)
     m_queryDefs = QueryDefs(m_connection);
     m_told.reset();
     tellAfterTheCall(Replacement::Database);
+    // An edit the user retries after a use was refused (any use of a write
+    // the user waits for: the edit kept in its dialog) was made from what
+    // the program showed of the gone file: nothing of it goes into the file
+    // opened in its place, whose rows the user has not seen. The program is
+    // told that the new file is open, and the use is refused.
+    if (std::exchange(m_refusedSinceTheRename, false) && WaitingWrite::isOpen())
+        refuseTheUse(Use::Write, QStringLiteral("the file now at its name has been opened in its place"),
+                     QStringLiteral("die Datei, die nun unter ihrem Namen liegt, ist an ihrer Stelle geöffnet worden"));
     return true;
 }
 

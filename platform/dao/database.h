@@ -186,6 +186,11 @@ private:
     Workspace* m_workspace;
     Opening m_opening;
     std::optional<Told> m_told;
+    // A use was refused since another file was renamed over the name (the
+    // gone file's companions kept the file there from being read), and no
+    // file has been opened in its place yet: an edit retried then meets the
+    // hand-over, and writes nothing into the file opened.
+    bool m_refusedSinceTheRename = false;
     TakesInPlace m_takesInPlace;
     std::shared_ptr<const Judgement> m_judged;
     TableDefs m_tableDefs;

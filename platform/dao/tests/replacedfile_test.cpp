@@ -1669,6 +1669,77 @@ TEST(ReplacedFile, ARemovalThatFailsBesideTheNameIsNoHandOver)
     }
 }
 
+// An edit the user retries (a write the user waits for, kept in its dialog)
+// after a use was refused because the old file's log could not be removed
+// from beside the name: once it can be, the retry's first use opens the
+// copy in the old file's place, and nothing of the edit is written into
+// the copy, whose rows the user has not seen. The use is refused (3197,
+// saying so and that nothing was written), the program is told that the
+// new file is open, and the next edit writes into the copy. So for an
+// edit's write, its transaction and its first read. An edit that meets the
+// hand-over with no use refused before it writes into the copy, as any
+// first use after the rename reads it.
+TEST(ReplacedFile, AnEditRetriedThatMeetsTheHandOverWritesNothingIntoTheNewFile)
+{
+    struct Case {
+        const char* edit;
+        bool refusedFirst; // a first try refused: the old file's log could not be removed
+        std::function<void(Database&)> run;
+    };
+    const auto write = [](Database& db) { db.execute(QString::fromLatin1(kWriteATitle)); };
+    const Case cases[] = {
+        {"a write", true, write},
+        {"a transaction", true,
+         [](Database& db) {
+             Workspace& ws = DBEngine::instance().workspace();
+             ws.beginTrans();
+             db.execute(QString::fromLatin1(kWriteATitle));
+             ws.commitTrans();
+         }},
+        {"a read before its write", true,
+         [](Database& db) {
+             studyTitles(db);
+             db.execute(QString::fromLatin1(kWriteATitle));
+         }},
+        {"a write never refused before", false, write},
+    };
+    const QString said = QStringLiteral("the file now at its name has been opened in its place. Nothing was written into it.");
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        auto db = codebookWith(QStringLiteral("retriededit%1").arg(++n), Journal::WriteAheadLog);
+        const QString path = db->name();
+        db->execute(QString::fromLatin1(kOurCommit));
+        ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path, QString::fromLatin1(kCopyTitledAnew)));
+        ToldNames told;
+        if (c.refusedFirst) {
+            const vty::dao::detail::RemovalFails removal(QFile::encodeName(vty::files::companionPath(path, vty::files::Companion::SharedMemory)));
+            const WaitingWrite edit;
+            EXPECT_EQ(errorOf([&] { c.run(*db); }), err::FileReplaced);
+            ASSERT_TRUE(told.found.empty());
+        }
+        try {
+            const WaitingWrite edit;
+            c.run(*db);
+            EXPECT_FALSE(c.refusedFirst) << "it went through";
+        } catch (const DaoError& e) {
+            EXPECT_TRUE(c.refusedFirst) << e.description().toStdString();
+            EXPECT_EQ(e.number(), err::FileReplaced);
+            EXPECT_TRUE(e.description().endsWith(said)) << e.description().toStdString();
+        }
+        EXPECT_EQ(DBEngine::instance().workspace().transactionDepth(), 0);
+        EXPECT_EQ(told.found, std::vector{Replacement::Database}) << "told that the new file is open";
+        if (c.refusedFirst) {
+            EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyRead) << "nothing of the edit in the copy";
+            const WaitingWrite edit;
+            c.run(*db);
+        }
+        EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyReadAfterOurWrite) << "the next edit writes into the copy";
+        db->close();
+        EXPECT_EQ(integrityOf(path).toStdString(), "ok");
+    }
+}
+
 // Another program writes the file the database holds by a name of its own
 // (its journal lies beside that one); a read or a write of the program
 // waits for it, and meanwhile a copy is renamed over the file: the wait
