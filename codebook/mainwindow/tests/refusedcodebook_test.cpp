@@ -5,10 +5,14 @@
 // nothing there. Each window the user opens or uses then says why in the
 // one plain sentence of the refused use, once, in the interface language,
 // naming what could not be removed; the print dialog hands nothing to the
-// print control.
+// print control. A rename retried once the removal can be done meets the
+// new file: nothing of it is written there, the program says that the new
+// file is open and that nothing was renamed, and the tree shows the new
+// file before anything is renamed in it.
 #include "sampleframe.h"
 
 #include "browserwindows.h"
+#include "codebookwindows.h"
 #include "companions.h"
 #include "dao.h"
 #include "formnames.h"
@@ -43,6 +47,28 @@ public:
         : dao::detail::RemovalFails(QFile::encodeName(files::companionPath(codebook, companion)))
     {
     }
+};
+
+// The user answers as the scripted boxes say; before the input box that
+// comes as the `n`th, `beforeInput(n)` runs (what changes while the user
+// reads the box).
+class UserAtTheBoxes final : public ui::MessageService {
+public:
+    UserAtTheBoxes(ui::ScriptedMessageService& boxes, std::function<void(int)> beforeInput)
+        : m_boxes(boxes), m_beforeInput(std::move(beforeInput))
+    {
+    }
+    ui::MsgBoxResult showMessage(const ui::MessageBoxRequest& request) override { return m_boxes.showMessage(request); }
+    std::optional<QString> askText(const ui::InputBoxRequest& request) override
+    {
+        m_beforeInput(++m_inputs);
+        return m_boxes.askText(request);
+    }
+
+private:
+    ui::ScriptedMessageService& m_boxes;
+    std::function<void(int)> m_beforeInput;
+    int m_inputs = 0;
 };
 
 class RefusedCodebookTest : public SampleFrameTest {
@@ -195,6 +221,53 @@ TEST_P(RefusedCodebookTest, TheSentenceNamesWhatCouldNotBeRemoved)
     const RemovalFails removal(codebook, files::Companion::SharedMemory);
     ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2016"_s));
     EXPECT_EQ(boxTexts(boxes), QStringList{refusedSaying(files::Companion::SharedMemory, false)});
+}
+
+// The user renames a study while the old file's log cannot be removed: the
+// rename is refused, saying why, and the name asked for again; once the
+// log can be removed the user's OK meets the new file, and nothing of the
+// rename is written into it: the program says that the new file is open
+// and that nothing was renamed. Once the tree shows the new file, a rename
+// writes into it.
+TEST_P(RefusedCodebookTest, ARenameRetriedOnceTheLogCanBeRemovedIsNotWrittenIntoTheNewFile)
+{
+    std::optional<RemovalFails> removal(std::in_place, codebook, files::Companion::Log);
+    UserAtTheBoxes user(boxes, [&](int input) {
+        if (input == 2)
+            removal.reset(); // the other user's program has ended meanwhile
+    });
+    const ui::ScopedMessageService answering(user);
+    QTreeWidget* tree = browser::test::treeOf(studies);
+    ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2018"_s));
+    ASSERT_EQ(boxTexts(boxes), QStringList{refusedSaying(files::Companion::Log, false)});
+    boxes.clear();
+
+    boxes.queueInput(u"Umfrage 2018"_s);
+    boxes.queueAnswer(ui::vbYes);
+    boxes.queueInput(u"Umfrage 2018"_s);
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_F2);
+    EXPECT_EQ(boxes.inputBoxes().size(), 2);
+    EXPECT_EQ(boxTexts(boxes).mid(1), QStringList({refusedSaying(files::Companion::Log, true), replacedMessage(),
+                                                   GetParam() == 0 ? u"nicht umbenannt!"_s : u"not renamed!"_s}));
+    EXPECT_EQ(titlesInTheCopy({u"S2018"_s}), QStringList{u"Morvane-Sozialsurvey 2018 (Kopie)"_s}) << "the rename went into the copy";
+
+    // The event has been handled: the tree shows the new file; a rename now
+    // writes into it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(windows::codebookToBeReadAgain());
+    EXPECT_EQ(studies->nodeText(u"AS2018"_s), u"Morvane-Sozialsurvey 2018 (Kopie)"_s);
+    boxes.clear();
+    ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2018"_s));
+    boxes.queueInput(u"Umfrage 2018"_s);
+    boxes.queueAnswer(ui::vbYes);
+    vty::test::whenShown(u"frmEdit"_s, [](QWidget* editor) {
+        ASSERT_TRUE(vty::test::userClick(editor->findChild<QPushButton*>(u"cmd_Cancel"_s)));
+    });
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_F2);
+    EXPECT_EQ(titlesInTheCopy({u"S2018"_s}), QStringList{u"Umfrage 2018"_s});
+    EXPECT_EQ(studies->nodeText(u"AS2018"_s), u"Umfrage 2018"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, RefusedCodebookTest, ::testing::Values(0, 1));
