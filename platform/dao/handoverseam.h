@@ -3,11 +3,16 @@
 // does): what runs between the judgement of a file put in an open
 // database's place and its open there, where another program's rename may
 // land. Empty: nothing.
+#include "companions.h"
+
 #include <QByteArray>
+#include <QFile>
+#include <QList>
 
 #include <cerrno>
 #include <functional>
 #include <unistd.h>
+#include <vector>
 
 namespace vty::dao::detail {
 
@@ -18,22 +23,25 @@ std::function<void()>& beforeOpeningInPlace();
 // user may not remove them (a shared folder with the sticky bit whose
 // companions another user made, a folder without write permission).
 std::function<int(const char* path)>& removalBesideTheName();
-// While it lives, that removal fails for the file `path` names (EPERM), and
-// is done as always for any other.
-class RemovalFails {
+// While it lives, that removal fails for the named companions of `file`
+// (EPERM), and is done as always for any other.
+class RemovalsFail {
 public:
-    explicit RemovalFails(QByteArray path)
+    RemovalsFail(const QString& file, const std::vector<files::Companion>& companions)
     {
-        removalBesideTheName() = [failing = std::move(path)](const char* removed) {
-            if (failing != removed)
-                return ::unlink(removed);
+        QList<QByteArray> failing;
+        for (const files::Companion companion : companions)
+            failing << QFile::encodeName(files::companionPath(file, companion));
+        removalBesideTheName() = [failing](const char* path) {
+            if (!failing.contains(QByteArray(path)))
+                return ::unlink(path);
             errno = EPERM;
             return -1;
         };
     }
-    ~RemovalFails() { removalBesideTheName() = ::unlink; }
-    RemovalFails(const RemovalFails&) = delete;
-    RemovalFails& operator=(const RemovalFails&) = delete;
+    ~RemovalsFail() { removalBesideTheName() = ::unlink; }
+    RemovalsFail(const RemovalsFail&) = delete;
+    RemovalsFail& operator=(const RemovalsFail&) = delete;
 };
 
 // What runs at each named point the layer passes inside a commit, a

@@ -39,16 +39,6 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 
 namespace {
 
-// While it lives, the removal of the named companion beside the codebook
-// fails, as where the user may not remove it.
-class RemovalFails : public dao::detail::RemovalFails {
-public:
-    RemovalFails(const QString& codebook, files::Companion companion)
-        : dao::detail::RemovalFails(QFile::encodeName(files::companionPath(codebook, companion)))
-    {
-    }
-};
-
 // The user answers as the scripted boxes say; before the input box that
 // comes as the `n`th, `beforeInput(n)` runs (what changes while the user
 // reads the box).
@@ -150,7 +140,7 @@ protected:
 // print control, whose own reads would say it again.
 TEST_P(RefusedCodebookTest, EveryWindowSaysWhyOnceInThePlainSentence)
 {
-    const RemovalFails removal(codebook, files::Companion::Log);
+    const dao::detail::RemovalsFail removal(codebook, {files::Companion::Log});
     // A modal window a command opens after what it said is closed.
     const auto closedIfShown = [](const QString& name) {
         vty::test::whenShown(name, [](QWidget* modal) { modal->close(); }, vty::test::Shows::Maybe);
@@ -218,7 +208,7 @@ TEST_P(RefusedCodebookTest, EveryWindowSaysWhyOnceInThePlainSentence)
 // sentence names the shared memory.
 TEST_P(RefusedCodebookTest, TheSentenceNamesWhatCouldNotBeRemoved)
 {
-    const RemovalFails removal(codebook, files::Companion::SharedMemory);
+    const dao::detail::RemovalsFail removal(codebook, {files::Companion::SharedMemory});
     ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2016"_s));
     EXPECT_EQ(boxTexts(boxes), QStringList{refusedSaying(files::Companion::SharedMemory, false)});
 }
@@ -231,7 +221,7 @@ TEST_P(RefusedCodebookTest, TheSentenceNamesWhatCouldNotBeRemoved)
 // writes into it.
 TEST_P(RefusedCodebookTest, ARenameRetriedOnceTheLogCanBeRemovedIsNotWrittenIntoTheNewFile)
 {
-    std::optional<RemovalFails> removal(std::in_place, codebook, files::Companion::Log);
+    std::optional<dao::detail::RemovalsFail> removal(std::in_place, codebook, std::vector{files::Companion::Log});
     UserAtTheBoxes user(boxes, [&](int input) {
         if (input == 2)
             removal.reset(); // the other user's program has ended meanwhile

@@ -1634,8 +1634,7 @@ TEST(ReplacedFile, ARemovalThatFailsBesideTheNameIsNoHandOver)
         SCOPED_TRACE(c.why);
         OurCommitWaitsInTheLog held = ourCommitWaitsInTheLog(QStringLiteral("removalfails%1").arg(++n));
         ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(held.path, QString::fromLatin1(kCopyTitledAnew)));
-        std::optional<vty::dao::detail::RemovalFails> removal(std::in_place,
-                                                              QFile::encodeName(vty::files::companionPath(held.path, c.failing)));
+        std::optional<vty::dao::detail::RemovalsFail> removal(std::in_place, held.path, std::vector{c.failing});
         ToldNames told;
         vty::ui::setMessageLanguage([language = c.language] { return language; });
         const auto speakAsBefore = qScopeGuard([] { vty::ui::setMessageLanguage({}); });
@@ -1713,7 +1712,7 @@ TEST(ReplacedFile, AnEditRetriedThatMeetsTheHandOverWritesNothingIntoTheNewFile)
         ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path, QString::fromLatin1(kCopyTitledAnew)));
         ToldNames told;
         if (c.refusedFirst) {
-            const vty::dao::detail::RemovalFails removal(QFile::encodeName(vty::files::companionPath(path, vty::files::Companion::SharedMemory)));
+            const vty::dao::detail::RemovalsFail removal(path, {vty::files::Companion::SharedMemory});
             const WaitingWrite edit;
             EXPECT_EQ(errorOf([&] { c.run(*db); }), err::FileReplaced);
             ASSERT_TRUE(told.found.empty());
