@@ -52,8 +52,17 @@ public:
     // --- the codebook database
     // 1 while a database is open, else 0.
     virtual int databaseState() const = 0;
-    // The open file's path, or the database object's text for none.
-    virtual QString databaseText() const = 0;
+    // Where the open database stands, for the status bar.
+    struct DatabasePlace {
+        enum class Standing {
+            AtItsName, // `name` leads to the file the program reads
+            Replaced,  // another file lies at `name` now, not yet opened in its place
+            Gone,      // nothing lies at `name` any more
+        };
+        QString name; // where the file lies now, else the name it was opened under; for none, the database object's text
+        Standing standing = Standing::AtItsName;
+    };
+    virtual DatabasePlace databasePlace() const = 0;
     // OpenQKDatabase: opens a chosen file (a missing one is reported); 1 open.
     virtual int openDatabase(const QString& path, QWidget* parent) = 0;
     // OpenLastDataBase: opens the default database silently; 1 open.

@@ -71,7 +71,7 @@ int ProgramServices::databaseState() const
     return svc::session().codebook().database.State();
 }
 
-QString ProgramServices::databaseText() const
+MainServices::DatabasePlace ProgramServices::databasePlace() const
 {
     const svc::CDaoDatabase& database = svc::session().codebook().database;
     const QString named = database.Database();
@@ -80,9 +80,14 @@ QString ProgramServices::databaseText() const
     // program, say). A converted copy opened for a Jet file is named by the
     // Jet file, as opened.
     if (database.State() != 1 || !open || !open->isOpen() || open->name() != files::cleanAbsoluteName(named))
-        return named;
+        return {named};
     const QString now = open->placeNow();
-    return now.isEmpty() ? named : now;
+    if (!now.isEmpty())
+        return {now};
+    // No name reaches the file the program reads any more: until the file
+    // at its name is opened in its place, the name says what lies there.
+    using Standing = DatabasePlace::Standing;
+    return {named, files::fileIdentity(open->name()) ? Standing::Replaced : Standing::Gone};
 }
 
 int ProgramServices::openDatabase(const QString& path, QWidget*)

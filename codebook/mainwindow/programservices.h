@@ -19,7 +19,7 @@ public:
     QVariant option(const QString& name) const override;
     void setOption(const QString& name, const QVariant& value) override;
     int databaseState() const override;
-    QString databaseText() const override;
+    DatabasePlace databasePlace() const override;
     int openDatabase(const QString& path, QWidget* parent) override;
     int openLastDatabase(const QString& path) override;
     void closeDatabase() override;

@@ -41,11 +41,21 @@ void StatusPanels::showVersion()
 void StatusPanels::showDatabase(bool open)
 {
     const bool german = m_services.uiLanguage() == ui::Language::German;
-    if (!open)
+    if (!open) {
         m_panels[1]->setText(german ? QStringLiteral("Keine Datenbankdateiauswahl") : QStringLiteral("No Database selected"));
-    else
-        m_panels[1]->setText((german ? QStringLiteral("Aktuelle Datenbank: ") : QStringLiteral("Current Database: ")) +
-                             m_services.databaseText());
+        return;
+    }
+    using Standing = MainServices::DatabasePlace::Standing;
+    const MainServices::DatabasePlace place = m_services.databasePlace();
+    QString standing;
+    switch (place.standing) {
+    case Standing::AtItsName: break;
+    case Standing::Replaced:
+        standing = german ? QStringLiteral(" (von einem anderen Programm ersetzt)") : QStringLiteral(" (replaced by another program)");
+        break;
+    case Standing::Gone: standing = german ? QStringLiteral(" (nicht mehr da)") : QStringLiteral(" (no longer there)"); break;
+    }
+    m_panels[1]->setText((german ? QStringLiteral("Aktuelle Datenbank: ") : QStringLiteral("Current Database: ")) + place.name + standing);
 }
 
 // In the forms of the interface language, not of the machine's locale.

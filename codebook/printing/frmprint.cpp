@@ -10,6 +10,7 @@
 #include "messagebox.h"
 #include "options.h"
 #include "printsources.h"
+#include "replacedfilenotice.h"
 #include "rendering/printdevices.h"
 #include "runtimeerror.h"
 #include "studydatabase.h"
@@ -252,7 +253,9 @@ bool frmPrint::DoPrint()
 
 void frmPrint::cmd_OK_Click()
 {
-    if (choice().kind < 0 || !DoPrint())
+    // The control opens the codebook by its name: where the program reads
+    // nothing there, that is said once and nothing is handed over.
+    if (choice().kind < 0 || !services::codebookReadAtItsName() || !DoPrint())
         return;
     QPointer<QObject> control = m_control;
     const auto runPreview = m_runPreview;

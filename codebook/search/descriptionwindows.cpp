@@ -49,25 +49,25 @@ frmDocument* ShowDescription(int v, QWidget* activeForm)
     for (frmDocument* d : openDescriptionWindows())
         if (d->ltreetype() == v && !d->Tag().isEmpty())
             tags.push_back(d->Tag());
-    auto* window = new frmDocument(v);
-    window->setIsStudy(def->isStudyTree());
-    window->setWindowIcon(vty::browser::descriptionWindowIcon(v));
-    vty::tree::descriptionWindowCount().add(v);
-    const int instance = vty::tree::nextInstanceNumber(tags);
-    window->setTag(QString::number(instance));
-    window->refreshTexts();
-
     // The entry of the node selected in the calling browser window, found
-    // by its key.
+    // by its key: the window reads the codebook once, to show it.
+    QString entry;
     if (activeForm && activeForm->objectName() == vty::windows::kFrmExplorer) {
         if (auto* browser = vty::windows::formAs<vty::windows::BrowserWindow>(activeForm)) {
             const QString control = browser->activeControlName();
             const auto selected = browser->selectedNodeKey();
             const bool inTreeOrList = control == QLatin1String("tvTreeView") || control == QLatin1String("lvListView");
             if (inTreeOrList && selected && browser->ltreetype() == v)
-                window->showEntry(vty::tree::nodeIdOfKey(*selected));
+                entry = vty::tree::nodeIdOfKey(*selected);
         }
     }
+    auto* window = new frmDocument(v, entry);
+    window->setIsStudy(def->isStudyTree());
+    window->setWindowIcon(vty::browser::descriptionWindowIcon(v));
+    vty::tree::descriptionWindowCount().add(v);
+    const int instance = vty::tree::nextInstanceNumber(tags);
+    window->setTag(QString::number(instance));
+    window->refreshTexts();
     presentWindow(window);
     window->Form_Resize();
     return window;

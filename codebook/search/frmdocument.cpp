@@ -43,7 +43,7 @@ constexpr double kButtonHeight = 330;
 
 } // namespace
 
-frmDocument::frmDocument(int treeType, QWidget* parent) : QWidget(parent), m_treeType(treeType)
+frmDocument::frmDocument(int treeType, const QString& entry, QWidget* parent) : QWidget(parent), m_treeType(treeType), m_key(entry)
 {
     setObjectName(vty::windows::kFrmDocument);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -53,7 +53,7 @@ frmDocument::frmDocument(int treeType, QWidget* parent) : QWidget(parent), m_tre
     Form_Resize();
     InitToolbar();
     vty::tree::browserEnvironment().localise(this);
-    FillDescriptionForm(DescriptionPosition::first(), true);
+    FillDescriptionForm(DescriptionPosition::same(), true);
 }
 
 frmDocument::~frmDocument()
@@ -258,12 +258,6 @@ bool frmDocument::readCodebookAgain()
     refreshTexts();
     showEntries(*rows, DescriptionPosition::same(), true);
     return true;
-}
-
-void frmDocument::showEntry(const QString& key)
-{
-    m_key = key;
-    FillDescriptionForm(DescriptionPosition::same(), false);
 }
 
 void frmDocument::tbToolBar_ButtonClick(const QString& key)

@@ -24,8 +24,9 @@ class frmDocument : public QWidget, public vty::windows::DescriptionWindow, publ
 public:
     // Loads the window for the tree type (0: the database): lays it out,
     // sets up its toolbar and the contents language from the option
-    // EnglishLanguage, localises it and shows the first entry.
-    explicit frmDocument(int treeType, QWidget* parent = nullptr);
+    // EnglishLanguage, localises it and shows the entry of the key `entry`,
+    // else the first one (one read of the codebook).
+    explicit frmDocument(int treeType, const QString& entry = {}, QWidget* parent = nullptr);
     ~frmDocument() override;
 
     // DescriptionWindow
@@ -50,8 +51,6 @@ public:
     // Reads the descriptions again, refills the chooser when asked, and
     // shows the entry the position names.
     void FillDescriptionForm(const DescriptionPosition& position, bool fillList);
-    // Shows the entry with the key (the first entry when it has none).
-    void showEntry(const QString& key);
     // The file another program put in the codebook's place is open: the
     // caption, the chooser and the entry shown read what it holds
     // (CodebookWindow). False when the new file does not describe the

@@ -195,10 +195,15 @@ CErrHandler::Environment programEnvironment()
     return env;
 }
 
+namespace {
+bool endsWait(int number);
+} // namespace
+
 CaughtError describeFailure(const std::exception& failure)
 {
     if (const auto* dao = dynamic_cast<const vty::dao::DaoError*>(&failure))
-        return {dao->number(), dao->description(), vty::codebookdb::plainFailure(*dao).has_value()};
+        return {dao->number(), dao->description(), vty::codebookdb::plainFailure(*dao).has_value(), endsWait(dao->number()),
+                dao->info().file};
     if (const auto* runtime = dynamic_cast<const vty::ui::RuntimeError*>(&failure))
         return {runtime->number(), runtime->description()};
     if (dynamic_cast<const std::bad_alloc*>(&failure))
@@ -219,6 +224,10 @@ CaughtError describeFailure(std::exception_ptr failure)
 
 ErrorChoice showStandardErrorBox(const CaughtError& error, NumberJoin join)
 {
+    if (error.endedWait) {
+        tellEndedWait(vty::dao::ErrorInfo{error.number, error.description, {}, error.file});
+        return ErrorChoice::Abort;
+    }
     const QChar separator = join == NumberJoin::Blank ? QLatin1Char(' ') : QLatin1Char('\n');
     const QString text = error.plain ? error.description : QString::number(error.number) + separator + error.description;
     switch (vty::ui::msgBox(text, vty::ui::vbAbortRetryIgnore, GetText(QStringLiteral("Fehler")))) {

@@ -142,11 +142,16 @@ CErrHandler::Environment programEnvironment();
 // and Ignore; titled GetText("Fehler"). One implementation serves every
 // command of the program. A failure the database layer says plainly (a
 // table sorted by a collation the program lacks: codebookdb::plainFailure)
-// shows its sentence alone.
+// shows its sentence alone. A wait for another program's lock that ended
+// without the step, or a use refused because another program replaced the
+// file (isEndedWait), shows no box: it is told as tellEndedWait tells it,
+// once, and the work it was part of ends (Abort).
 struct CaughtError {
     int number = 0;
     QString description;
     bool plain = false;
+    bool endedWait = false; // an error of the database layer that isEndedWait takes
+    QString file;           // the file it names (dao::ErrorInfo::file)
 };
 
 // The number and the text of a failure: an error of the database layer or a
@@ -163,7 +168,8 @@ enum class ErrorChoice { Abort, Retry, Ignore };
 // handlers, such as its panes' commands).
 enum class NumberJoin { LineBreak, Blank };
 
-// Shows the box for an error and returns the user's choice.
+// Shows the box for an error and returns the user's choice; an ended wait
+// is told instead, and Abort comes back.
 ErrorChoice showStandardErrorBox(const CaughtError& error, NumberJoin join = NumberJoin::LineBreak);
 
 // For a loop that runs one step and catches its failure itself (a step

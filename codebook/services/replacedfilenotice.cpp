@@ -7,6 +7,7 @@
 #include "mddatabase.h"
 #include "messagebox.h"
 #include "programinfo.h"
+#include "readsession.h"
 #include "texttable.h"
 #include "waitcursor.h"
 
@@ -88,6 +89,21 @@ QString fileReplacedText(const QString& file, vty::dao::Replacement what)
                                     .arg(named));
     }
     return GetText(QStringLiteral("Ein anderes Programm hat die Datei %1 ersetzt. Die neue Datei ist jetzt geöffnet.")).arg(named);
+}
+
+bool codebookReadAtItsName()
+{
+    const std::shared_ptr<vty::dao::Database> database = session().codebook().database.CurrentDatabase();
+    if (!database || !database->isOpen())
+        return true;
+    try {
+        vty::dao::ReadSession::on(*database); // reads nothing: the use follows the name
+        return true;
+    } catch (const vty::dao::DaoError& error) {
+        if (tellEndedWait(error.info()))
+            return false;
+        throw;
+    }
 }
 
 void installReplacedFileNotice()

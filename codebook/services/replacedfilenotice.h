@@ -28,4 +28,12 @@ QString closedWindowsText(const QStringList& windows);
 // Installs the message on the database engine (once, at start-up).
 void installReplacedFileNotice();
 
+// Before the program hands the codebook's name to a reader of its own that
+// opens the file there (the print control): the codebook's database follows
+// its name, as at any use. False where nothing is read there (another
+// program replaced the file, and what it left beside the name keeps the new
+// one from being read), after that was said once, as every window says it
+// (tellEndedWait); true otherwise, and where no codebook is open.
+bool codebookReadAtItsName();
+
 } // namespace vty::services

@@ -6,6 +6,8 @@
 #include "messagebox.h"
 #include "treeprogress.h"
 
+#include "codebookwindows.h"
+
 namespace vty::tree {
 
 namespace {
@@ -158,6 +160,13 @@ void runRenameCommand(const EditContext& context, const BrowserWindowState& wind
             kindAsked = true;
         }
         renamed = renamer.rename(window.selectedKey, window.english, newName, answer);
+        // Not where the file another program put in the codebook's place was
+        // opened meanwhile (nothing was written into it): the windows show
+        // that file first, and the user renames the entry found there.
+        if (renamed == EditOutcome::Waited && windows::codebookToBeReadAgain()) {
+            ui::msgBox(context.getText(QStringLiteral("nicht umbenannt!")));
+            return;
+        }
     }
     if (renamed != EditOutcome::Committed)
         return;

@@ -68,6 +68,8 @@ void setCodebookFollower(std::function<void()> follow)
     follower() = std::move(follow);
 }
 
+bool codebookToBeReadAgain() { return !AfterThisEvent::pending().isNull(); }
+
 void readCodebookAgainAfterThisEvent()
 {
     if (AfterThisEvent::pending())

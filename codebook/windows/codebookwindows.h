@@ -40,5 +40,9 @@ void setCodebookFollower(std::function<void()> follow);
 // opened meanwhile, in which the handler may still hold what a window shows
 // (a tree's node). Asked again before then, it is read once.
 void readCodebookAgainAfterThisEvent();
+// Whether that was asked and is not done yet: the windows still show what
+// they read of the file that another program replaced, so that an edit made
+// from them is not offered again before they show the new one.
+bool codebookToBeReadAgain();
 
 } // namespace vty::windows

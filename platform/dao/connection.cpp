@@ -12,6 +12,7 @@
 #include "jetdialect.h"
 #include "jetsql.h"
 #include "handover.h"
+#include "handoverwords.h"
 #include "handoverseam.h"
 #include "librarydescriptors.h"
 #include "safeopen.h"
@@ -125,9 +126,14 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
         | (callers == Callers::OneThread ? SQLITE_OPEN_NOMUTEX : 0);
     // Never through the log or journal that a file another program replaced
     // under the name, which this process still has open, left beside it.
-    if (!besideTheNameIsClear(file)) {
+    // Where the database that holds the gone file reads nothing, neither
+    // does this open, and it says why alike.
+    if (Handover::Now why = Handover::Now::Free; !besideTheNameIsClear(file, &why)) {
         if (only)
             return nullptr;
+        if (const std::optional<RefusalWhy> refused = whyNothingIsRead(why))
+            raise(err::FileReplaced, notReadText(QDir::toNativeSeparators(file), refused->english, refused->german), source::Workspace,
+                  QDir::toNativeSeparators(file));
         raiseStandard(err::FileInUse, source::Workspace, file);
     }
     // The identity kept is that of the file SQLite opened: where another

@@ -106,14 +106,30 @@ const QHash<int, ErrorTexts>& errorTexts()
 
 QString errorText(int number, const QString& arg) { return errorText(number, arg, ui::messageLanguage()); }
 
-QString notReadText(const QString& file, const QString& english, const QString& german)
+namespace {
+
+// 3197 with why, and what was not done, in the language of messages.
+QString replacedText(const QString& file, const QString& english, const QString& german, const char* notDoneEnglish,
+                     const char* notDoneGerman)
 {
     const ui::Language language = ui::messageLanguage();
     return ui::byLanguage(language,
-                          QStringLiteral("Another program has replaced or removed the file '%1' while it was open, and %2. It was not read."),
-                          QStringLiteral("Ein anderes Programm hat die Datei '%1' ersetzt oder entfernt, während sie geöffnet war, und %2. "
-                                         "Sie wurde nicht gelesen."))
-        .arg(file, ui::byLanguage(language, english, german));
+                          QStringLiteral("Another program has replaced or removed the file '%1' while it was open, and %2. %3"),
+                          QStringLiteral("Ein anderes Programm hat die Datei '%1' ersetzt oder entfernt, während sie geöffnet war, und %2. %3"))
+        .arg(file, ui::byLanguage(language, english, german),
+             ui::byLanguage(language, QString::fromUtf8(notDoneEnglish), QString::fromUtf8(notDoneGerman)));
+}
+
+} // namespace
+
+QString notReadText(const QString& file, const QString& english, const QString& german)
+{
+    return replacedText(file, english, german, "It was not read.", "Sie wurde nicht gelesen.");
+}
+
+QString notWrittenText(const QString& file, const QString& english, const QString& german)
+{
+    return replacedText(file, english, german, "Nothing was written into it.", "Es wurde nichts in sie geschrieben.");
 }
 
 QString errorText(int number, const QString& arg, ui::Language language)

@@ -71,6 +71,8 @@ QString errorText(int number, const QString& arg, ui::Language language);
 // another program replaced or removed, saying why (a clause in English and
 // in German) in the language of messages.
 QString notReadText(const QString& file, const QString& english, const QString& german);
+// The same for a write refused so: why, and that nothing was written.
+QString notWrittenText(const QString& file, const QString& english, const QString& german);
 
 struct ErrorInfo {
     int number = 0;

@@ -10,6 +10,7 @@
 #include "jetsql.h"
 #include "jetdialect.h"
 #include "handover.h"
+#include "handoverwords.h"
 #include "handoverseam.h"
 #include "librarydescriptors.h"
 #include "messagelanguage.h"
@@ -106,7 +107,7 @@ void Database::refuseTheUse(Use use, const QString& whyEnglish, const QString& w
 {
     const QString file = QDir::toNativeSeparators(m_connection->path());
     if (use == Use::Write || WaitingWrite::isOpen())
-        raise(err::FileReplaced, errorText(err::FileReplaced, file), source::Database, file);
+        raise(err::FileReplaced, notWrittenText(file, whyEnglish, whyGerman), source::Database, file);
     raise(err::FileReplaced, notReadText(file, whyEnglish, whyGerman), source::Database, file);
 }
 
@@ -116,6 +117,7 @@ bool Database::followTheName(Use use)
     const Now beside = m_handover->look(*m_connection);
     if (beside == Now::AtItsFile) {
         m_told.reset(); // at its file again (moved back): anything found later is told anew
+        m_refusedSinceTheRename = false;
         return true;
     }
     const QString path = m_connection->path();
@@ -129,14 +131,13 @@ bool Database::followTheName(Use use)
         // nothing is read, and the refused use says so (a write, that
         // nothing was written); a database there is not told as the old
         // file in use, which is not read on.
-        if ((beside != Now::NotReadable && beside != Now::NotRemoved) || what != Replacement::OldFileInUse)
+        const std::optional<detail::RefusalWhy> why = detail::whyNothingIsRead(beside);
+        if (!why || what != Replacement::OldFileInUse)
             tellOnce(what, path);
-        if (beside == Now::NotReadable)
-            refuseTheUse(use, QStringLiteral("what lies beside its name may hold the pages of another file"),
-                         QStringLiteral("was neben ihrem Namen liegt, kann Seiten einer anderen Datei enthalten"));
-        if (beside == Now::NotRemoved)
-            refuseTheUse(use, QStringLiteral("the old file's log beside its name could not be removed"),
-                         QStringLiteral("das Protokoll der alten Datei neben ihrem Namen ließ sich nicht entfernen"));
+        if (why) {
+            m_refusedSinceTheRename = true;
+            refuseTheUse(use, why->english, why->german);
+        }
         return true;
     }
     // A recordset still reads the gone file.
@@ -169,6 +170,14 @@ bool Database::followTheName(Use use)
     m_queryDefs = QueryDefs(m_connection);
     m_told.reset();
     tellAfterTheCall(Replacement::Database);
+    // An edit the user retries after a use was refused (any use of a write
+    // the user waits for: the edit kept in its dialog) was made from what
+    // the program showed of the gone file: nothing of it goes into the file
+    // opened in its place, whose rows the user has not seen. The program is
+    // told that the new file is open, and the use is refused.
+    if (std::exchange(m_refusedSinceTheRename, false) && WaitingWrite::isOpen())
+        refuseTheUse(Use::Write, QStringLiteral("the file now at its name has been opened in its place"),
+                     QStringLiteral("die Datei, die nun unter ihrem Namen liegt, ist an ihrer Stelle geöffnet worden"));
     return true;
 }
 

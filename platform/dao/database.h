@@ -157,7 +157,9 @@ private:
     // the handler is told once of each thing found there; so does a database
     // there while something of the gone file still lies beside the name
     // (Replacement::OldFileInUse). Where the log there may hold another
-    // file's pages nothing is read (3197, saying what `use` did not do).
+    // file's pages, or the gone file's log or shared memory could not be
+    // removed from beside the name, nothing is read (3197, saying why and
+    // what `use` did not do: handoverwords.h).
     // The gone file stays the database's until the file at the name, the
     // very file judged, is open.
     enum class Use { Read, Write };
@@ -166,8 +168,8 @@ private:
     // file there where it is taken; false where another file was renamed
     // under the name before the file looked at was open (nothing of it read).
     bool followTheName(Use use);
-    // Refuses a use of the gone file (3197): a read saying that it was not
-    // read and why, a write that nothing was written.
+    // Refuses a use of the gone file (3197), saying why: a read that it was
+    // not read, a write that nothing was written.
     [[noreturn]] void refuseTheUse(Use use, const QString& whyEnglish, const QString& whyGerman) const;
     // What was last told of the thing under the name: what it is, and which
     // file (none for nothing there).
@@ -184,6 +186,11 @@ private:
     Workspace* m_workspace;
     Opening m_opening;
     std::optional<Told> m_told;
+    // A use was refused since another file was renamed over the name (the
+    // gone file's companions kept the file there from being read), and no
+    // file has been opened in its place yet: an edit retried then meets the
+    // hand-over, and writes nothing into the file opened.
+    bool m_refusedSinceTheRename = false;
     TakesInPlace m_takesInPlace;
     std::shared_ptr<const Judgement> m_judged;
     TableDefs m_tableDefs;

@@ -209,7 +209,8 @@ enum class GoneLog {
     Taken,         // nothing of those files is there (any more)
     MayBeAnothers, // the log may hold frames of another file: left there
     ReadThere,     // another program holds the file at the name, and reads it through them
-    NotRemoved,    // a removal failed (the user may not remove them there): left there
+    LogNotRemoved,    // the log's removal failed (the user may not remove it there): both left there
+    MemoryNotRemoved, // the memory's removal failed: the memory left there
 };
 
 // Where a removal of the gone file's log or memory failed, with the file at
@@ -287,7 +288,29 @@ GoneLog takeTheGoneFilesLog(const QByteArray& name, const std::vector<files::Fil
         return GoneLog::Taken;
     if (holder)
         keepTheGoneFilesCommits(*holder, logStays());
-    return GoneLog::NotRemoved;
+    return logStays() ? GoneLog::LogNotRemoved : GoneLog::MemoryNotRemoved;
+}
+
+// Where a use stands once the gone files' log and shared memory are as
+// `gone` says.
+Handover::Now nowBeside(GoneLog gone)
+{
+    switch (gone) {
+    case GoneLog::Taken:
+        return Handover::Now::Free;
+    case GoneLog::MayBeAnothers:
+        // A program that opened the file at the name may have written it
+        // (and been killed since): that file is read through it, and
+        // nothing is read here.
+        return Handover::Now::NotReadable;
+    case GoneLog::LogNotRemoved:
+        return Handover::Now::LogNotRemoved;
+    case GoneLog::MemoryNotRemoved:
+        return Handover::Now::MemoryNotRemoved;
+    case GoneLog::ReadThere:
+        break;
+    }
+    return Handover::Now::OldFileInUse;
 }
 
 std::vector<files::FileIdentity> fileOf(const Connection& c) { return c.identity() ? std::vector{*c.identity()} : std::vector<files::FileIdentity>{}; }
@@ -409,20 +432,8 @@ Handover::Now Handover::settleTheGoneFile(Connection& connection, bool closing)
             return Now::OldFileInUse;
     }
     m_journalKnown.reset();
-    switch (takeTheGoneFilesLog(name, fileOf(connection), &connection)) {
-    case GoneLog::Taken:
-        return Now::Free;
-    case GoneLog::MayBeAnothers:
-        // A program that opened the file at the name may have written it
-        // (and been killed since): that file is read through it, and
-        // nothing is read here.
-        return closing ? Now::OldFileInUse : Now::NotReadable;
-    case GoneLog::NotRemoved:
-        return closing ? Now::OldFileInUse : Now::NotRemoved;
-    case GoneLog::ReadThere:
-        break;
-    }
-    return Now::OldFileInUse;
+    const Now now = nowBeside(takeTheGoneFilesLog(name, fileOf(connection), &connection));
+    return closing && now != Now::Free ? Now::OldFileInUse : now;
 }
 
 void settleTheOwnCommit(Connection& connection)
@@ -451,8 +462,13 @@ std::function<int(const char*)>& removalBesideTheName()
 
 QByteArray sqliteName(const QString& path) { return files::pathAfterLinks(files::cleanAbsoluteName(QFile::encodeName(path))); }
 
-bool besideTheNameIsClear(const QString& path)
+bool besideTheNameIsClear(const QString& path, Handover::Now* why)
 {
+    const auto keptBy = [why](Handover::Now now) {
+        if (why)
+            *why = now;
+        return now == Handover::Now::Free;
+    };
     const QByteArray name = sqliteName(path);
     // A log with frames beside the name that the memory there, another
     // program's of a gone file, does not index: read through that memory
@@ -461,7 +477,7 @@ bool besideTheNameIsClear(const QString& path)
     // would remove the log.
     if (const std::optional<files::FileVersion> log = logBeside(name);
         !holdsNoFrame(log) && !theMemoryKnowsTheLog(name, *log, true) && anotherProgramsGoneMemoryBeside(name))
-        return false;
+        return keptBy(Handover::Now::OldFileInUse);
     const std::optional<files::FileIdentity> now = files::fileIdentity(name);
     const std::vector<files::NamedFile> held = files::libraryFiles();
     // The files SQLite holds under the name that it no longer leads to (its
@@ -479,10 +495,10 @@ bool besideTheNameIsClear(const QString& path)
     // (Handover).
     if (files::fileIdentity(journalName(name))
         && std::any_of(gone.begin(), gone.end(), [](const files::FileIdentity& file) { return writtenByAnotherProgram(file); }))
-        return false;
+        return keptBy(Handover::Now::OldFileInUse);
     if (hotLookingJournal(name) && !heldAtTheName(name, files::LockAsked::Write))
-        return false;
-    return takeTheGoneFilesLog(name, gone) == GoneLog::Taken;
+        return keptBy(Handover::Now::OldFileInUse);
+    return keptBy(nowBeside(takeTheGoneFilesLog(name, gone)));
 }
 
 } // namespace vty::dao::detail

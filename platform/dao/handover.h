@@ -35,7 +35,8 @@ public:
                       // file's connection never takes, another program's memory of a file elsewhere, or
                       // a log nothing places where the gone file's memory went: the gone file is read on
         NotReadable, // the log beside the name may hold another file's pages: nothing is read
-        NotRemoved,  // the gone file's log or shared memory could not be removed from beside it: nothing is read
+        LogNotRemoved,    // the gone file's log could not be removed from beside it: nothing is read
+        MemoryNotRemoved, // the gone file's shared memory could not be removed (its log could, or is no log of its): nothing is read
     };
     // Looks at the connection's file and what lies beside its name; while
     // the name leads to the file, its log is emptied and what lies beside
@@ -90,7 +91,9 @@ QByteArray sqliteName(const QString& path);
 // log and shared memory such a file of the process left, where every frame
 // in the log is known as that file's and no other program holds the file
 // at the name, are moved aside (the connections that have them open keep
-// them). False where the new file would be read through what is left.
-bool besideTheNameIsClear(const QString& path);
+// them). False where the new file would be read through what is left;
+// `why`, where given, is then what keeps it (a Handover::Now other than
+// AtItsFile and Free).
+bool besideTheNameIsClear(const QString& path, Handover::Now* why = nullptr);
 
 } // namespace vty::dao::detail

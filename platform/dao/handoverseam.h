@@ -3,7 +3,16 @@
 // does): what runs between the judgement of a file put in an open
 // database's place and its open there, where another program's rename may
 // land. Empty: nothing.
+#include "companions.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+
+#include <cerrno>
 #include <functional>
+#include <unistd.h>
+#include <vector>
 
 namespace vty::dao::detail {
 
@@ -14,6 +23,26 @@ std::function<void()>& beforeOpeningInPlace();
 // user may not remove them (a shared folder with the sticky bit whose
 // companions another user made, a folder without write permission).
 std::function<int(const char* path)>& removalBesideTheName();
+// While it lives, that removal fails for the named companions of `file`
+// (EPERM), and is done as always for any other.
+class RemovalsFail {
+public:
+    RemovalsFail(const QString& file, const std::vector<files::Companion>& companions)
+    {
+        QList<QByteArray> failing;
+        for (const files::Companion companion : companions)
+            failing << QFile::encodeName(files::companionPath(file, companion));
+        removalBesideTheName() = [failing](const char* path) {
+            if (!failing.contains(QByteArray(path)))
+                return ::unlink(path);
+            errno = EPERM;
+            return -1;
+        };
+    }
+    ~RemovalsFail() { removalBesideTheName() = ::unlink; }
+    RemovalsFail(const RemovalsFail&) = delete;
+    RemovalsFail& operator=(const RemovalsFail&) = delete;
+};
 
 // What runs at each named point the layer passes inside a commit, a
 // checkpoint and the hand-over (kNamedPoints), where a test renames a file

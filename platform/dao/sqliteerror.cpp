@@ -141,15 +141,13 @@ MappedError mapSqliteError(int extendedCode, const QString& message, const QStri
             switch (wait->why) {
             case LockWaitEnd::Why::Cancelled: return {err::Cancelled, errorText(err::Cancelled)};
             case LockWaitEnd::Why::LockStayed: return {err::CannotLock, errorText(err::CannotLock), file};
-            case LockWaitEnd::Why::FileReplaced:
+            case LockWaitEnd::Why::FileReplaced: {
                 // A read refused so read nothing: saying that nothing was
                 // written would leave open whether it was read.
-                if (wait->reading)
-                    return {err::FileReplaced,
-                            notReadText(file, QStringLiteral("another program is still writing that file"),
-                                        QStringLiteral("ein anderes Programm schreibt noch in diese Datei")),
-                            file};
-                return {err::FileReplaced, errorText(err::FileReplaced, file), file};
+                const QString english = QStringLiteral("another program is still writing that file");
+                const QString german = QStringLiteral("ein anderes Programm schreibt noch in diese Datei");
+                return {err::FileReplaced, wait->reading ? notReadText(file, english, german) : notWrittenText(file, english, german), file};
+            }
             }
         }
         return {err::FileLocked, errorText(err::FileLocked)};

@@ -140,6 +140,13 @@ public:
         if (length <= 0 || length >= path.size() || path.front() != '/')
             return std::nullopt;
         path.truncate(length);
+        // The system gives the name the descriptor was reached by, with
+        // " (deleted)" after it once that name no longer leads to the file
+        // (a file renamed over it), even where the file keeps another name
+        // (a second hard link): a path is given only where it leads to the
+        // very file.
+        if (fileIdentity(path) != identity)
+            return std::nullopt;
         return path;
     }
 

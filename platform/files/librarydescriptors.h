@@ -80,8 +80,10 @@ std::vector<NamedFile> libraryFiles();
 
 // Where the file lies now that the library holds a descriptor of (a
 // database whose folder was renamed since it was opened, say): the path the
-// system gives that descriptor. Nothing when the library holds no
-// descriptor of that file, or no name reaches the file any more.
+// system gives that descriptor, where it leads to that file. Nothing when
+// the library holds no descriptor of that file, or that path no longer
+// reaches it (no name does, or only another hard link the system does not
+// name).
 std::optional<QByteArray> libraryFilePathNow(const FileIdentity& identity);
 
 // How many descriptors of the library are noted now, and how many (the

@@ -74,6 +74,7 @@ std::optional<QString> plainFailure(const dao::DaoError& failure)
     case dao::err::PathTooLong:
     case dao::err::UnknownCollation:
     case dao::err::UndefinedFunction:
+    case dao::err::FileReplaced:
         return failure.description();
     default:
         return std::nullopt;

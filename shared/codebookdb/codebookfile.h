@@ -33,8 +33,11 @@ std::optional<QString> codebookFileProblem(const QString& path, ui::Language lan
 // without end (a view, a virtual table, a table with a generated column) or
 // lacks a column, a path too long to be opened, a table an index of which
 // sorts by a collation the program does not know, a function the program
-// does not have. Nothing for any other failure, which each program reports
-// as it did.
+// does not have, a file another program replaced under its name that is not
+// read (or written) and why (3197: a program of the process still holds
+// the file that was there, and what it left beside the name keeps the new
+// one from being read). Nothing for any other failure, which each program
+// reports as it did.
 std::optional<QString> plainFailure(const dao::DaoError& failure);
 
 // The object of the database of that name (compared without regard to

@@ -63,14 +63,6 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 
 namespace {
 
-QStringList boxTexts(const ui::ScriptedMessageService& boxes)
-{
-    QStringList texts;
-    for (const auto& box : boxes.boxes())
-        texts << box.text;
-    return texts;
-}
-
 class CodebookReplacedTest : public SampleFrameTest {
 protected:
     void SetUp() override

@@ -75,9 +75,9 @@ public:
     QVariant option(const QString& name) const override { return options.value(name); }
     void setOption(const QString& name, const QVariant& value) override { options.insert(name, value); }
     int databaseState() const override { return state; }
-    QString databaseText() const override
+    DatabasePlace databasePlace() const override
     {
-        return state == 1 ? openFile : QStringLiteral("Keine Datenbankdatei ausgewählt");
+        return {state == 1 ? openFile : QStringLiteral("Keine Datenbankdatei ausgewählt")};
     }
     int openDatabase(const QString& path, QWidget*) override
     {

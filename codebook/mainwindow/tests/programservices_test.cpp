@@ -4,6 +4,7 @@
 #include "../../browser/tests/explorercontrols.h"
 #include "browserwindows.h"
 #include "codebooksession.h"
+#include "dao.h"
 #include "ctrlprops.h"
 #include "frmmain.h"
 #include "mddatabase.h"
@@ -13,6 +14,7 @@
 #include "registry.h"
 #include "registryoptions.h"
 #include "scriptedmessageservice.h"
+#include "sqlpeer.h"
 #include "testenv.h"
 #include "texttable.h"
 
@@ -28,6 +30,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 
 using namespace vty::mainwindow;
 using namespace Qt::Literals::StringLiterals;
@@ -192,6 +195,60 @@ TEST(MainWindowOnProgramServices, TheStatusBarNamesTheCodebookWhereItLiesAfterIt
     EXPECT_EQ(w->statusPanel2().toStdString(), (u"Current Database: "_s + now).toStdString());
     w->mnLngG_Click();
     EXPECT_TRUE(boxes.boxes().isEmpty()) << boxes.boxes().value(0).text.toStdString();
+    w->close();
+}
+
+// Another program renames a copy over the codebook (the old file kept under
+// a second name, as a backup tool keeps it; the system then names the
+// program's descriptor of it with " (deleted)" after the old name), or
+// removes it: until the program reads the file at the name in its place,
+// the status bar names the codebook by its name and says, in the
+// interface's language, that another program replaced it, or that it is no
+// longer there; once the copy is open in its place, the name alone.
+TEST(MainWindowOnProgramServices, TheStatusBarSaysThatTheCodebookWasReplacedUntilTheCopyIsOpen)
+{
+    svc::ScopedSession fresh;
+    vty::ui::ScriptedMessageService boxes;
+    vty::ui::ScopedMessageService scoped(boxes);
+    const QString folder = vty::test::scratchDir(u"statusreplaced"_s);
+    const QString codebook = folder + u"/Sample.trvx"_s;
+    QFile::remove(codebook);
+    QFile::remove(folder + u"/Sample.bak"_s);
+    ASSERT_TRUE(QFile::copy(svc::resourceFolder() + u"/sample/Sample.trvx"_s, codebook));
+    reg::createKey(reg::HKEY_CURRENT_USER, kKey);
+    reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"DatabasePath"_s, reg::Value::string(folder));
+    reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"DatabaseName"_s, reg::Value::string(u"Sample.trvx"_s));
+    svc::LoadTextTable();
+    std::unique_ptr<QWidget> created(createMainWindow());
+    auto* w = dynamic_cast<frmMain*>(created.get());
+    ASSERT_NE(w, nullptr);
+    w->show();
+    auto* clock = w->findChild<QTimer*>(u"tmrStatusClock"_s);
+    ASSERT_NE(clock, nullptr);
+    // The status bar's clock ticks: its next second, made to come now.
+    const auto shownAtTheNextTick = [&](bool english) {
+        english ? w->mnLngE_Click() : w->mnLngG_Click();
+        QTimerEvent tick(clock->timerId());
+        QCoreApplication::sendEvent(clock, &tick);
+        return w->statusPanel2().toStdString();
+    };
+    const std::string de = (u"Aktuelle Datenbank: "_s + codebook).toStdString();
+    const std::string en = (u"Current Database: "_s + codebook).toStdString();
+    ASSERT_EQ(shownAtTheNextTick(false), de);
+
+    ASSERT_EQ(::link(QFile::encodeName(codebook).constData(), QFile::encodeName(folder + u"/Sample.bak"_s).constData()), 0);
+    ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(codebook, u"UPDATE tkey_Study SET dt_StudyTitle = 'Neu'"_s));
+    EXPECT_EQ(shownAtTheNextTick(false), de + " (von einem anderen Programm ersetzt)");
+    EXPECT_EQ(shownAtTheNextTick(true), en + " (replaced by another program)");
+    // The next use opens the copy in its place.
+    EXPECT_TRUE(vty::dao::DBEngine::instance().workspace(0).followReplacedFiles());
+    EXPECT_EQ(shownAtTheNextTick(true), en);
+    EXPECT_EQ(shownAtTheNextTick(false), de);
+
+    ASSERT_TRUE(QFile::remove(codebook));
+    EXPECT_EQ(shownAtTheNextTick(false), de + " (nicht mehr da)");
+    EXPECT_EQ(shownAtTheNextTick(true), en + " (no longer there)");
+    w->mnLngG_Click();
     w->close();
 }
 

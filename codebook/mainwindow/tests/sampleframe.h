@@ -91,6 +91,15 @@ inline void clickVariable(browser::frmExplorer* w, const QString& variable)
     ASSERT_TRUE(vty::test::userClick(list->viewport(), list->visualItemRect(found).center())) << variable.toStdString();
 }
 
+// The texts of the boxes shown, in order.
+inline QStringList boxTexts(const ui::ScriptedMessageService& boxes)
+{
+    QStringList texts;
+    for (const auto& box : boxes.boxes())
+        texts << box.text;
+    return texts;
+}
+
 // The label shows all of its text inside its window: in the lines it has
 // room for, and not cut off at the window's edge.
 inline bool showsWholeText(const QLabel* label)

@@ -906,10 +906,11 @@ TEST(ReplacedFile, ADatabaseClosedAfterItsFileWasReplacedLeavesNoLogBesideItsNam
 // of when it came to the name. Nothing in the log tells
 // that commit from the commit of a program that wrote the old file and
 // ended after the rename: the program reads neither file through it (3197,
-// a read saying that it was not read, a write that nothing was written)
-// and does not say that it reads on in the old file; following the names
-// after the refusal throws nothing; the log is never taken away: the next
-// program that opens the copy reads the commit in it.
+// a read saying that it was not read, a write that nothing was written;
+// another connection's open of the name says so too) and does not say that
+// it reads on in the old file; following the names after the refusal
+// throws nothing; the log is never taken away: the next program that opens
+// the copy reads the commit in it.
 TEST(ReplacedFile, AnotherProgramsCommitInTheLogBesideTheNameIsKept)
 {
     struct Case {
@@ -991,7 +992,11 @@ TEST(ReplacedFile, AnotherProgramsCommitInTheLogBesideTheNameIsKept)
         }
         EXPECT_EQ(DBEngine::instance().workspace().transactionDepth(), 0);
         EXPECT_TRUE(told.found.empty()) << "told as the old file read on";
-        EXPECT_EQ(errorOf([&] { ReadSession::open(path); }), err::FileInUse);
+        // Another connection's open of the name says the same, never that
+        // the file is in use.
+        expectRefusedSaying({vty::ui::Language::English, false, "what lies beside its name may hold the pages of another file. It was not read.",
+                             "in use"},
+                            [&] { ReadSession::open(path); });
         db->close();
         EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyReadWithTheirCommit);
         EXPECT_EQ(integrityOf(path).toStdString(), "ok");
@@ -1628,32 +1633,7 @@ TEST(ReplacedFile, TheGoneFilesMemoryBegunAnewTwiceOverItsLogIsTakenForACopysOwn
     db->close();
 }
 
-namespace {
-
-// While it lives, the removal of these companions from beside the file's
-// name fails, as where the user may not remove them (a shared folder with
-// the sticky bit whose companions another user made, a folder without
-// write permission; the tests run as root, where a chmod stops nothing).
-class RemovalsFail {
-public:
-    RemovalsFail(const QString& file, const std::vector<vty::files::Companion>& companions)
-    {
-        QList<QByteArray> failing;
-        for (const vty::files::Companion companion : companions)
-            failing << QFile::encodeName(vty::files::companionPath(file, companion));
-        vty::dao::detail::removalBesideTheName() = [failing](const char* path) {
-            if (!failing.contains(QByteArray(path)))
-                return ::unlink(path);
-            errno = EPERM;
-            return -1;
-        };
-    }
-    ~RemovalsFail() { vty::dao::detail::removalBesideTheName() = ::unlink; }
-    RemovalsFail(const RemovalsFail&) = delete;
-    RemovalsFail& operator=(const RemovalsFail&) = delete;
-};
-
-} // namespace
+using vty::dao::detail::RemovalsFail;
 
 // The old file's log and shared memory lie beside the name where the user
 // may not remove them (a shared folder with the sticky bit whose
@@ -1661,46 +1641,77 @@ public:
 // removal made to fail): a removal that fails changed nothing, and is no
 // hand-over. The use reads nothing through them (the copy read through the
 // old file's log would be read with the old file's pages) and says why, in
-// the language of messages (a write, that nothing was written); nothing is
-// told. Once they can be removed, the next use opens the copy, and the old
-// file keeps the program's commit. So also where the copy came with a log
-// of its own (a backup restored with it), and the old file's shared memory,
-// which does not index that log, cannot be removed: read through it, the
-// copy would be read with the old file's pages, and its own commit lost.
+// the language of messages, naming what could not be removed (the log
+// goes first: with it gone, the shared memory), and what was not done (a
+// write, that nothing was written); so does another connection's open of
+// the name (a print control opening the codebook by its name), never
+// saying that the file is in use; nothing is told. Once they can be
+// removed, the next use opens the copy, and the old file keeps the
+// program's commit. So also where the copy came with a log of its own (a
+// backup restored with it), and the old file's shared memory, which does
+// not index that log, cannot be removed: read through it, the copy would
+// be read with the old file's pages, and its own commit lost.
 TEST(ReplacedFile, ARemovalThatFailsBesideTheNameIsNoHandOver)
 {
     using vty::files::Companion;
+    using vty::ui::Language;
+    enum class Use { Read, Write, OpenOfTheName };
     struct Case {
         Companion failing;
+        Language language;
+        Use use;
+        const char* why;
+        const char* notDone;
         bool copyWithItsOwnLog;
-        Refused refused;
     };
+    const char* const log[] = {"the old file's log (-wal) beside its name could not be removed",
+                               "das Protokoll (-wal) der alten Datei neben ihrem Namen ließ sich nicht entfernen"};
+    const char* const memory[] = {"the old file's shared memory (-shm) beside its name could not be removed",
+                                  "der gemeinsame Speicher (-shm) der alten Datei neben ihrem Namen ließ sich nicht entfernen"};
+    const char* const notRead[] = {"It was not read.", "Sie wurde nicht gelesen."};
+    const char* const notWritten[] = {"Nothing was written into it.", "Es wurde nichts in sie geschrieben."};
     const Case cases[] = {
-        {Companion::Log, false,
-         {vty::ui::Language::English, false, "the old file's log beside its name could not be removed. It was not read.", "written"}},
-        {Companion::SharedMemory, false, {vty::ui::Language::German, false, "ließ sich nicht entfernen. Sie wurde nicht gelesen.", "geschrieben"}},
-        {Companion::Log, false, {vty::ui::Language::English, true, "Nothing was written", "not read"}},
-        {Companion::SharedMemory, true, {vty::ui::Language::English, false, "could not be removed. It was not read.", "written"}},
-        {Companion::SharedMemory, true, {vty::ui::Language::English, true, "Nothing was written", "not read"}},
+        {Companion::Log, Language::English, Use::Read, log[0], notRead[0], false},
+        {Companion::SharedMemory, Language::German, Use::Read, memory[1], notRead[1], false},
+        {Companion::SharedMemory, Language::English, Use::Write, memory[0], notWritten[0], false},
+        {Companion::Log, Language::German, Use::Write, log[1], notWritten[1], false},
+        {Companion::Log, Language::English, Use::OpenOfTheName, log[0], notRead[0], false},
+        {Companion::SharedMemory, Language::German, Use::OpenOfTheName, memory[1], notRead[1], false},
+        {Companion::SharedMemory, Language::English, Use::Read, memory[0], notRead[0], true},
+        {Companion::SharedMemory, Language::German, Use::Write, memory[1], notWritten[1], true},
     };
     int n = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.refused.said);
+        SCOPED_TRACE(c.why);
         OurCommitWaitsInTheLog held = ourCommitWaitsInTheLog(QStringLiteral("removalfails%1").arg(++n));
         if (c.copyWithItsOwnLog)
             ASSERT_NO_FATAL_FAILURE(restoreACopyWithItsOwnLog(held.path));
         else
             ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(held.path, QString::fromLatin1(kCopyTitledAnew)));
-        std::optional<RemovalsFail> failing(std::in_place, held.path, std::vector{c.failing});
+        std::optional<RemovalsFail> removal(std::in_place, held.path, std::vector{c.failing});
         ToldNames told;
-        expectRefusedSaying(c.refused, [&] {
-            if (c.refused.write)
-                held.db->execute(QString::fromLatin1(kWriteATitle));
-            else
-                studyTitles(*held.db);
-        });
+        vty::ui::setMessageLanguage([language = c.language] { return language; });
+        const auto speakAsBefore = qScopeGuard([] { vty::ui::setMessageLanguage({}); });
+        const QString file = QDir::toNativeSeparators(held.path);
+        const QString said = (c.language == Language::English
+                                  ? QStringLiteral("Another program has replaced or removed the file '%1' while it was open, and %2. %3")
+                                  : QStringLiteral("Ein anderes Programm hat die Datei '%1' ersetzt oder entfernt, während sie geöffnet "
+                                                   "war, und %2. %3"))
+                                 .arg(file, QString::fromUtf8(c.why), QString::fromUtf8(c.notDone));
+        try {
+            switch (c.use) {
+            case Use::Read: studyTitles(*held.db); break;
+            case Use::Write: held.db->execute(QString::fromLatin1(kWriteATitle)); break;
+            case Use::OpenOfTheName: DBEngine::instance().openDatabase(held.path, false, true); break;
+            }
+            ADD_FAILURE() << "it went through";
+        } catch (const DaoError& e) {
+            EXPECT_EQ(e.number(), err::FileReplaced);
+            EXPECT_EQ(e.description().toStdString(), said.toStdString());
+        }
         EXPECT_TRUE(told.found.empty()) << "told as a hand-over, or as the old file read on";
-        failing.reset();
+        vty::ui::setMessageLanguage({});
+        removal.reset();
         EXPECT_EQ(studyTitles(*held.db).toStdString(), kCopyRead) << "the next use opens the copy";
         EXPECT_EQ(told.found, std::vector{Replacement::Database});
         held.reader.reset();
@@ -1785,18 +1796,90 @@ TEST(ReplacedFile, AnotherFilesLogOrMemoryBesideTheNameIsNotReadThroughAtTheHand
     db->close();
 }
 
+// An edit the user retries (a write the user waits for, kept in its dialog)
+// after a use was refused because the old file's log could not be removed
+// from beside the name: once it can be, the retry's first use opens the
+// copy in the old file's place, and nothing of the edit is written into
+// the copy, whose rows the user has not seen. The use is refused (3197,
+// saying so and that nothing was written), the program is told that the
+// new file is open, and the next edit writes into the copy. So for an
+// edit's write, its transaction and its first read. An edit that meets the
+// hand-over with no use refused before it writes into the copy, as any
+// first use after the rename reads it.
+TEST(ReplacedFile, AnEditRetriedThatMeetsTheHandOverWritesNothingIntoTheNewFile)
+{
+    struct Case {
+        const char* edit;
+        bool refusedFirst; // a first try refused: the old file's log could not be removed
+        std::function<void(Database&)> run;
+    };
+    const auto write = [](Database& db) { db.execute(QString::fromLatin1(kWriteATitle)); };
+    const Case cases[] = {
+        {"a write", true, write},
+        {"a transaction", true,
+         [](Database& db) {
+             Workspace& ws = DBEngine::instance().workspace();
+             ws.beginTrans();
+             db.execute(QString::fromLatin1(kWriteATitle));
+             ws.commitTrans();
+         }},
+        {"a read before its write", true,
+         [](Database& db) {
+             studyTitles(db);
+             db.execute(QString::fromLatin1(kWriteATitle));
+         }},
+        {"a write never refused before", false, write},
+    };
+    const QString said = QStringLiteral("the file now at its name has been opened in its place. Nothing was written into it.");
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        auto db = codebookWith(QStringLiteral("retriededit%1").arg(++n), Journal::WriteAheadLog);
+        const QString path = db->name();
+        db->execute(QString::fromLatin1(kOurCommit));
+        ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path, QString::fromLatin1(kCopyTitledAnew)));
+        ToldNames told;
+        if (c.refusedFirst) {
+            const RemovalsFail removal(path, {vty::files::Companion::SharedMemory});
+            const WaitingWrite edit;
+            EXPECT_EQ(errorOf([&] { c.run(*db); }), err::FileReplaced);
+            ASSERT_TRUE(told.found.empty());
+        }
+        try {
+            const WaitingWrite edit;
+            c.run(*db);
+            EXPECT_FALSE(c.refusedFirst) << "it went through";
+        } catch (const DaoError& e) {
+            EXPECT_TRUE(c.refusedFirst) << e.description().toStdString();
+            EXPECT_EQ(e.number(), err::FileReplaced);
+            EXPECT_TRUE(e.description().endsWith(said)) << e.description().toStdString();
+        }
+        EXPECT_EQ(DBEngine::instance().workspace().transactionDepth(), 0);
+        EXPECT_EQ(told.found, std::vector{Replacement::Database}) << "told that the new file is open";
+        if (c.refusedFirst) {
+            EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyRead) << "nothing of the edit in the copy";
+            const WaitingWrite edit;
+            c.run(*db);
+        }
+        EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyReadAfterOurWrite) << "the next edit writes into the copy";
+        db->close();
+        EXPECT_EQ(integrityOf(path).toStdString(), "ok");
+    }
+}
+
 // Another program writes the file the database holds by a name of its own
 // (its journal lies beside that one); a read or a write of the program
 // waits for it, and meanwhile a copy is renamed over the file: the wait
 // ends at once, refused (3197), as it was about a file no name leads to
-// and nothing of it lies beside the name. The message says that the file
-// was not read, or that nothing was written, in the language of messages.
+// and nothing of it lies beside the name. The message says why, and that
+// the file was not read, or that nothing was written, in the language of
+// messages.
 TEST(ReplacedFile, AWaitForTheGoneFilesWriterEndsRefusedSayingWhatWasNotDone)
 {
     int n = 0;
-    for (const Refused& c : {Refused{vty::ui::Language::English, false, "It was not read.", "written"},
-                             Refused{vty::ui::Language::German, false, "Sie wurde nicht gelesen.", "geschrieben"},
-                             Refused{vty::ui::Language::English, true, "Nothing was written", "not read"}}) {
+    for (const Refused& c : {Refused{vty::ui::Language::English, false, "still writing that file. It was not read.", "written"},
+                             Refused{vty::ui::Language::German, false, "schreibt noch in diese Datei. Sie wurde nicht gelesen.", "geschrieben"},
+                             Refused{vty::ui::Language::English, true, "still writing that file. Nothing was written", "not read"}}) {
         SCOPED_TRACE(c.said);
         WriterSpillsIntoTheOldFile other(QStringLiteral("waitrefused%1").arg(++n), WriterNames::TheFileByAnotherName, CopyPut::Later);
         LooksWhileWaiting waiting([&other](int call) {
