@@ -21,6 +21,7 @@
 #include "messagelanguage.h"
 #include "replacedfilenotice.h"
 #include "sqlpeer.h"
+#include "texttable.h"
 #include "whenshown.h"
 
 #include <QDir>
@@ -195,11 +196,16 @@ TEST_P(RefusedCodebookTest, EveryWindowSaysWhyOnceInThePlainSentence)
          }},
     };
     const QString said = refusedSaying(files::Companion::Log, false);
+    // On a machine without a printer the print dialog says so as it opens,
+    // whatever the codebook: that notice is no word about the refusal.
+    const QString noPrinter = services::GetText(u"Kein Drucker vorhanden!"_s);
     for (const WindowCase& c : cases) {
         SCOPED_TRACE(c.window);
         boxes.clear();
         ASSERT_NO_FATAL_FAILURE(c.use());
-        EXPECT_EQ(boxTexts(boxes), QStringList{said});
+        QStringList told = boxTexts(boxes);
+        told.removeOne(noPrinter);
+        EXPECT_EQ(told, QStringList{said});
     }
     EXPECT_EQ(titlesInTheCopy({u"S2014"_s}), QStringList{u"Morvane-Sozialsurvey 2014 (Kopie)"_s});
 }
