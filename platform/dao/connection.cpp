@@ -34,6 +34,7 @@
 #include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QSet>
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <sqlite3.h>
@@ -1029,16 +1030,19 @@ ColumnInfo Connection::columnInfo(const QString& schema, const QString& table, c
     return info;
 }
 
-std::optional<ObjectFields> Connection::dateFields(const Catalogue& catalogue, const QString& object)
+std::optional<ObjectFields> Connection::dateFields(const Catalogue& catalogue, const QString& objectSchema, const QString& object)
 {
-    const QString key = object.toLower();
-    if (!catalogue.table(key) && !catalogue.query(key) && !m_ownObjects.contains(key))
+    const QString lower = object.toLower();
+    if (objectSchema.isEmpty() && !catalogue.table(lower) && !catalogue.query(lower) && !m_ownObjects.contains(lower))
         return std::nullopt;
+    const QString key = objectSchema.toLower() + QLatin1Char('.') + lower;
     if (const auto it = m_dateFields.constFind(key); it != m_dateFields.constEnd())
         return *it;
     // Each column as the statement reads it: through a link or a query to
     // the column it comes from, and what the layer knows of that column.
-    const QByteArray sql = utf8(QStringLiteral("SELECT * FROM ") + quoteSqlIdentifier(object));
+    const QString qualified = objectSchema.isEmpty() ? quoteSqlIdentifier(object)
+                                                     : quoteSqlIdentifier(objectSchema) + QLatin1Char('.') + quoteSqlIdentifier(object);
+    const QByteArray sql = utf8(QStringLiteral("SELECT * FROM ") + qualified);
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(m_db, sql.constData(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK || !raw) {
         sqlite3_finalize(raw);
@@ -1055,7 +1059,7 @@ std::optional<ObjectFields> Connection::dateFields(const Catalogue& catalogue, c
     ObjectFields fields;
     for (int i = 0; i < sqlite3_column_count(raw); ++i) {
         const QString name = text(sqlite3_column_name(raw, i)).toLower();
-        fields.names.insert(name);
+        fields.columns.push_back(name);
         const QString schema = text(sqlite3_column_database_name(raw, i));
         const QString table = text(sqlite3_column_table_name(raw, i));
         const QString sourceKey = schema + QLatin1Char('.') + table;
@@ -1079,7 +1083,7 @@ QString Connection::datesComparedAsJet(const QString& sqliteSql)
     // The catalogue is read only where a field of a comparison is looked
     // up: a statement that compares no field with a literal reads nothing.
     const Catalogue* catalogue = nullptr;
-    return compareDatesAsJet(sqliteSql, [&](const QString& object) {
+    return compareDatesAsJet(m_db, sqliteSql, [&](const QString& schema, const QString& object) {
         if (!catalogue) {
             catalogue = &this->catalogue();
             // What was found of each object holds while the catalogue is the
@@ -1091,7 +1095,7 @@ QString Connection::datesComparedAsJet(const QString& sqliteSql)
                 m_dateFieldsRead = m_catalogueRead;
             }
         }
-        return dateFields(*catalogue, object);
+        return dateFields(*catalogue, schema, object);
     });
 }
 
@@ -1139,6 +1143,19 @@ QString Connection::viewSqlOf(const QString& jetSql)
 }
 
 void Connection::installQuery(const QString& name, const QString& jetSql)
+{
+    // What it reads is usable first: what it compares and assigns is judged
+    // by the columns it reads, also where they are a query's not used yet.
+    try {
+        makeObjectsUsable(translateJetSql(jetSql));
+    } catch (const DaoError& e) {
+        if (waitEnded(e))
+            throw;
+    }
+    makeQueryView(name, jetSql);
+}
+
+void Connection::makeQueryView(const QString& name, const QString& jetSql)
 {
     refuseCatalogueName(name, source::QueryDef);
     dropQueryObject(name);
@@ -1490,38 +1507,52 @@ void Connection::makeObjectsUsable(const QString& sqliteSql, std::vector<QueryEn
     // What another connection changed in the catalogue is known
     // (catalogue() looks at the data version).
     std::vector<TableEntry> needed;
-    std::vector<QueryEntry> queries; // to make into views (again)
+    std::vector<QueryEntry> queries; // to make into views (again), each after the queries it reads
     QStringList gone;                // views of stored queries no longer stored
     QStringList goneLinks;           // objects of links no longer in the catalogue (a row of it deleted)
     {
         const Catalogue& catalogue = this->catalogue();
         // The links and stored queries the statement reaches, also through
-        // stored queries and the connection's own.
-        std::vector<QString> pending = identifiersIn(sqliteSql);
-        QSet<QString> seen;
-        const auto reachedFrom = [&](const QString& jetSql) {
+        // stored queries and the connection's own: the names of each text
+        // from its last on, those of a query it names before its next.
+        struct Text {
+            std::vector<QString> names; // from the last on
+            size_t next = 0;
+            std::optional<QueryEntry> query; // made after what it reads
+        };
+        const auto backwards = [](std::vector<QString> names) {
+            std::reverse(names.begin(), names.end());
+            return names;
+        };
+        const auto namesIn = [&](const QString& jetSql) {
             try {
-                for (const QString& inner : identifiersIn(translateJetSql(jetSql)))
-                    pending.push_back(inner);
+                return backwards(identifiersIn(translateJetSql(jetSql)));
             } catch (const DaoError&) {
+                return std::vector<QString>();
             }
         };
-        while (!pending.empty()) {
-            const QString name = pending.back();
-            pending.pop_back();
+        std::vector<Text> reading{{backwards(identifiersIn(sqliteSql)), 0, std::nullopt}};
+        QSet<QString> seen;
+        while (!reading.empty()) {
+            if (reading.back().next == reading.back().names.size()) {
+                if (reading.back().query)
+                    queries.push_back(*reading.back().query);
+                reading.pop_back();
+                continue;
+            }
+            const QString name = reading.back().names[reading.back().next++];
             if (seen.contains(name))
                 continue;
             seen.insert(name);
             const auto installed = m_installedQueries.constFind(name);
             if (m_ownObjects.contains(name)) {
                 if (installed != m_installedQueries.constEnd() && installed->has_value())
-                    reachedFrom(**installed);
+                    reading.push_back({namesIn(**installed), 0, std::nullopt});
             } else if (const TableEntry* table = catalogue.table(name); table && !table->local) {
                 needed.push_back(*table);
             } else if (const QueryEntry* query = catalogue.query(name)) {
-                if (installed == m_installedQueries.constEnd() || *installed != query->sql)
-                    queries.push_back(*query);
-                reachedFrom(query->sql);
+                const bool make = installed == m_installedQueries.constEnd() || *installed != query->sql;
+                reading.push_back({namesIn(query->sql), 0, make ? std::optional(*query) : std::nullopt});
             } else if (installed != m_installedQueries.constEnd()) {
                 gone << name;
             } else if (m_linkObjects.contains(name)) {
@@ -1535,16 +1566,16 @@ void Connection::makeObjectsUsable(const QString& sqliteSql, std::vector<QueryEn
         dropLink(name);
     makeLinksUsable(needed);
     if (unmade) {
-        unmade->assign(queries.rbegin(), queries.rend());
+        *unmade = std::move(queries);
         return;
     }
-    // The queries after the links they read, each after those it reads
-    // (found after it): what a query compares is judged by the columns it
-    // reads (datesComparedAsJet). A text SQLite cannot run fails where the
+    // The queries after the links they read, each after those it reads:
+    // what a query compares is judged by the columns it reads
+    // (datesComparedAsJet). A text SQLite cannot run fails where the
     // statement is prepared: it raises the query's own error there.
-    for (auto query = queries.rbegin(); query != queries.rend(); ++query) {
+    for (const QueryEntry& query : queries) {
         try {
-            installQuery(query->name, query->sql);
+            makeQueryView(query.name, query.sql);
         } catch (const DaoError&) {
         }
     }
