@@ -34,7 +34,6 @@
 #include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QSet>
-#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <sqlite3.h>
@@ -1033,8 +1032,14 @@ ColumnInfo Connection::columnInfo(const QString& schema, const QString& table, c
 std::optional<ObjectFields> Connection::dateFields(const Catalogue& catalogue, const QString& objectSchema, const QString& object)
 {
     const QString lower = object.toLower();
-    if (objectSchema.isEmpty() && !catalogue.table(lower) && !catalogue.query(lower) && !m_ownObjects.contains(lower))
-        return std::nullopt;
+    if (objectSchema.isEmpty() && !m_ownObjects.contains(lower)) {
+        // A link or a stored query no statement has made usable yet reads
+        // nothing: it is not asked.
+        const TableEntry* table = catalogue.table(lower);
+        const bool query = catalogue.query(lower);
+        if (table ? !table->local && !m_linkObjects.contains(lower) : !query || !m_installedQueries.contains(lower))
+            return std::nullopt;
+    }
     const QString key = objectSchema.toLower() + QLatin1Char('.') + lower;
     if (const auto it = m_dateFields.constFind(key); it != m_dateFields.constEnd())
         return *it;
@@ -1513,46 +1518,42 @@ void Connection::makeObjectsUsable(const QString& sqliteSql, std::vector<QueryEn
     {
         const Catalogue& catalogue = this->catalogue();
         // The links and stored queries the statement reaches, also through
-        // stored queries and the connection's own: the names of each text
-        // from its last on, those of a query it names before its next.
-        struct Text {
-            std::vector<QString> names; // from the last on
-            size_t next = 0;
-            std::optional<QueryEntry> query; // made after what it reads
-        };
-        const auto backwards = [](std::vector<QString> names) {
-            std::reverse(names.begin(), names.end());
-            return names;
-        };
-        const auto namesIn = [&](const QString& jetSql) {
+        // stored queries and the connection's own. A query to make is made
+        // after those it reads: an empty name on `pending` below its names
+        // marks where they end.
+        std::vector<QString> pending = identifiersIn(sqliteSql);
+        std::vector<const QueryEntry*> making;
+        QSet<QString> seen;
+        const auto reachedFrom = [&](const QString& jetSql) {
             try {
-                return backwards(identifiersIn(translateJetSql(jetSql)));
+                for (const QString& inner : identifiersIn(translateJetSql(jetSql)))
+                    pending.push_back(inner);
             } catch (const DaoError&) {
-                return std::vector<QString>();
             }
         };
-        std::vector<Text> reading{{backwards(identifiersIn(sqliteSql)), 0, std::nullopt}};
-        QSet<QString> seen;
-        while (!reading.empty()) {
-            if (reading.back().next == reading.back().names.size()) {
-                if (reading.back().query)
-                    queries.push_back(*reading.back().query);
-                reading.pop_back();
+        while (!pending.empty()) {
+            const QString name = pending.back();
+            pending.pop_back();
+            if (name.isEmpty()) {
+                queries.push_back(*making.back());
+                making.pop_back();
                 continue;
             }
-            const QString name = reading.back().names[reading.back().next++];
             if (seen.contains(name))
                 continue;
             seen.insert(name);
             const auto installed = m_installedQueries.constFind(name);
             if (m_ownObjects.contains(name)) {
                 if (installed != m_installedQueries.constEnd() && installed->has_value())
-                    reading.push_back({namesIn(**installed), 0, std::nullopt});
+                    reachedFrom(**installed);
             } else if (const TableEntry* table = catalogue.table(name); table && !table->local) {
                 needed.push_back(*table);
             } else if (const QueryEntry* query = catalogue.query(name)) {
-                const bool make = installed == m_installedQueries.constEnd() || *installed != query->sql;
-                reading.push_back({namesIn(query->sql), 0, make ? std::optional(*query) : std::nullopt});
+                if (installed == m_installedQueries.constEnd() || *installed != query->sql) {
+                    pending.emplace_back();
+                    making.push_back(query);
+                }
+                reachedFrom(query->sql);
             } else if (installed != m_installedQueries.constEnd()) {
                 gone << name;
             } else if (m_linkObjects.contains(name)) {

@@ -5,6 +5,7 @@
 #include "jetdialect.h"
 #include "sqltokens.h"
 
+#include <QHash>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -498,7 +499,9 @@ private:
     {
         switch (action) {
         case SQLITE_FUNCTION:
-            if (std::strcmp(b, kMark) == 0) {
+            if (!b) {
+                close();
+            } else if (std::strcmp(b, kMark) == 0) {
                 close();
                 m_open = Mark{};
             } else if (const bool one = std::strcmp(b, kMarkBits[1]) == 0; m_open && m_open->bits < 24 && (one || std::strcmp(b, kMarkBits[0]) == 0)) {
@@ -597,8 +600,8 @@ public:
         const QString key = name.toLower();
         auto it = m_asked.find(key);
         if (it == m_asked.end())
-            it = m_asked.emplace(key, m_lookup(QString(), key)).first;
-        return it->second;
+            it = m_asked.insert(key, m_lookup(QString(), key));
+        return *it;
     }
 
     // Whether any object the statement names has a Date/Time field
@@ -606,12 +609,17 @@ public:
     bool anyHasDate(const QString& field)
     {
         if (!m_allAsked) {
-            for (const SqlToken* t : m_s)
-                if (isName(*t))
-                    fieldsOf(t->name);
+            // A name after a table's names no object; each spelling is
+            // asked for once.
+            QSet<QString> spellings;
+            for (size_t i = 0; i < m_s.size(); ++i)
+                if (isName(*m_s[i]) && !(i >= 2 && m_s[i - 1]->isPunct(".") && !isSchema(*m_s[i - 2])))
+                    spellings.insert(m_s[i]->name);
+            for (const QString& name : std::as_const(spellings))
+                fieldsOf(name);
             m_allAsked = true;
         }
-        for (const auto& [name, fields] : m_asked)
+        for (const auto& fields : std::as_const(m_asked))
             if (fields && (field.isEmpty() ? !fields->dates.isEmpty() : fields->dates.contains(field)))
                 return true;
         return false;
@@ -630,9 +638,11 @@ public:
     }
 
 private:
+    static bool isSchema(const SqlToken& t) { return t.isWord("main") || t.isWord("temp"); }
+
     const std::vector<const SqlToken*>& m_s;
     const DateFieldLookup& m_lookup;
-    std::map<QString, std::optional<ObjectFields>> m_asked;
+    QHash<QString, std::optional<ObjectFields>> m_asked;
     bool m_allAsked = false;
 };
 
@@ -686,6 +696,7 @@ bool mayCompareWithALiteral(const QString& sql)
     bool sign = false;
     bool literal = false;
     bool first = true; // the statement's first word is still to come
+    bool inserts = false; // it is an INSERT (or REPLACE), whose VALUES assign
     const qsizetype n = sql.size();
     for (qsizetype i = 0; i < n && !(sign && literal); ++i) {
         const QChar c = sql.at(i);
@@ -712,10 +723,11 @@ bool mayCompareWithALiteral(const QString& sql)
                 if (word.compare(QLatin1String("create"), Qt::CaseInsensitive) == 0 || word.compare(QLatin1String("alter"), Qt::CaseInsensitive) == 0
                     || word.compare(QLatin1String("pragma"), Qt::CaseInsensitive) == 0)
                     return false;
+                inserts = word.compare(QLatin1String("insert"), Qt::CaseInsensitive) == 0 || word.compare(QLatin1String("replace"), Qt::CaseInsensitive) == 0;
             }
             if (word.size() <= 7
                 && (word.compare(QLatin1String("in"), Qt::CaseInsensitive) == 0 || word.compare(QLatin1String("between"), Qt::CaseInsensitive) == 0
-                    || word.compare(QLatin1String("values"), Qt::CaseInsensitive) == 0))
+                    || (inserts && word.compare(QLatin1String("values"), Qt::CaseInsensitive) == 0)))
                 sign = true;
         }
     }

@@ -922,6 +922,11 @@ TEST_F(DateFieldsEverywhere, AFieldComparesAsADateWhereverItsNameIsADateFields)
         {QStringLiteral("SELECT count(*) FROM a WHERE Nz(d, 0) BETWEEN 43831 AND 43900"), 4, 4},
         {QStringLiteral("SELECT count(*) FROM a WHERE d IN (Null, 43832)"), 1, 1},
         {QStringLiteral("SELECT count(*) FROM b WHERE (d) = '1/2/2020'"), 1, 1},
+        // A column of a subquery, of which SQLite names no table: a date
+        // where an object the statement names has a date of that name.
+        {QStringLiteral("SELECT count(*) FROM (SELECT d FROM a) WHERE d < 43832"), 2, 2},
+        {QStringLiteral("SELECT count(*) FROM (SELECT id, d FROM a) AS x WHERE x.d >= 43832"), 3, 3},
+        {QStringLiteral("SELECT count(*) FROM (SELECT id, d FROM b) WHERE d = '1/2/2020'"), 1, 1},
     };
     for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
         QLocale::setDefault(locale);
