@@ -16,14 +16,19 @@ namespace vty::dao::detail {
 
 namespace {
 
+// =, ==, <>, !=, <, >, <=, >= (the tokenizer makes no other sign of these).
 bool isComparison(const SqlToken& t)
 {
-    static const QSet<QString> operators = {QStringLiteral("="),  QStringLiteral("=="), QStringLiteral("<>"), QStringLiteral("!="),
-                                            QStringLiteral("<"),  QStringLiteral(">"),  QStringLiteral("<="), QStringLiteral(">=")};
-    return t.kind == SqlToken::Punct && operators.contains(t.text);
+    if (t.kind != SqlToken::Punct || t.text.isEmpty())
+        return false;
+    const char16_t c = t.text.front().unicode();
+    return c == u'=' || c == u'<' || c == u'>' || (c == u'!' && t.text.size() == 2);
 }
 
 bool isName(const SqlToken& t) { return t.kind == SqlToken::Word || t.kind == SqlToken::Quoted; }
+
+// A sign of one character, told without a text compared.
+bool isChar(const SqlToken& t, char16_t c) { return t.kind == SqlToken::Punct && t.text.size() == 1 && t.text.front() == c; }
 
 bool isWordIn(const SqlToken& t, const QSet<QString>& words) { return t.kind == SqlToken::Word && words.contains(t.name.toLower()); }
 
@@ -35,7 +40,7 @@ bool opensOperand(const SqlToken* t)
                                         QStringLiteral("not"),   QStringLiteral("on"),     QStringLiteral("having"),
                                         QStringLiteral("when"),  QStringLiteral("then"),   QStringLiteral("else"),
                                         QStringLiteral("select"), QStringLiteral("distinct"), QStringLiteral("by")};
-    return !t || t->isPunct("(") || t->isPunct(",") || t->isPunct(";") || isWordIn(*t, words);
+    return !t || isChar(*t, u'(') || isChar(*t, u',') || isChar(*t, u';') || isWordIn(*t, words);
 }
 
 // What may stand right after an operand of a comparison.
@@ -48,7 +53,7 @@ bool closesOperand(const SqlToken* t)
         QStringLiteral("where"), QStringLiteral("inner"), QStringLiteral("left"),      QStringLiteral("right"),  QStringLiteral("join"),
         QStringLiteral("cross"), QStringLiteral("natural"), QStringLiteral("full"),    QStringLiteral("window"), QStringLiteral("returning"),
     };
-    return !t || t->isPunct(")") || t->isPunct(",") || t->isPunct(";") || isWordIn(*t, words);
+    return !t || isChar(*t, u')') || isChar(*t, u',') || isChar(*t, u';') || isWordIn(*t, words);
 }
 
 // The functions that give back their argument's value (Nz its first's
@@ -110,9 +115,9 @@ public:
     {
         std::vector<size_t> open;
         for (size_t i = 0; i < m_s.size(); ++i) {
-            if (m_s[i]->isPunct("(")) {
+            if (isChar(*m_s[i], u'(')) {
                 open.push_back(i);
-            } else if (m_s[i]->isPunct(")")) {
+            } else if (isChar(*m_s[i], u')')) {
                 if (open.empty())
                     return;
                 m_match[open.back()] = i;
@@ -133,8 +138,8 @@ public:
 
 private:
     const SqlToken* at(size_t i) const { return i < m_s.size() ? m_s[i] : nullptr; }
-    bool punctAt(size_t i, const char* p) const { return at(i) && m_s[i]->isPunct(p); }
-    bool afterDot(size_t i) const { return i > 0 && m_s[i - 1]->isPunct("."); }
+    bool punctAt(size_t i, char16_t c) const { return at(i) && isChar(*m_s[i], c); }
+    bool afterDot(size_t i) const { return i > 0 && isChar(*m_s[i - 1], u'.'); }
 
     void read()
     {
@@ -144,9 +149,9 @@ private:
         int assigningAt = -1; // the depth of a SET list, where "=" assigns; -1: none
         for (size_t i = 0; i < m_s.size(); ++i) {
             const SqlToken& t = *m_s[i];
-            if (t.isPunct("(")) {
+            if (isChar(t, u'(')) {
                 ++depth;
-            } else if (t.isPunct(")")) {
+            } else if (isChar(t, u')')) {
                 if (depth == assigningAt)
                     assigningAt = -1;
                 --depth;
@@ -189,7 +194,7 @@ private:
         if (first >= m_s.size())
             return std::nullopt;
         size_t at = first;
-        if ((m_s[at]->isPunct("-") || m_s[at]->isPunct("+")) && at + 1 < m_s.size())
+        if ((isChar(*m_s[at], u'-') || isChar(*m_s[at], u'+')) && at + 1 < m_s.size())
             ++at;
         if (m_s[at]->kind == SqlToken::Number)
             return at;
@@ -203,7 +208,7 @@ private:
     std::optional<size_t> literalEndingAt(size_t last) const
     {
         if (m_s[last]->kind == SqlToken::Number) {
-            if (last >= 1 && (m_s[last - 1]->isPunct("-") || m_s[last - 1]->isPunct("+")) && opensOperand(last >= 2 ? m_s[last - 2] : nullptr))
+            if (last >= 1 && (isChar(*m_s[last - 1], u'-') || isChar(*m_s[last - 1], u'+')) && opensOperand(last >= 2 ? m_s[last - 2] : nullptr))
                 return last - 1;
             return last;
         }
@@ -220,7 +225,7 @@ private:
         if (last < first || (last - first) % 2 != 0 || last - first > 4)
             return std::nullopt;
         for (size_t i = first; i <= last; i += 2)
-            if (!isName(*m_s[i]) || (i > first && !m_s[i - 1]->isPunct(".")))
+            if (!isName(*m_s[i]) || (i > first && !isChar(*m_s[i - 1], u'.')))
                 return std::nullopt;
         return Field{first, last, last >= first + 2 ? m_s[last - 2]->name : QString(), m_s[last]->name};
     }
@@ -231,15 +236,15 @@ private:
     {
         if (last < first)
             return std::nullopt;
-        if (m_s[first]->isPunct("(") && m_match[first] == last)
+        if (isChar(*m_s[first], u'(') && m_match[first] == last)
             return valueOf(first + 1, last - 1);
-        if (last >= first + 2 && givesBackItsArgument(*m_s[first]) && m_s[first + 1]->isPunct("(") && m_match[first + 1] == last) {
+        if (last >= first + 2 && givesBackItsArgument(*m_s[first]) && isChar(*m_s[first + 1], u'(') && m_match[first + 1] == last) {
             size_t end = last - 1;
             if (m_s[first]->isWord("nz")) {
                 for (size_t i = first + 2; i < last; ++i) {
-                    if (m_s[i]->isPunct("(")) {
+                    if (isChar(*m_s[i], u'(')) {
                         i = m_match[i];
-                    } else if (m_s[i]->isPunct(",")) {
+                    } else if (isChar(*m_s[i], u',')) {
                         end = i - 1;
                         break;
                     }
@@ -268,14 +273,14 @@ private:
         std::optional<Operand> o;
         if (const auto literal = literalEndingAt(last)) {
             o = operand(*literal, last, true);
-        } else if (m_s[last]->isPunct(")")) {
+        } else if (isChar(*m_s[last], u')')) {
             size_t open = m_match[last];
             if (open >= 1 && givesBackItsArgument(*m_s[open - 1]) && !afterDot(open - 1))
                 --open;
             o = operand(open, last, false);
         } else if (isName(*m_s[last])) {
             size_t name = last;
-            while (name >= 2 && m_s[name - 1]->isPunct(".") && isName(*m_s[name - 2]) && last - name < 4)
+            while (name >= 2 && isChar(*m_s[name - 1], u'.') && isName(*m_s[name - 2]) && last - name < 4)
                 name -= 2;
             o = operand(name, last, false);
         }
@@ -292,13 +297,13 @@ private:
         std::optional<Operand> o;
         if (const auto literal = literalStartingAt(first)) {
             o = operand(first, *literal, true);
-        } else if (m_s[first]->isPunct("(")) {
+        } else if (isChar(*m_s[first], u'(')) {
             o = operand(first, m_match[first], false);
-        } else if (givesBackItsArgument(*m_s[first]) && punctAt(first + 1, "(")) {
+        } else if (givesBackItsArgument(*m_s[first]) && punctAt(first + 1, u'(')) {
             o = operand(first, m_match[first + 1], false);
         } else if (isName(*m_s[first])) {
             size_t last = first;
-            while (last + 2 < m_s.size() && m_s[last + 1]->isPunct(".") && isName(*m_s[last + 2]) && last - first < 4)
+            while (last + 2 < m_s.size() && isChar(*m_s[last + 1], u'.') && isName(*m_s[last + 2]) && last - first < 4)
                 last += 2;
             o = operand(first, last, false);
         }
@@ -348,7 +353,7 @@ private:
     std::optional<Comparison> inAt(size_t keyword) const
     {
         const auto field = fieldBeforeKeyword(keyword);
-        if (!field || !punctAt(keyword + 1, "("))
+        if (!field || !punctAt(keyword + 1, u'('))
             return std::nullopt;
         Comparison c;
         c.form = Comparison::Form::In;
@@ -373,9 +378,9 @@ private:
         std::vector<std::pair<size_t, size_t>> items;
         size_t item = open + 1;
         for (size_t k = open + 1; k <= m_match[open]; ++k) {
-            if (k < m_match[open] && m_s[k]->isPunct("(")) {
+            if (k < m_match[open] && isChar(*m_s[k], u'(')) {
                 k = m_match[k];
-            } else if (k == m_match[open] || m_s[k]->isPunct(",")) {
+            } else if (k == m_match[open] || isChar(*m_s[k], u',')) {
                 items.emplace_back(item, k);
                 item = k + 1;
             }
@@ -392,16 +397,16 @@ private:
     {
         for (size_t item = i;; ++i) {
             const SqlToken* t = at(i);
-            if (t && t->isPunct("(")) {
+            if (t && isChar(*t, u'(')) {
                 i = m_match[i];
                 continue;
             }
-            const bool ends = !t || t->isPunct(")") || t->isPunct(";") || ((t->isWord("where") || t->isWord("from") || t->isWord("returning")) && !afterDot(i));
-            if ((ends || t->isPunct(",")) && i >= item + 3 && isName(*m_s[item]) && m_s[item + 1]->isPunct("=") && literalStartingAt(item + 2) == i - 1)
+            const bool ends = !t || isChar(*t, u')') || isChar(*t, u';') || ((t->isWord("where") || t->isWord("from") || t->isWord("returning")) && !afterDot(i));
+            if ((ends || isChar(*t, u',')) && i >= item + 3 && isName(*m_s[item]) && isChar(*m_s[item + 1], u'=') && literalStartingAt(item + 2) == i - 1)
                 m_assignments.push_back({item + 2, i - 1, m_s[item]->name.toLower(), 0, 0});
             if (ends)
                 return;
-            if (t->isPunct(","))
+            if (isChar(*t, u','))
                 item = i + 1;
         }
     }
@@ -412,25 +417,25 @@ private:
     {
         size_t i = 0;
         while (at(i) && !m_s[i]->isWord("values") && !m_s[i]->isWord("select"))
-            i = m_s[i]->isPunct("(") ? m_match[i] + 1 : i + 1;
+            i = isChar(*m_s[i], u'(') ? m_match[i] + 1 : i + 1;
         if (!at(i) || !m_s[i]->isWord("values"))
             return;
         std::vector<QString> listed;
-        if (punctAt(i - 1, ")")) {
+        if (punctAt(i - 1, u')')) {
             for (const auto& [first, end] : itemsIn(m_match[i - 1])) {
                 if (end != first + 1 || !isName(*m_s[first]))
                     return;
                 listed.push_back(m_s[first]->name.toLower());
             }
         }
-        for (++i; punctAt(i, "("); i = m_match[i] + 2) {
+        for (++i; punctAt(i, u'('); i = m_match[i] + 2) {
             const auto items = itemsIn(i);
             if (!listed.empty() && listed.size() != items.size())
                 return;
             for (size_t place = 0; place < items.size(); ++place)
                 if (literalStartingAt(items[place].first) == items[place].second - 1)
                     m_assignments.push_back({items[place].first, items[place].second - 1, listed.empty() ? QString() : listed[place], place, items.size()});
-            if (!punctAt(m_match[i] + 1, ","))
+            if (!punctAt(m_match[i] + 1, u','))
                 return;
         }
     }
@@ -613,7 +618,7 @@ public:
             // asked for once.
             QSet<QString> spellings;
             for (size_t i = 0; i < m_s.size(); ++i)
-                if (isName(*m_s[i]) && !(i >= 2 && m_s[i - 1]->isPunct(".") && !isSchema(*m_s[i - 2])))
+                if (isName(*m_s[i]) && !(i >= 2 && isChar(*m_s[i - 1], u'.') && !isSchema(*m_s[i - 2])))
                     spellings.insert(m_s[i]->name);
             for (const QString& name : std::as_const(spellings))
                 fieldsOf(name);
@@ -719,9 +724,11 @@ bool mayCompareWithALiteral(const QString& sql)
             if (first) {
                 first = false;
                 // A table's definition, a change of one or a setting: no
-                // comparison of it is made as a date's.
+                // comparison of it is made as a date's. Nor of a WITH, which
+                // Jet writes none of (the layer's own check of a stored
+                // query with those it reads as its parts).
                 if (word.compare(QLatin1String("create"), Qt::CaseInsensitive) == 0 || word.compare(QLatin1String("alter"), Qt::CaseInsensitive) == 0
-                    || word.compare(QLatin1String("pragma"), Qt::CaseInsensitive) == 0)
+                    || word.compare(QLatin1String("pragma"), Qt::CaseInsensitive) == 0 || word.compare(QLatin1String("with"), Qt::CaseInsensitive) == 0)
                     return false;
                 inserts = word.compare(QLatin1String("insert"), Qt::CaseInsensitive) == 0 || word.compare(QLatin1String("replace"), Qt::CaseInsensitive) == 0;
             }

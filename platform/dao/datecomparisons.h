@@ -33,7 +33,8 @@ struct ObjectFields {
 using DateFieldLookup = std::function<std::optional<ObjectFields>(const QString& schema, const QString& object)>;
 
 // Whether `sqliteSql` may compare a field with a literal or assign one at
-// all: a comparison sign, BETWEEN, IN or VALUES, and a number or a text.
+// all: a comparison sign, BETWEEN, IN or an INSERT's VALUES, and a number
+// or a text, in no table's definition, setting or WITH (Jet writes none).
 // Reads the text once, with no token made; where it answers no,
 // compareDatesAsJet gives the text back as it is and asks nothing.
 bool mayCompareWithALiteral(const QString& sqliteSql);
@@ -51,8 +52,8 @@ bool mayCompareWithALiteral(const QString& sqliteSql);
 // Which field a name is, SQLite tells: the statement is prepared on `db`
 // with each such name marked, and the table or view SQLite resolves each
 // to is looked up. Where SQLite names no table for it (a column of a
-// subquery or a WITH, a result column's name) or the marked statement does
-// not prepare, a name compared by a sign counts as a Date/Time field where
+// subquery, a result column's name) or the marked statement does not
+// prepare, a name compared by a sign counts as a Date/Time field where
 // its qualifier's object has one of that name, or where it has no such
 // object, where any object the statement names has one; every other
 // comparison and assignment stays as written.

@@ -522,16 +522,15 @@ TEST(JetDateComparisons, OnlyADateFieldComparedWithLiteralsIsRewritten)
         {"SELECT * FROM T WHERE d IN (SELECT d FROM T)", nullptr},
         {"SELECT * FROM T WHERE d IN ()", nullptr},
         {"CREATE TABLE X (d DATETIME CHECK (d > 5))", nullptr},
+        {"WITH x AS (SELECT * FROM T) SELECT * FROM x WHERE d < 5", nullptr}, // no Jet statement; the layer's own check
         {"SELECT * FROM T WHERE d < 5)", nullptr},
-        // Where SQLite names no table for the name (a column of a subquery
-        // or a WITH, a result column's name): a sign compares a date where
-        // the name's qualifier's object has a Date/Time field of its name,
-        // or without one, where an object the statement names has; the
-        // other forms stay as written.
+        // Where SQLite names no table for the name (a column of a subquery,
+        // a result column's name): a sign compares a date where the name's
+        // qualifier's object has a Date/Time field of its name, or without
+        // one, where an object the statement names has; the other forms
+        // stay as written.
         {"SELECT * FROM (SELECT d FROM T) WHERE d < 5", "SELECT * FROM (SELECT d FROM T) WHERE COALESCE(vty_datecompare(d, 5) < 0, d < 5)"},
         {"SELECT * FROM (SELECT d FROM T) AS x WHERE x.d < 5", "SELECT * FROM (SELECT d FROM T) AS x WHERE COALESCE(vty_datecompare(x.d, 5) < 0, x.d < 5)"},
-        {"WITH x AS (SELECT * FROM T) SELECT * FROM x WHERE d < 5",
-         "WITH x AS (SELECT * FROM T) SELECT * FROM x WHERE COALESCE(vty_datecompare(d, 5) < 0, d < 5)"},
         {"SELECT * FROM (SELECT d FROM T) WHERE d IN (5)", nullptr},
         {"SELECT * FROM (SELECT d FROM T) WHERE (d) < 5", nullptr},
         {"SELECT d AS f FROM T WHERE f < 5", nullptr},
