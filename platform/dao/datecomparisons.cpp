@@ -682,17 +682,18 @@ std::optional<QString> keptDate(const std::vector<const SqlToken*>& s, const Ass
 
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c.unicode() >= 0x80; }
 
-void unused(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_null(ctx); }
+// A mark gives nothing: the statement it stands in is prepared only.
+void markGivesNothing(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_null(ctx); }
 
 } // namespace
 
 int registerDateProbeMarkers(sqlite3* db)
 {
     const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS | SQLITE_DETERMINISTIC;
-    int rc = sqlite3_create_function_v2(db, kMark, -1, flags, nullptr, unused, nullptr, nullptr, nullptr);
+    int rc = sqlite3_create_function_v2(db, kMark, -1, flags, nullptr, markGivesNothing, nullptr, nullptr, nullptr);
     for (const char* bit : kMarkBits)
         if (rc == SQLITE_OK)
-            rc = sqlite3_create_function_v2(db, bit, 0, flags, nullptr, unused, nullptr, nullptr, nullptr);
+            rc = sqlite3_create_function_v2(db, bit, 0, flags, nullptr, markGivesNothing, nullptr, nullptr, nullptr);
     return rc;
 }
 
