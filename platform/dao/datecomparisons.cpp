@@ -699,6 +699,10 @@ int registerDateProbeMarkers(sqlite3* db)
 
 bool mayCompareWithALiteral(const QString& sql)
 {
+    // One of these words, in any case; its length told first.
+    const auto is = [](QStringView word, QLatin1String keyword) {
+        return word.size() == keyword.size() && word.compare(keyword, Qt::CaseInsensitive) == 0;
+    };
     bool sign = false;
     bool literal = false;
     bool first = true; // the statement's first word is still to come
@@ -728,14 +732,12 @@ bool mayCompareWithALiteral(const QString& sql)
                 // comparison of it is made as a date's. Nor of a WITH, which
                 // Jet writes none of (the layer's own check of a stored
                 // query with those it reads as its parts).
-                if (word.compare(QLatin1String("create"), Qt::CaseInsensitive) == 0 || word.compare(QLatin1String("alter"), Qt::CaseInsensitive) == 0
-                    || word.compare(QLatin1String("pragma"), Qt::CaseInsensitive) == 0 || word.compare(QLatin1String("with"), Qt::CaseInsensitive) == 0)
+                if (is(word, QLatin1String("create")) || is(word, QLatin1String("alter")) || is(word, QLatin1String("pragma"))
+                    || is(word, QLatin1String("with")))
                     return false;
-                inserts = word.compare(QLatin1String("insert"), Qt::CaseInsensitive) == 0 || word.compare(QLatin1String("replace"), Qt::CaseInsensitive) == 0;
+                inserts = is(word, QLatin1String("insert")) || is(word, QLatin1String("replace"));
             }
-            if (word.size() <= 7
-                && (word.compare(QLatin1String("in"), Qt::CaseInsensitive) == 0 || word.compare(QLatin1String("between"), Qt::CaseInsensitive) == 0
-                    || (inserts && word.compare(QLatin1String("values"), Qt::CaseInsensitive) == 0)))
+            if (is(word, QLatin1String("in")) || is(word, QLatin1String("between")) || (inserts && is(word, QLatin1String("values"))))
                 sign = true;
         }
     }
