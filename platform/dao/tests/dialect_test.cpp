@@ -912,6 +912,10 @@ TEST_F(DateFieldsEverywhere, AFieldComparesAsADateWhereverItsNameIsADateFields)
         {QStringLiteral("SELECT count(*) FROM a WHERE d IN (%1)").arg(serialsFrom43740(126)), 4, 4},
         {QStringLiteral("SELECT count(*) FROM a WHERE d IN (%1)").arg(serialsFrom43740(91)), 1, 1},
         {QStringLiteral("SELECT count(*) FROM a WHERE d IN (%1)").arg(serialsFrom43740(300)), 4, 4},
+        // Null in a long list: it matches nothing, and NOT IN of it holds for no row.
+        {QStringLiteral("SELECT count(*) FROM a WHERE d IN (%1, Null)").arg(serialsFrom43740(200)), 4, 4},
+        {QStringLiteral("SELECT count(*) FROM a WHERE d NOT IN (Null, %1)").arg(serialsFrom43740(200)), 0, 0},
+        {QStringLiteral("SELECT count(*) FROM a WHERE d NOT IN (%1)").arg(serialsFrom43740(300)), 1, 1},
         {QStringLiteral("SELECT count(*) FROM a WHERE (((a.d)<43831))"), 1, 1},
         {QStringLiteral("SELECT count(*) FROM a WHERE (((a.d) In (43832)))"), 1, 1},
         {QStringLiteral("SELECT count(*) FROM a WHERE (((a.d)>='1/2/2020'))"), 3, 1},
