@@ -1035,16 +1035,25 @@ ColumnInfo Connection::columnInfo(const QString& schema, const QString& table, c
     return info;
 }
 
-std::optional<ObjectFields> Connection::dateFields(const Catalogue& catalogue, const QString& object)
+std::optional<ObjectFields> Connection::dateFields(const Catalogue& catalogue, const QString& objectSchema, const QString& object)
 {
-    const QString key = object.toLower();
-    if (!catalogue.table(key) && !catalogue.query(key) && !m_ownObjects.contains(key))
-        return std::nullopt;
+    const QString lower = object.toLower();
+    if (objectSchema.isEmpty() && !m_ownObjects.contains(lower)) {
+        // A link or a stored query no statement has made usable yet reads
+        // nothing: it is not asked.
+        const TableEntry* table = catalogue.table(lower);
+        const bool query = catalogue.query(lower);
+        if (table ? !table->local && !m_linkObjects.contains(lower) : !query || !m_installedQueries.contains(lower))
+            return std::nullopt;
+    }
+    const QString key = objectSchema.toLower() + QLatin1Char('.') + lower;
     if (const auto it = m_dateFields.constFind(key); it != m_dateFields.constEnd())
         return *it;
     // Each column as the statement reads it: through a link or a query to
     // the column it comes from, and what the layer knows of that column.
-    const QByteArray sql = utf8(QStringLiteral("SELECT * FROM ") + quoteSqlIdentifier(object));
+    const QString qualified = objectSchema.isEmpty() ? quoteSqlIdentifier(object)
+                                                     : quoteSqlIdentifier(objectSchema) + QLatin1Char('.') + quoteSqlIdentifier(object);
+    const QByteArray sql = utf8(QStringLiteral("SELECT * FROM ") + qualified);
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(m_db, sql.constData(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK || !raw) {
         sqlite3_finalize(raw);
@@ -1061,7 +1070,7 @@ std::optional<ObjectFields> Connection::dateFields(const Catalogue& catalogue, c
     ObjectFields fields;
     for (int i = 0; i < sqlite3_column_count(raw); ++i) {
         const QString name = text(sqlite3_column_name(raw, i)).toLower();
-        fields.names.insert(name);
+        fields.columns.push_back(name);
         const QString schema = text(sqlite3_column_database_name(raw, i));
         const QString table = text(sqlite3_column_table_name(raw, i));
         const QString sourceKey = schema + QLatin1Char('.') + table;
@@ -1085,7 +1094,7 @@ QString Connection::datesComparedAsJet(const QString& sqliteSql)
     // The catalogue is read only where a field of a comparison is looked
     // up: a statement that compares no field with a literal reads nothing.
     const Catalogue* catalogue = nullptr;
-    return compareDatesAsJet(sqliteSql, [&](const QString& object) {
+    return compareDatesAsJet(m_db, sqliteSql, [&](const QString& schema, const QString& object) {
         if (!catalogue) {
             catalogue = &this->catalogue();
             // What was found of each object holds while the catalogue is the
@@ -1097,7 +1106,7 @@ QString Connection::datesComparedAsJet(const QString& sqliteSql)
                 m_dateFieldsRead = m_catalogueRead;
             }
         }
-        return dateFields(*catalogue, object);
+        return dateFields(*catalogue, schema, object);
     });
 }
 
@@ -1145,6 +1154,19 @@ QString Connection::viewSqlOf(const QString& jetSql)
 }
 
 void Connection::installQuery(const QString& name, const QString& jetSql)
+{
+    // What it reads is usable first: what it compares and assigns is judged
+    // by the columns it reads, also where they are a query's not used yet.
+    try {
+        makeObjectsUsable(translateJetSql(jetSql));
+    } catch (const DaoError& e) {
+        if (waitEnded(e))
+            throw;
+    }
+    makeQueryView(name, jetSql);
+}
+
+void Connection::makeQueryView(const QString& name, const QString& jetSql)
 {
     refuseCatalogueName(name, source::QueryDef);
     dropQueryObject(name);
@@ -1496,14 +1518,17 @@ void Connection::makeObjectsUsable(const QString& sqliteSql, std::vector<QueryEn
     // What another connection changed in the catalogue is known
     // (catalogue() looks at the data version).
     std::vector<TableEntry> needed;
-    std::vector<QueryEntry> queries; // to make into views (again)
+    std::vector<QueryEntry> queries; // to make into views (again), each after the queries it reads
     QStringList gone;                // views of stored queries no longer stored
     QStringList goneLinks;           // objects of links no longer in the catalogue (a row of it deleted)
     {
         const Catalogue& catalogue = this->catalogue();
         // The links and stored queries the statement reaches, also through
-        // stored queries and the connection's own.
+        // stored queries and the connection's own. A query to make is made
+        // after those it reads: an empty name on `pending` below its names
+        // marks where they end.
         std::vector<QString> pending = identifiersIn(sqliteSql);
+        std::vector<const QueryEntry*> making;
         QSet<QString> seen;
         const auto reachedFrom = [&](const QString& jetSql) {
             try {
@@ -1515,6 +1540,11 @@ void Connection::makeObjectsUsable(const QString& sqliteSql, std::vector<QueryEn
         while (!pending.empty()) {
             const QString name = pending.back();
             pending.pop_back();
+            if (name.isEmpty()) {
+                queries.push_back(*making.back());
+                making.pop_back();
+                continue;
+            }
             if (seen.contains(name))
                 continue;
             seen.insert(name);
@@ -1525,8 +1555,10 @@ void Connection::makeObjectsUsable(const QString& sqliteSql, std::vector<QueryEn
             } else if (const TableEntry* table = catalogue.table(name); table && !table->local) {
                 needed.push_back(*table);
             } else if (const QueryEntry* query = catalogue.query(name)) {
-                if (installed == m_installedQueries.constEnd() || *installed != query->sql)
-                    queries.push_back(*query);
+                if (installed == m_installedQueries.constEnd() || *installed != query->sql) {
+                    pending.emplace_back();
+                    making.push_back(query);
+                }
                 reachedFrom(query->sql);
             } else if (installed != m_installedQueries.constEnd()) {
                 gone << name;
@@ -1541,16 +1573,16 @@ void Connection::makeObjectsUsable(const QString& sqliteSql, std::vector<QueryEn
         dropLink(name);
     makeLinksUsable(needed);
     if (unmade) {
-        unmade->assign(queries.rbegin(), queries.rend());
+        *unmade = std::move(queries);
         return;
     }
-    // The queries after the links they read, each after those it reads
-    // (found after it): what a query compares is judged by the columns it
-    // reads (datesComparedAsJet). A text SQLite cannot run fails where the
+    // The queries after the links they read, each after those it reads:
+    // what a query compares is judged by the columns it reads
+    // (datesComparedAsJet). A text SQLite cannot run fails where the
     // statement is prepared: it raises the query's own error there.
-    for (auto query = queries.rbegin(); query != queries.rend(); ++query) {
+    for (const QueryEntry& query : queries) {
         try {
-            installQuery(query->name, query->sql);
+            makeQueryView(query.name, query.sql);
         } catch (const DaoError&) {
         }
     }

@@ -214,6 +214,7 @@ public:
 
     // Stored queries. A stored query is a temporary view of the connection
     // from the first statement that names it on (makeObjectsUsable).
+    // Made where it is defined: what it reads is made usable first.
     void installQuery(const QString& name, const QString& jetSql); // throws on a bad text
     // The stored queries whose text is no Jet SQL (they raise their syntax
     // error when they are opened).
@@ -342,9 +343,13 @@ private:
     // `keyTable` is set to; empty where there are none.
     QHash<QString, ColumnInfo> fieldRowsOf(const QString& schema, const QString& table, QString& keyTable);
     // The fields of a table, link or stored query, and which are Date/Time
-    // fields, as a statement reads it now; nullopt where the name is none of
-    // these or it cannot be read yet.
-    std::optional<ObjectFields> dateFields(const Catalogue& catalogue, const QString& object);
+    // fields, as a statement reads it now: of the object in `schema`, or
+    // with none, of the one a statement names so; nullopt where the name is
+    // none of these or it cannot be read yet.
+    std::optional<ObjectFields> dateFields(const Catalogue& catalogue, const QString& schema, const QString& object);
+    // A stored query's view, made of its text as it is (installQuery, once
+    // what it reads is usable).
+    void makeQueryView(const QString& name, const QString& jetSql);
 
     sqlite3* m_db = nullptr;
     QString m_path;

@@ -1,23 +1,34 @@
 #include "datecomparisons.h"
 
 #include "daoerror.h"
+#include "jetdate.h"
+#include "jetdialect.h"
 #include "sqltokens.h"
 
+#include <QHash>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
 #include <map>
-#include <vector>
 
 namespace vty::dao::detail {
 
 namespace {
 
+// =, ==, <>, !=, <, >, <=, >= (the tokenizer makes no other sign of these).
 bool isComparison(const SqlToken& t)
 {
-    static const QSet<QString> operators = {QStringLiteral("="),  QStringLiteral("=="), QStringLiteral("<>"), QStringLiteral("!="),
-                                            QStringLiteral("<"),  QStringLiteral(">"),  QStringLiteral("<="), QStringLiteral(">=")};
-    return t.kind == SqlToken::Punct && operators.contains(t.text);
+    if (t.kind != SqlToken::Punct || t.text.isEmpty())
+        return false;
+    const char16_t c = t.text.front().unicode();
+    return c == u'=' || c == u'<' || c == u'>' || (c == u'!' && t.text.size() == 2);
 }
 
 bool isName(const SqlToken& t) { return t.kind == SqlToken::Word || t.kind == SqlToken::Quoted; }
+
+// A sign of one character, told without a text compared.
+bool isChar(const SqlToken& t, char16_t c) { return t.kind == SqlToken::Punct && t.text.size() == 1 && t.text.front() == c; }
 
 bool isWordIn(const SqlToken& t, const QSet<QString>& words) { return t.kind == SqlToken::Word && words.contains(t.name.toLower()); }
 
@@ -29,7 +40,7 @@ bool opensOperand(const SqlToken* t)
                                         QStringLiteral("not"),   QStringLiteral("on"),     QStringLiteral("having"),
                                         QStringLiteral("when"),  QStringLiteral("then"),   QStringLiteral("else"),
                                         QStringLiteral("select"), QStringLiteral("distinct"), QStringLiteral("by")};
-    return !t || t->isPunct("(") || t->isPunct(",") || t->isPunct(";") || isWordIn(*t, words);
+    return !t || isChar(*t, u'(') || isChar(*t, u',') || isChar(*t, u';') || isWordIn(*t, words);
 }
 
 // What may stand right after an operand of a comparison.
@@ -42,108 +53,32 @@ bool closesOperand(const SqlToken* t)
         QStringLiteral("where"), QStringLiteral("inner"), QStringLiteral("left"),      QStringLiteral("right"),  QStringLiteral("join"),
         QStringLiteral("cross"), QStringLiteral("natural"), QStringLiteral("full"),    QStringLiteral("window"), QStringLiteral("returning"),
     };
-    return !t || t->isPunct(")") || t->isPunct(",") || t->isPunct(";") || isWordIn(*t, words);
+    return !t || isChar(*t, u')') || isChar(*t, u',') || isChar(*t, u';') || isWordIn(*t, words);
 }
 
-// One side of a comparison, as positions in the list of significant tokens.
+// The functions that give back their argument's value (Nz its first's
+// where it is not Null): a field in one compares as the field.
+bool givesBackItsArgument(const SqlToken& t)
+{
+    static const QSet<QString> words = {QStringLiteral("max"), QStringLiteral("min"), QStringLiteral("nz")};
+    return isWordIn(t, words);
+}
+
+// A field's name as written: [database .] [table .] name.
+struct Field {
+    size_t first = 0;
+    size_t last = 0;
+    QString qualifier; // the table, link, query or alias before its name
+    QString name;
+};
+
+// One side of a comparison, as positions in the list of significant tokens:
+// a literal, or what gives back a field's value.
 struct Operand {
     size_t first = 0;
     size_t last = 0;
-    bool literal = false;
-    QString qualifier; // a field's: the table, link, query or alias before its name
-    QString name;      // a field's own name
-    bool withSchema = false; // a field's: a database's name before its table's
-};
-
-class OperandFinder {
-public:
-    explicit OperandFinder(const std::vector<const SqlToken*>& significant) : m_s(significant) {}
-
-    const SqlToken* at(size_t i) const { return i < m_s.size() ? m_s[i] : nullptr; }
-
-    // The side that ends at position `last`, all of its side.
-    std::optional<Operand> endingAt(size_t last) const
-    {
-        std::optional<Operand> operand;
-        if (const auto first = literalEndingAt(last))
-            operand = Operand{*first, last, true, {}, {}};
-        else if (isName(*m_s[last])) {
-            size_t start = last;
-            while (start >= 2 && m_s[start - 1]->isPunct(".") && isName(*m_s[start - 2]) && last - start < 4)
-                start -= 2;
-            operand = field(start, last);
-        }
-        if (!operand || !opensOperand(operand->first > 0 ? m_s[operand->first - 1] : nullptr))
-            return std::nullopt;
-        return operand;
-    }
-
-    // The side that begins at position `first`, all of its side.
-    std::optional<Operand> startingAt(size_t first) const
-    {
-        if (first >= m_s.size())
-            return std::nullopt;
-        std::optional<Operand> operand;
-        if (const auto last = literalStartingAt(first))
-            operand = Operand{first, *last, true, {}, {}};
-        else if (isName(*m_s[first])) {
-            size_t end = first;
-            while (end + 2 < m_s.size() && m_s[end + 1]->isPunct(".") && isName(*m_s[end + 2]) && end - first < 4)
-                end += 2;
-            operand = field(first, end);
-        }
-        if (!operand || !closesOperand(at(operand->last + 1)))
-            return std::nullopt;
-        return operand;
-    }
-
-    // A literal that begins at position `first`; where it ends.
-    std::optional<size_t> literalStartingAt(size_t first) const
-    {
-        if (first >= m_s.size())
-            return std::nullopt;
-        size_t at = first;
-        if ((m_s[at]->isPunct("-") || m_s[at]->isPunct("+")) && at + 1 < m_s.size())
-            ++at;
-        if (m_s[at]->kind == SqlToken::Number)
-            return at;
-        if (at != first || m_s[at]->kind != SqlToken::String)
-            return std::nullopt;
-        if (at + 2 < m_s.size() && m_s[at + 1]->isWord("collate") && m_s[at + 2]->isWord("nocase"))
-            return at + 2;
-        return at;
-    }
-
-private:
-    // A field: a name, perhaps after its table's (and that after its
-    // database's) and a ".".
-    Operand field(size_t first, size_t last) const
-    {
-        Operand f{first, last, false, {}, m_s[last]->name};
-        if (last >= first + 2)
-            f.qualifier = m_s[last - 2]->name;
-        f.withSchema = last >= first + 4;
-        return f;
-    }
-
-    // A literal: a number (with its sign), or a text with the collation
-    // the translation gives it.
-    std::optional<size_t> literalEndingAt(size_t last) const
-    {
-        if (m_s[last]->kind == SqlToken::Number) {
-            if (last >= 1 && (m_s[last - 1]->isPunct("-") || m_s[last - 1]->isPunct("+"))
-                && opensOperand(last >= 2 ? m_s[last - 2] : nullptr))
-                return last - 1;
-            return last;
-        }
-        if (m_s[last]->kind == SqlToken::String)
-            return last;
-        if (last >= 2 && m_s[last]->isWord("nocase") && m_s[last - 1]->isWord("collate") && m_s[last - 2]->kind == SqlToken::String)
-            return last - 2;
-        return std::nullopt;
-    }
-
-    const std::vector<const SqlToken*>& m_s;
+    std::optional<Field> field; // none: a literal
+    bool plain = false;         // the field as it is, in no parentheses or function
 };
 
 // A comparison of a field with literals: `f < 5` (or `5 > f`), `f [NOT]
@@ -155,398 +90,565 @@ struct Comparison {
     size_t last = 0;
     Operand field;
     std::vector<Operand> literals;
-    QString sign;            // Sign's
+    QString sign;              // Sign's
     bool literalFirst = false; // Sign's: the literal stands left of the sign
     bool negated = false;      // NOT BETWEEN, NOT IN
 };
 
-// The field that ends just before a BETWEEN or IN at `keyword` (and its
-// NOT); whether a NOT stands there.
-std::optional<std::pair<Operand, bool>> fieldBeforeKeyword(const OperandFinder& finder, const std::vector<const SqlToken*>& s, size_t keyword)
-{
-    const bool negated = keyword >= 1 && s[keyword - 1]->isWord("not");
-    const size_t before = negated ? 1 : 0;
-    if (keyword < before + 1)
-        return std::nullopt;
-    const auto field = finder.endingAt(keyword - before - 1);
-    if (!field || field->literal)
-        return std::nullopt;
-    return std::pair{*field, negated};
-}
-
-std::optional<Comparison> betweenAt(const OperandFinder& finder, const std::vector<const SqlToken*>& s, size_t keyword)
-{
-    const auto field = fieldBeforeKeyword(finder, s, keyword);
-    if (!field)
-        return std::nullopt;
-    const auto lowEnd = finder.literalStartingAt(keyword + 1);
-    if (!lowEnd || !finder.at(*lowEnd + 1) || !finder.at(*lowEnd + 1)->isWord("and"))
-        return std::nullopt;
-    const auto highEnd = finder.literalStartingAt(*lowEnd + 2);
-    if (!highEnd || !closesOperand(finder.at(*highEnd + 1)))
-        return std::nullopt;
-    Comparison c;
-    c.form = Comparison::Form::Between;
-    c.field = field->first;
-    c.negated = field->second;
-    c.literals = {Operand{keyword + 1, *lowEnd, true, {}, {}}, Operand{*lowEnd + 2, *highEnd, true, {}, {}}};
-    c.first = c.field.first;
-    c.last = *highEnd;
-    return c;
-}
-
-std::optional<Comparison> inAt(const OperandFinder& finder, const std::vector<const SqlToken*>& s, size_t keyword)
-{
-    const auto field = fieldBeforeKeyword(finder, s, keyword);
-    if (!field || !finder.at(keyword + 1) || !finder.at(keyword + 1)->isPunct("("))
-        return std::nullopt;
-    Comparison c;
-    c.form = Comparison::Form::In;
-    c.field = field->first;
-    c.negated = field->second;
-    size_t at = keyword + 2;
-    while (true) {
-        const auto end = finder.literalStartingAt(at);
-        if (!end || !finder.at(*end + 1))
-            return std::nullopt;
-        c.literals.push_back(Operand{at, *end, true, {}, {}});
-        if (finder.at(*end + 1)->isPunct(")")) {
-            at = *end + 1;
-            break;
-        }
-        if (!finder.at(*end + 1)->isPunct(","))
-            return std::nullopt;
-        at = *end + 2;
-    }
-    if (!closesOperand(finder.at(at + 1)))
-        return std::nullopt;
-    c.first = c.field.first;
-    c.last = at;
-    return c;
-}
-
-// The comparisons of a field with literals, outside an UPDATE's SET list
-// (where "=" assigns).
-std::vector<Comparison> comparisonsOf(const std::vector<const SqlToken*>& s)
-{
-    std::vector<Comparison> found;
-    const OperandFinder finder(s);
-    int depth = 0;
-    int assigningAt = -1; // the depth of an UPDATE's SET list; -1: none
-    for (size_t i = 0; i < s.size(); ++i) {
-        const SqlToken& t = *s[i];
-        const bool afterDot = i > 0 && s[i - 1]->isPunct(".");
-        if (t.isPunct("(")) {
-            ++depth;
-        } else if (t.isPunct(")")) {
-            if (depth == assigningAt)
-                assigningAt = -1;
-            --depth;
-        } else if (t.isWord("set") && !afterDot) {
-            assigningAt = depth;
-        } else if (depth == assigningAt && !afterDot && (t.isWord("where") || t.isWord("from") || t.isWord("returning"))) {
-            assigningAt = -1;
-        } else if (depth == assigningAt) {
-            continue;
-        } else if (isComparison(t)) {
-            const auto left = i > 0 ? finder.endingAt(i - 1) : std::nullopt;
-            const auto right = finder.startingAt(i + 1);
-            if (left && right && left->literal != right->literal) {
-                Comparison c;
-                c.field = left->literal ? *right : *left;
-                c.literals = {left->literal ? *left : *right};
-                c.sign = t.text;
-                c.literalFirst = left->literal;
-                c.first = left->first;
-                c.last = right->last;
-                found.push_back(c);
-            }
-        } else if (!afterDot && t.isWord("between")) {
-            if (auto c = betweenAt(finder, s, i))
-                found.push_back(*c);
-        } else if (!afterDot && t.isWord("in")) {
-            if (auto c = inAt(finder, s, i))
-                found.push_back(*c);
-        }
-    }
-    return found;
-}
-
-// ------------------------------------------------------------ scopes
-
-// A table (a link, a query) a SELECT reads, as its FROM names it.
-struct Source {
-    QString object; // lower-case; empty where the item is not followed (a subquery, a function)
-    QString alias;  // lower-case; empty where it has none
-    const QString& shownAs() const { return alias.isEmpty() ? object : alias; }
+// A literal assigned to a field: in UPDATE's SET list (the field named), or
+// in a row of INSERT's VALUES (its place in the row, and the field's name
+// where the statement lists them).
+struct Assignment {
+    size_t first = 0; // the literal
+    size_t last = 0;
+    QString column;     // lower-case; empty: the one at `place` in the table's order
+    size_t place = 0;
+    size_t rowSize = 0; // 0: by SET
 };
 
-// A SELECT (or the UPDATE or DELETE itself) with the tables of its FROM.
-struct Scope {
-    int parent = -1; // the scope around it
-    int depth = 0;   // of the parentheses its text stands in
-    bool ended = false; // by UNION, EXCEPT or INTERSECT: its next SELECT is another scope
-    std::vector<Source> sources;
-    QSet<QString> resultNames; // the AS names of its result columns (lower-case)
-};
-
-// The scopes of a statement, as SQLite reads names in them, and the scope
-// of each token.
-class Scopes {
+// What the significant tokens of a statement compare with literals and
+// assign of them, read where each stands; nothing of which table a name
+// belongs to.
+class StatementReading {
 public:
-    explicit Scopes(const std::vector<const SqlToken*>& s) : m_s(s), m_scopeOf(s.size(), -1), m_close(s.size(), s.size())
+    explicit StatementReading(const std::vector<const SqlToken*>& significant) : m_s(significant), m_match(significant.size(), 0)
     {
         std::vector<size_t> open;
-        for (size_t i = 0; i < s.size(); ++i) {
-            if (s[i]->isPunct("(")) {
+        for (size_t i = 0; i < m_s.size(); ++i) {
+            if (isChar(*m_s[i], u'(')) {
                 open.push_back(i);
-            } else if (s[i]->isPunct(")")) {
-                if (open.empty()) {
-                    m_followed = false;
+            } else if (isChar(*m_s[i], u')')) {
+                if (open.empty())
                     return;
-                }
-                m_close[open.back()] = i;
+                m_match[open.back()] = i;
+                m_match[i] = open.back();
                 open.pop_back();
             }
         }
-        if (!open.empty()) {
-            m_followed = false;
+        if (!open.empty())
             return;
-        }
+        m_balanced = true;
         read();
     }
 
-    // false: the statement holds what is not followed here (a WITH, a
-    // SELECT where none begins); no scope of it is known for certain.
-    bool followed() const { return m_followed; }
-    int of(size_t token) const { return m_scopeOf[token]; }
-    const Scope& operator[](int scope) const { return m_scopes[static_cast<size_t>(scope)]; }
+    // false: a parenthesis without its other; nothing was read.
+    bool balanced() const { return m_balanced; }
+    const std::vector<Comparison>& comparisons() const { return m_comparisons; }
+    const std::vector<Assignment>& assignments() const { return m_assignments; }
 
 private:
     const SqlToken* at(size_t i) const { return i < m_s.size() ? m_s[i] : nullptr; }
-    bool wordAt(size_t i, const char* word) const { return at(i) && at(i)->isWord(word); }
+    bool punctAt(size_t i, char16_t c) const { return at(i) && isChar(*m_s[i], c); }
+    bool afterDot(size_t i) const { return i > 0 && isChar(*m_s[i - 1], u'.'); }
 
     void read()
     {
-        std::vector<int> open; // innermost last
+        if (at(0) && (m_s[0]->isWord("insert") || m_s[0]->isWord("replace")))
+            readValues();
         int depth = 0;
-        const auto top = [&]() -> Scope* { return open.empty() ? nullptr : &m_scopes[static_cast<size_t>(open.back())]; };
-        const auto begin = [&](int parent) {
-            m_scopes.push_back(Scope{parent, depth, false, {}, {}});
-            open.push_back(static_cast<int>(m_scopes.size()) - 1);
-        };
+        int assigningAt = -1; // the depth of a SET list, where "=" assigns; -1: none
         for (size_t i = 0; i < m_s.size(); ++i) {
             const SqlToken& t = *m_s[i];
-            const bool afterDot = i > 0 && m_s[i - 1]->isPunct(".");
-            if (t.isPunct("(")) {
+            if (isChar(t, u'(')) {
                 ++depth;
-            } else if (t.isPunct(")")) {
-                while (top() && top()->depth == depth)
-                    open.pop_back();
+            } else if (isChar(t, u')')) {
+                if (depth == assigningAt)
+                    assigningAt = -1;
                 --depth;
-            } else if (t.kind == SqlToken::Word && !afterDot) {
-                if (t.isWord("with")) {
-                    m_followed = false;
-                } else if (t.isWord("select")) {
-                    if (top() && top()->depth == depth) {
-                        if (!top()->ended)
-                            m_followed = false;
-                        const int parent = top()->parent;
-                        open.pop_back();
-                        begin(parent);
-                    } else {
-                        begin(open.empty() ? -1 : open.back());
-                    }
-                    readResultNames(i + 1, *top());
-                } else if ((t.isWord("update") || t.isWord("delete")) && i == 0) {
-                    begin(-1);
-                    if (t.isWord("update"))
-                        readSources(wordAt(i + 1, "or") ? i + 3 : i + 1, *top());
-                } else if (t.isWord("from") && top() && top()->depth == depth && !(i >= 1 && m_s[i - 1]->isWord("distinct"))) {
-                    readSources(i + 1, *top());
-                } else if ((t.isWord("union") || t.isWord("except") || t.isWord("intersect")) && top() && top()->depth == depth) {
-                    top()->ended = true;
+            } else if (t.isWord("set") && !afterDot(i)) {
+                assigningAt = depth;
+                readSetList(i + 1);
+            } else if (depth == assigningAt && !afterDot(i) && (t.isWord("where") || t.isWord("from") || t.isWord("returning"))) {
+                assigningAt = -1;
+            } else if (depth == assigningAt) {
+                continue;
+            } else if (isComparison(t)) {
+                const auto left = i > 0 ? endingAt(i - 1) : std::nullopt;
+                const auto right = startingAt(i + 1);
+                if (left && right && left->field.has_value() != right->field.has_value()) {
+                    Comparison c;
+                    c.field = left->field ? *left : *right;
+                    c.literals = {left->field ? *right : *left};
+                    c.sign = t.text;
+                    c.literalFirst = !left->field;
+                    c.first = left->first;
+                    c.last = right->last;
+                    m_comparisons.push_back(c);
                 }
+            } else if (!afterDot(i) && t.isWord("between")) {
+                if (auto c = betweenAt(i))
+                    m_comparisons.push_back(*c);
+            } else if (!afterDot(i) && t.isWord("in")) {
+                if (auto c = inAt(i))
+                    m_comparisons.push_back(*c);
             }
-            m_scopeOf[i] = open.empty() ? -1 : open.back();
         }
     }
 
-    // The AS names of the result columns of the SELECT whose list begins at
-    // `from`: SQLite reads such a name in its WHERE where no table has it.
-    void readResultNames(size_t from, Scope& scope)
+    // ------------------------------------------------------- operands
+
+    // A literal that begins at position `first`: a number (with its sign),
+    // or a text with the collation the translation gives it; where it ends.
+    std::optional<size_t> literalStartingAt(size_t first) const
     {
-        for (size_t i = from; i < m_s.size(); ++i) {
-            if (m_s[i]->isPunct("(")) {
-                i = m_close[i];
+        if (first >= m_s.size())
+            return std::nullopt;
+        size_t at = first;
+        if ((isChar(*m_s[at], u'-') || isChar(*m_s[at], u'+')) && at + 1 < m_s.size())
+            ++at;
+        if (m_s[at]->kind == SqlToken::Number)
+            return at;
+        if (at != first || m_s[at]->kind != SqlToken::String)
+            return std::nullopt;
+        if (at + 2 < m_s.size() && m_s[at + 1]->isWord("collate") && m_s[at + 2]->isWord("nocase"))
+            return at + 2;
+        return at;
+    }
+
+    std::optional<size_t> literalEndingAt(size_t last) const
+    {
+        if (m_s[last]->kind == SqlToken::Number) {
+            if (last >= 1 && (isChar(*m_s[last - 1], u'-') || isChar(*m_s[last - 1], u'+')) && opensOperand(last >= 2 ? m_s[last - 2] : nullptr))
+                return last - 1;
+            return last;
+        }
+        if (m_s[last]->kind == SqlToken::String)
+            return last;
+        if (last >= 2 && m_s[last]->isWord("nocase") && m_s[last - 1]->isWord("collate") && m_s[last - 2]->kind == SqlToken::String)
+            return last - 2;
+        return std::nullopt;
+    }
+
+    // A field's name from `first` to `last`: one to three names joined by ".".
+    std::optional<Field> fieldAt(size_t first, size_t last) const
+    {
+        if (last < first || (last - first) % 2 != 0 || last - first > 4)
+            return std::nullopt;
+        for (size_t i = first; i <= last; i += 2)
+            if (!isName(*m_s[i]) || (i > first && !isChar(*m_s[i - 1], u'.')))
+                return std::nullopt;
+        return Field{first, last, last >= first + 2 ? m_s[last - 2]->name : QString(), m_s[last]->name};
+    }
+
+    // The field whose value `first` to `last` gives back: the field itself,
+    // in parentheses, in Max or Min of it alone, or first in Nz.
+    std::optional<Field> valueOf(size_t first, size_t last) const
+    {
+        if (last < first)
+            return std::nullopt;
+        if (isChar(*m_s[first], u'(') && m_match[first] == last)
+            return valueOf(first + 1, last - 1);
+        if (last >= first + 2 && givesBackItsArgument(*m_s[first]) && isChar(*m_s[first + 1], u'(') && m_match[first + 1] == last) {
+            size_t end = last - 1;
+            if (m_s[first]->isWord("nz")) {
+                for (size_t i = first + 2; i < last; ++i) {
+                    if (isChar(*m_s[i], u'(')) {
+                        i = m_match[i];
+                    } else if (isChar(*m_s[i], u',')) {
+                        end = i - 1;
+                        break;
+                    }
+                }
+            }
+            return valueOf(first + 2, end);
+        }
+        return fieldAt(first, last);
+    }
+
+    std::optional<Operand> operand(size_t first, size_t last, bool literal) const
+    {
+        Operand o{first, last, std::nullopt, false};
+        if (!literal) {
+            o.field = valueOf(first, last);
+            if (!o.field)
+                return std::nullopt;
+            o.plain = o.field->first == first && o.field->last == last;
+        }
+        return o;
+    }
+
+    // The side that ends at position `last`, all of its side.
+    std::optional<Operand> endingAt(size_t last) const
+    {
+        std::optional<Operand> o;
+        if (const auto literal = literalEndingAt(last)) {
+            o = operand(*literal, last, true);
+        } else if (isChar(*m_s[last], u')')) {
+            size_t open = m_match[last];
+            if (open >= 1 && givesBackItsArgument(*m_s[open - 1]) && !afterDot(open - 1))
+                --open;
+            o = operand(open, last, false);
+        } else if (isName(*m_s[last])) {
+            size_t name = last;
+            while (name >= 2 && isChar(*m_s[name - 1], u'.') && isName(*m_s[name - 2]) && last - name < 4)
+                name -= 2;
+            o = operand(name, last, false);
+        }
+        if (!o || !opensOperand(o->first > 0 ? m_s[o->first - 1] : nullptr))
+            return std::nullopt;
+        return o;
+    }
+
+    // The side that begins at position `first`, all of its side.
+    std::optional<Operand> startingAt(size_t first) const
+    {
+        if (first >= m_s.size())
+            return std::nullopt;
+        std::optional<Operand> o;
+        if (const auto literal = literalStartingAt(first)) {
+            o = operand(first, *literal, true);
+        } else if (isChar(*m_s[first], u'(')) {
+            o = operand(first, m_match[first], false);
+        } else if (givesBackItsArgument(*m_s[first]) && punctAt(first + 1, u'(')) {
+            o = operand(first, m_match[first + 1], false);
+        } else if (isName(*m_s[first])) {
+            size_t last = first;
+            while (last + 2 < m_s.size() && isChar(*m_s[last + 1], u'.') && isName(*m_s[last + 2]) && last - first < 4)
+                last += 2;
+            o = operand(first, last, false);
+        }
+        if (!o || !closesOperand(at(o->last + 1)))
+            return std::nullopt;
+        return o;
+    }
+
+    // ---------------------------------------------------- comparisons
+
+    // The field that ends just before a BETWEEN or IN at `keyword` (and its
+    // NOT); whether a NOT stands there.
+    std::optional<std::pair<Operand, bool>> fieldBeforeKeyword(size_t keyword) const
+    {
+        const bool negated = keyword >= 1 && m_s[keyword - 1]->isWord("not");
+        const size_t before = negated ? 1 : 0;
+        if (keyword < before + 1)
+            return std::nullopt;
+        const auto field = endingAt(keyword - before - 1);
+        if (!field || !field->field)
+            return std::nullopt;
+        return std::pair{*field, negated};
+    }
+
+    std::optional<Comparison> betweenAt(size_t keyword) const
+    {
+        const auto field = fieldBeforeKeyword(keyword);
+        if (!field)
+            return std::nullopt;
+        const auto lowEnd = literalStartingAt(keyword + 1);
+        if (!lowEnd || !at(*lowEnd + 1) || !at(*lowEnd + 1)->isWord("and"))
+            return std::nullopt;
+        const auto highEnd = literalStartingAt(*lowEnd + 2);
+        if (!highEnd || !closesOperand(at(*highEnd + 1)))
+            return std::nullopt;
+        Comparison c;
+        c.form = Comparison::Form::Between;
+        c.field = field->first;
+        c.negated = field->second;
+        c.literals = {*operand(keyword + 1, *lowEnd, true), *operand(*lowEnd + 2, *highEnd, true)};
+        c.first = c.field.first;
+        c.last = *highEnd;
+        return c;
+    }
+
+    // A list of literals, Null among them (which matches nothing).
+    std::optional<Comparison> inAt(size_t keyword) const
+    {
+        const auto field = fieldBeforeKeyword(keyword);
+        if (!field || !punctAt(keyword + 1, u'('))
+            return std::nullopt;
+        Comparison c;
+        c.form = Comparison::Form::In;
+        c.field = field->first;
+        c.negated = field->second;
+        for (const auto& [first, end] : itemsIn(keyword + 1)) {
+            if (!(end == first + 1 && m_s[first]->isWord("null")) && literalStartingAt(first) != end - 1)
+                return std::nullopt;
+            c.literals.push_back(*operand(first, end - 1, true));
+        }
+        c.first = c.field.first;
+        c.last = m_match[keyword + 1];
+        if (!closesOperand(at(c.last + 1)))
+            return std::nullopt;
+        return c;
+    }
+
+    // The items in the parentheses that open at `open`, parted by the
+    // commas outside inner ones: each its first token and the one after it.
+    std::vector<std::pair<size_t, size_t>> itemsIn(size_t open) const
+    {
+        std::vector<std::pair<size_t, size_t>> items;
+        size_t item = open + 1;
+        for (size_t k = open + 1; k <= m_match[open]; ++k) {
+            if (k < m_match[open] && isChar(*m_s[k], u'(')) {
+                k = m_match[k];
+            } else if (k == m_match[open] || isChar(*m_s[k], u',')) {
+                items.emplace_back(item, k);
+                item = k + 1;
+            }
+        }
+        return items;
+    }
+
+    // ---------------------------------------------------- assignments
+
+    // The items of the SET list from `i` on, to the WHERE, FROM or
+    // RETURNING after it, or the end of its parentheses: those that assign
+    // a literal.
+    void readSetList(size_t i)
+    {
+        for (size_t item = i;; ++i) {
+            const SqlToken* t = at(i);
+            if (t && isChar(*t, u'(')) {
+                i = m_match[i];
                 continue;
             }
-            if (m_s[i]->isPunct(")") || m_s[i]->isWord("from") || m_s[i]->isWord("where") || m_s[i]->isPunct(";"))
+            const bool ends = !t || isChar(*t, u')') || isChar(*t, u';') || ((t->isWord("where") || t->isWord("from") || t->isWord("returning")) && !afterDot(i));
+            if ((ends || isChar(*t, u',')) && i >= item + 3 && isName(*m_s[item]) && isChar(*m_s[item + 1], u'=') && literalStartingAt(item + 2) == i - 1)
+                m_assignments.push_back({item + 2, i - 1, m_s[item]->name.toLower(), 0, 0});
+            if (ends)
                 return;
-            if (m_s[i]->isWord("as") && at(i + 1) && isName(*m_s[i + 1]))
-                scope.resultNames.insert(m_s[i + 1]->name.toLower());
+            if (isChar(*t, u','))
+                item = i + 1;
         }
     }
 
-    static bool endsSources(const SqlToken& t)
+    // The literals in the rows of an INSERT's VALUES that follows its table
+    // (and the list of its fields) at once.
+    void readValues()
     {
-        static const QSet<QString> words = {QStringLiteral("where"),  QStringLiteral("group"),     QStringLiteral("having"),
-                                            QStringLiteral("order"),  QStringLiteral("limit"),     QStringLiteral("window"),
-                                            QStringLiteral("union"),  QStringLiteral("except"),    QStringLiteral("intersect"),
-                                            QStringLiteral("returning"), QStringLiteral("set"),    QStringLiteral("values")};
-        return t.isPunct(")") || t.isPunct(";") || isWordIn(t, words);
-    }
-
-    static bool joins(const SqlToken& t)
-    {
-        static const QSet<QString> words = {QStringLiteral("natural"), QStringLiteral("left"),  QStringLiteral("right"), QStringLiteral("full"),
-                                            QStringLiteral("inner"),   QStringLiteral("cross"), QStringLiteral("outer")};
-        return isWordIn(t, words);
-    }
-
-    static bool isAlias(const SqlToken& t)
-    {
-        static const QSet<QString> words = {QStringLiteral("on"),      QStringLiteral("using"),   QStringLiteral("join"),
-                                            QStringLiteral("indexed"), QStringLiteral("not"),     QStringLiteral("natural"),
-                                            QStringLiteral("left"),    QStringLiteral("right"),   QStringLiteral("full"),
-                                            QStringLiteral("inner"),   QStringLiteral("cross"),   QStringLiteral("outer")};
-        return t.kind == SqlToken::Quoted || (t.kind == SqlToken::Word && !words.contains(t.name.toLower()) && !endsSources(t));
-    }
-
-    // The items of a FROM (or an UPDATE's table) from `i` on, each joined
-    // by "," or a JOIN, a parenthesized join read as its items; returns the
-    // position where the list ends.
-    size_t readSources(size_t i, Scope& scope)
-    {
-        while (at(i)) {
-            Source source; // an item not followed where it keeps no object's name
-            bool readAsItems = false; // a parenthesized join: its items are sources
-            if (m_s[i]->isPunct("(")) {
-                const size_t close = m_close[i];
-                if (!wordAt(i + 1, "select") && !wordAt(i + 1, "values") && !wordAt(i + 1, "with")) {
-                    const size_t before = scope.sources.size();
-                    const bool whole = readSources(i + 1, scope) == close;
-                    if (at(close + 1) && (m_s[close + 1]->isWord("as") || isAlias(*m_s[close + 1])))
-                        scope.sources.resize(before); // a join under a name of its own: read as a subquery
-                    else if (whole)
-                        readAsItems = true;
-                }
-                i = close + 1;
-            } else if (isName(*m_s[i])) {
-                QString object = m_s[i]->name;
-                ++i;
-                if (at(i + 1) && m_s[i]->isPunct(".") && isName(*m_s[i + 1])) {
-                    const QString schema = object.toLower();
-                    object = schema == QLatin1String("main") || schema == QLatin1String("temp") ? m_s[i + 1]->name : QString();
-                    i += 2;
-                }
-                if (at(i) && m_s[i]->isPunct("(")) { // a table-valued function
-                    object.clear();
-                    i = m_close[i] + 1;
-                }
-                source.object = object.toLower();
-            } else {
-                scope.sources.push_back({});
-                return i;
+        size_t i = 0;
+        while (at(i) && !m_s[i]->isWord("values") && !m_s[i]->isWord("select"))
+            i = isChar(*m_s[i], u'(') ? m_match[i] + 1 : i + 1;
+        if (!at(i) || !m_s[i]->isWord("values"))
+            return;
+        std::vector<QString> listed;
+        if (punctAt(i - 1, u')')) {
+            for (const auto& [first, end] : itemsIn(m_match[i - 1])) {
+                if (end != first + 1 || !isName(*m_s[first]))
+                    return;
+                listed.push_back(m_s[first]->name.toLower());
             }
-            if (wordAt(i, "as") && at(i + 1) && isName(*m_s[i + 1])) {
-                source.alias = m_s[i + 1]->name.toLower();
-                i += 2;
-            } else if (at(i) && isAlias(*m_s[i])) {
-                source.alias = m_s[i]->name.toLower();
-                ++i;
-            }
-            if (!readAsItems)
-                scope.sources.push_back(source);
-            // Its join's condition, up to the next item or the list's end.
-            while (at(i) && !endsSources(*m_s[i]) && !m_s[i]->isPunct(",") && !m_s[i]->isWord("join")) {
-                i = m_s[i]->isPunct("(") ? m_close[i] + 1 : i + 1;
-            }
-            if (!at(i) || endsSources(*m_s[i]))
-                return i;
-            ++i; // "," or JOIN
-            while (at(i) && joins(*m_s[i]))
-                ++i;
-            if (wordAt(i, "join"))
-                ++i;
         }
-        return i;
+        for (++i; punctAt(i, u'('); i = m_match[i] + 2) {
+            const auto items = itemsIn(i);
+            if (!listed.empty() && listed.size() != items.size())
+                return;
+            for (size_t place = 0; place < items.size(); ++place)
+                if (literalStartingAt(items[place].first) == items[place].second - 1)
+                    m_assignments.push_back({items[place].first, items[place].second - 1, listed.empty() ? QString() : listed[place], place, items.size()});
+            if (!punctAt(m_match[i] + 1, u','))
+                return;
+        }
     }
 
     const std::vector<const SqlToken*>& m_s;
-    std::vector<Scope> m_scopes;
-    std::vector<int> m_scopeOf;
-    std::vector<size_t> m_close; // of each "(": its ")"
-    bool m_followed = true;
+    std::vector<size_t> m_match; // of each parenthesis, its other
+    bool m_balanced = false;
+    std::vector<Comparison> m_comparisons;
+    std::vector<Assignment> m_assignments;
 };
 
-// Whether a field is a Date/Time field, as SQLite resolves its name.
-class FieldResolver {
+// ------------------------------------------------------ what SQLite tells
+
+constexpr const char* kMark = "vty_mark";
+constexpr const char* kMarkBits[] = {"vty_mark0", "vty_mark1"};
+
+// A column as SQLite resolved a name to it.
+struct ResolvedColumn {
+    QString schema;
+    QString table;
+    QString column;
+    friend bool operator==(const ResolvedColumn&, const ResolvedColumn&) = default;
+};
+
+// What SQLite told while it prepared the statement with its names marked:
+// for each mark the one column of a table or view it read there, and the
+// table an INSERT or UPDATE writes.
+struct Resolution {
+    std::vector<std::optional<ResolvedColumn>> marks;
+    std::optional<ResolvedColumn> target; // its column unused
+};
+
+// Reads SQLite's authorizer calls while a marked statement is prepared. A
+// mark `vty_mark(name, vty_mark1(), vty_mark0())` comes as the call of
+// vty_mark, the reads of the name's column (none for a column of a subquery
+// or a WITH), then its number in bits; SQLite reads a table's or view's
+// column only so.
+class MarkReader {
 public:
-    enum class Verdict { Date, NotDate, Unknown };
+    explicit MarkReader(size_t marks) : m_seen(marks, false) { m_resolution.marks.resize(marks); }
 
-    FieldResolver(const Scopes& scopes, const DateFieldLookup& lookup) : m_scopes(scopes), m_lookup(lookup) {}
-
-    Verdict operator()(const Operand& f, int scope)
+    static int call(void* self, int action, const char* a, const char* b, const char* c, const char*)
     {
-        if (scope < 0 || f.withSchema)
-            return Verdict::Unknown;
-        const QString name = f.name.toLower();
-        if (!f.qualifier.isEmpty()) {
-            const QString qualifier = f.qualifier.toLower();
-            for (int s = scope; s >= 0; s = m_scopes[s].parent) {
-                const Source* named = nullptr;
-                for (const Source& source : m_scopes[s].sources) {
-                    if (source.shownAs() != qualifier)
-                        continue;
-                    if (named)
-                        return Verdict::Unknown; // two of that name
-                    named = &source;
-                }
-                if (!named)
-                    continue;
-                const auto* fields = fieldsOf(*named);
-                if (!fields || !fields->names.contains(name))
-                    return Verdict::Unknown;
-                return fields->dates.contains(name) ? Verdict::Date : Verdict::NotDate;
-            }
-            return Verdict::Unknown;
-        }
-        for (int s = scope; s >= 0; s = m_scopes[s].parent) {
-            bool date = false;
-            bool other = false;
-            for (const Source& source : m_scopes[s].sources) {
-                const auto* fields = fieldsOf(source);
-                if (!fields)
-                    return Verdict::Unknown;
-                if (fields->names.contains(name))
-                    (fields->dates.contains(name) ? date : other) = true;
-            }
-            if (date && other)
-                return Verdict::Unknown;
-            if (date || other)
-                return date ? Verdict::Date : Verdict::NotDate;
-            if (m_scopes[s].resultNames.contains(name))
-                return Verdict::Unknown;
-        }
-        return Verdict::Unknown;
+        return static_cast<MarkReader*>(self)->read(action, a, b, c);
+    }
+
+    Resolution take()
+    {
+        close();
+        if (m_targetUncertain)
+            m_resolution.target.reset();
+        return std::move(m_resolution);
     }
 
 private:
-    // The fields of a source; nullptr where they cannot be told.
-    const ObjectFields* fieldsOf(const Source& source)
+    struct Mark {
+        int reads = 0;
+        ResolvedColumn column;
+        size_t number = 0;
+        int bits = 0;
+    };
+
+    static QString text(const char* t) { return t ? QString::fromUtf8(t) : QString(); }
+
+    int read(int action, const char* a, const char* b, const char* c)
     {
-        if (source.object.isEmpty())
-            return nullptr;
-        auto it = m_asked.find(source.object);
-        if (it == m_asked.end())
-            it = m_asked.emplace(source.object, m_lookup(source.object)).first;
-        return it->second ? &*it->second : nullptr;
+        switch (action) {
+        case SQLITE_FUNCTION:
+            if (!b) {
+                close();
+            } else if (std::strcmp(b, kMark) == 0) {
+                close();
+                m_open = Mark{};
+            } else if (const bool one = std::strcmp(b, kMarkBits[1]) == 0; m_open && m_open->bits < 24 && (one || std::strcmp(b, kMarkBits[0]) == 0)) {
+                m_open->number = m_open->number * 2 + (one ? 1 : 0);
+                ++m_open->bits;
+            } else {
+                close();
+            }
+            return SQLITE_OK;
+        case SQLITE_READ:
+            if (m_open && m_open->bits == 0) {
+                ++m_open->reads;
+                m_open->column = {text(c), text(a), text(b)};
+            } else {
+                close();
+            }
+            return SQLITE_OK;
+        case SQLITE_INSERT:
+        case SQLITE_UPDATE:
+            close();
+            if (m_resolution.target && !(m_resolution.target->schema == text(c) && m_resolution.target->table == text(a)))
+                m_targetUncertain = true;
+            m_resolution.target = ResolvedColumn{text(c), text(a), {}};
+            return SQLITE_OK;
+        case SQLITE_SELECT:
+        case SQLITE_DELETE:
+        case SQLITE_RECURSIVE:
+            close();
+            return SQLITE_OK;
+        default:
+            // Nothing else is prepared here: a setting a statement changes
+            // while it is prepared (a PRAGMA) is its own statement's to make.
+            return SQLITE_DENY;
+        }
     }
 
-    const Scopes& m_scopes;
+    void close()
+    {
+        if (!m_open)
+            return;
+        const Mark mark = *m_open;
+        m_open.reset();
+        if (mark.bits == 0 || mark.number >= m_seen.size())
+            return;
+        auto& told = m_resolution.marks[mark.number];
+        // A name SQLite resolves twice counts where both tell one column.
+        if (!m_seen[mark.number])
+            told = mark.reads == 1 ? std::optional(mark.column) : std::nullopt;
+        else if (mark.reads != 1 || told != mark.column)
+            told.reset();
+        m_seen[mark.number] = true;
+    }
+
+    Resolution m_resolution;
+    std::vector<bool> m_seen;
+    std::optional<Mark> m_open;
+    bool m_targetUncertain = false;
+};
+
+// What SQLite tells of the marks in `probe` and of the table it writes, as
+// it prepares it (never runs it); nothing where it does not prepare.
+Resolution resolveNames(sqlite3* db, const QString& probe, size_t marks)
+{
+    const QByteArray text = probe.toUtf8();
+    MarkReader reader(marks);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_set_authorizer(db, &MarkReader::call, &reader);
+    const int rc = sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &statement, nullptr);
+    sqlite3_set_authorizer(db, nullptr, nullptr);
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_OK)
+        return Resolution{std::vector<std::optional<ResolvedColumn>>(marks), std::nullopt};
+    return reader.take();
+}
+
+QString markText(size_t number)
+{
+    QStringList bits;
+    do {
+        bits.prepend(QStringLiteral("%1()").arg(QLatin1String(kMarkBits[number % 2])));
+        number /= 2;
+    } while (number > 0);
+    return bits.join(QStringLiteral(", "));
+}
+
+// ------------------------------------------------------------- helpers
+
+// The objects the statement names (every name in it that is one), each
+// asked for once.
+class NamedObjects {
+public:
+    NamedObjects(const std::vector<const SqlToken*>& significant, const DateFieldLookup& lookup) : m_s(significant), m_lookup(lookup) {}
+
+    const std::optional<ObjectFields>& fieldsOf(const QString& name)
+    {
+        const QString key = name.toLower();
+        auto it = m_asked.find(key);
+        if (it == m_asked.end())
+            it = m_asked.insert(key, m_lookup(QString(), key));
+        return *it;
+    }
+
+    // Whether any object the statement names has a Date/Time field
+    // `field`; with no name, any Date/Time field.
+    bool anyHasDate(const QString& field)
+    {
+        if (!m_allAsked) {
+            // A name after a table's names no object; each spelling is
+            // asked for once.
+            QSet<QString> spellings;
+            for (size_t i = 0; i < m_s.size(); ++i)
+                if (isName(*m_s[i]) && !(i >= 2 && isChar(*m_s[i - 1], u'.') && !isSchema(*m_s[i - 2])))
+                    spellings.insert(m_s[i]->name);
+            for (const QString& name : std::as_const(spellings))
+                fieldsOf(name);
+            m_allAsked = true;
+        }
+        for (const auto& fields : std::as_const(m_asked))
+            if (fields && (field.isEmpty() ? !fields->dates.isEmpty() : fields->dates.contains(field)))
+                return true;
+        return false;
+    }
+
+    // Where SQLite could not tell: a field is a Date/Time field where the
+    // object its qualifier names has one of its name; without such an
+    // object, where any object the statement names has.
+    bool guessDate(const Field& f)
+    {
+        const QString name = f.name.toLower();
+        if (!f.qualifier.isEmpty())
+            if (const auto& fields = fieldsOf(f.qualifier))
+                return fields->dates.contains(name);
+        return anyHasDate(name);
+    }
+
+private:
+    static bool isSchema(const SqlToken& t) { return t.isWord("main") || t.isWord("temp"); }
+
+    const std::vector<const SqlToken*>& m_s;
     const DateFieldLookup& m_lookup;
-    std::map<QString, std::optional<ObjectFields>> m_asked;
+    QHash<QString, std::optional<ObjectFields>> m_asked;
+    bool m_allAsked = false;
 };
 
 QString joined(const std::vector<SqlToken>& tokens, size_t from, size_t to)
@@ -557,15 +659,54 @@ QString joined(const std::vector<SqlToken>& tokens, size_t from, size_t to)
     return text;
 }
 
+// The literal as the text a Date/Time field keeps, where it reads as a
+// date: a number as a serial, a text as readDateText reads it.
+std::optional<QString> keptDate(const std::vector<const SqlToken*>& s, const Assignment& a)
+{
+    std::optional<JetDateTime> date;
+    if (s[a.first]->kind == SqlToken::String) {
+        date = readDateText(s[a.first]->name).value;
+    } else {
+        QString number;
+        for (size_t i = a.first; i <= a.last; ++i)
+            number += s[i]->text;
+        bool ok = false;
+        const double serial = number.toDouble(&ok);
+        if (ok)
+            date = JetDateTime::fromSerial(serial);
+    }
+    if (!date || date->text().isEmpty())
+        return std::nullopt;
+    return jetStringLiteral(date->text());
+}
+
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c.unicode() >= 0x80; }
+
+// A mark gives nothing: the statement it stands in is prepared only.
+void markGivesNothing(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_null(ctx); }
 
 } // namespace
 
+int registerDateProbeMarkers(sqlite3* db)
+{
+    const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS | SQLITE_DETERMINISTIC;
+    int rc = sqlite3_create_function_v2(db, kMark, -1, flags, nullptr, markGivesNothing, nullptr, nullptr, nullptr);
+    for (const char* bit : kMarkBits)
+        if (rc == SQLITE_OK)
+            rc = sqlite3_create_function_v2(db, bit, 0, flags, nullptr, markGivesNothing, nullptr, nullptr, nullptr);
+    return rc;
+}
+
 bool mayCompareWithALiteral(const QString& sql)
 {
+    // One of these words, in any case; its length told first.
+    const auto is = [](QStringView word, QLatin1String keyword) {
+        return word.size() == keyword.size() && word.compare(keyword, Qt::CaseInsensitive) == 0;
+    };
     bool sign = false;
     bool literal = false;
     bool first = true; // the statement's first word is still to come
+    bool inserts = false; // it is an INSERT (or REPLACE), whose VALUES assign
     const qsizetype n = sql.size();
     for (qsizetype i = 0; i < n && !(sign && literal); ++i) {
         const QChar c = sql.at(i);
@@ -588,20 +729,22 @@ bool mayCompareWithALiteral(const QString& sql)
             if (first) {
                 first = false;
                 // A table's definition, a change of one or a setting: no
-                // comparison of it is made as a date's.
-                if (word.compare(QLatin1String("create"), Qt::CaseInsensitive) == 0 || word.compare(QLatin1String("alter"), Qt::CaseInsensitive) == 0
-                    || word.compare(QLatin1String("pragma"), Qt::CaseInsensitive) == 0)
+                // comparison of it is made as a date's. Nor of a WITH, which
+                // Jet writes none of (the layer's own check of a stored
+                // query with those it reads as its parts).
+                if (is(word, QLatin1String("create")) || is(word, QLatin1String("alter")) || is(word, QLatin1String("pragma"))
+                    || is(word, QLatin1String("with")))
                     return false;
+                inserts = is(word, QLatin1String("insert")) || is(word, QLatin1String("replace"));
             }
-            if (word.size() <= 7
-                && (word.compare(QLatin1String("in"), Qt::CaseInsensitive) == 0 || word.compare(QLatin1String("between"), Qt::CaseInsensitive) == 0))
+            if (is(word, QLatin1String("in")) || is(word, QLatin1String("between")) || (inserts && is(word, QLatin1String("values"))))
                 sign = true;
         }
     }
     return sign && literal;
 }
 
-QString compareDatesAsJet(const QString& sqliteSql, const DateFieldLookup& dateFieldsOf)
+QString compareDatesAsJet(sqlite3* db, const QString& sqliteSql, const DateFieldLookup& dateFieldsOf)
 {
     if (!mayCompareWithALiteral(sqliteSql))
         return sqliteSql;
@@ -618,21 +761,66 @@ QString compareDatesAsJet(const QString& sqliteSql, const DateFieldLookup& dateF
             significant.push_back(&tokens[i]);
             position.push_back(i);
         }
-    const std::vector<Comparison> comparisons = comparisonsOf(significant);
-    if (comparisons.empty())
+    const StatementReading reading(significant);
+    if (!reading.balanced())
         return sqliteSql;
-    const Scopes scopes(significant);
-    if (!scopes.followed())
-        return sqliteSql;
-    FieldResolver isDate(scopes, dateFieldsOf);
 
-    const auto text = [&](const Operand& o) { return joined(tokens, position[o.first], position[o.last]); };
+    // Only a name that some object the statement names has as a Date/Time
+    // field may be one: the others are not marked, nor is SQLite asked.
+    NamedObjects named(significant, dateFieldsOf);
+    std::vector<const Comparison*> compared;
+    for (const Comparison& c : reading.comparisons())
+        if (named.anyHasDate(c.field.field->name.toLower()))
+            compared.push_back(&c);
+    std::vector<const Assignment*> assigned;
+    for (const Assignment& a : reading.assignments())
+        if (named.anyHasDate(a.column))
+            assigned.push_back(&a);
+    if (compared.empty() && assigned.empty())
+        return sqliteSql;
+
+    // The statement with each compared field's name marked, as SQLite
+    // prepares it.
+    std::map<size_t, std::pair<size_t, QString>> marked; // first token -> (last token, text)
+    for (size_t k = 0; k < compared.size(); ++k) {
+        const Field& f = *compared[k]->field.field;
+        marked[position[f.first]] = {position[f.last],
+                                     QStringLiteral("%1(%2, %3)").arg(QLatin1String(kMark), joined(tokens, position[f.first], position[f.last]), markText(k))};
+    }
+    const auto rewritten = [&](const std::map<size_t, std::pair<size_t, QString>>& replaced) {
+        QString out;
+        for (size_t i = 0; i < tokens.size(); ++i) {
+            if (const auto it = replaced.find(i); it != replaced.end()) {
+                out += it->second.second;
+                i = it->second.first;
+                continue;
+            }
+            out += tokens[i].text;
+        }
+        return out;
+    };
+    const Resolution resolved = resolveNames(db, rewritten(marked), compared.size());
+    const auto dateColumn = [&](const ResolvedColumn& column) {
+        const auto fields = dateFieldsOf(column.schema, column.table);
+        return fields && fields->dates.contains(column.column.toLower());
+    };
+
     std::map<size_t, std::pair<size_t, QString>> replaced; // first token -> (last token, text)
+    const auto text = [&](const Operand& o) { return joined(tokens, position[o.first], position[o.last]); };
+    const int arguments = std::max(2, sqlite3_limit(db, SQLITE_LIMIT_FUNCTION_ARG, -1));
     size_t taken = 0; // the tokens before this one are replaced already
-    for (const Comparison& c : comparisons) {
+    for (size_t k = 0; k < compared.size(); ++k) {
+        const Comparison& c = *compared[k];
+        const Field& f = *c.field.field;
         const size_t first = position[c.first];
         const size_t last = position[c.last];
-        if (first < taken || isDate(c.field, scopes.of(c.field.first)) != FieldResolver::Verdict::Date)
+        if (first < taken)
+            continue;
+        const auto& told = resolved.marks[k];
+        const bool date = told && told->column.compare(f.name, Qt::CaseInsensitive) == 0
+            ? dateColumn(*told)
+            : c.form == Comparison::Form::Sign && c.field.plain && named.guessDate(f);
+        if (!date)
             continue;
         const QString field = text(c.field);
         QStringList literals;
@@ -642,8 +830,8 @@ QString compareDatesAsJet(const QString& sqliteSql, const DateFieldLookup& dateF
         QString asWritten;
         switch (c.form) {
         case Comparison::Form::Sign: {
-            const QString compared = QStringLiteral("vty_datecompare(%1, %2)").arg(field, literals[0]);
-            byDate = c.literalFirst ? QStringLiteral("0 %1 %2").arg(c.sign, compared) : QStringLiteral("%1 %2 0").arg(compared, c.sign);
+            const QString serials = QStringLiteral("vty_datecompare(%1, %2)").arg(field, literals[0]);
+            byDate = c.literalFirst ? QStringLiteral("0 %1 %2").arg(c.sign, serials) : QStringLiteral("%1 %2 0").arg(serials, c.sign);
             asWritten = joined(tokens, first, last);
             break;
         }
@@ -651,27 +839,35 @@ QString compareDatesAsJet(const QString& sqliteSql, const DateFieldLookup& dateF
             byDate = QStringLiteral("vty_datebetween(%1, %2, %3)").arg(field, literals[0], literals[1]);
             asWritten = QStringLiteral("%1 BETWEEN %2 AND %3").arg(field, literals[0], literals[1]);
             break;
-        case Comparison::Form::In:
-            byDate = QStringLiteral("vty_datein(%1, %2)").arg(field, literals.join(QStringLiteral(", ")));
+        case Comparison::Form::In: {
+            // A function takes so many arguments at most: a longer list is
+            // asked in parts, any of which may hold the date.
+            QStringList parts;
+            for (qsizetype from = 0; from < literals.size(); from += arguments - 1)
+                parts << QStringLiteral("vty_datein(%1, %2)").arg(field, literals.mid(from, arguments - 1).join(QStringLiteral(", ")));
+            byDate = parts.size() == 1 ? parts.front() : QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
             asWritten = QStringLiteral("%1 IN (%2)").arg(field, literals.join(QStringLiteral(", ")));
             break;
         }
-        const QString compared = QStringLiteral("COALESCE(%1, %2)").arg(byDate, asWritten);
-        replaced[first] = {last, c.negated ? QStringLiteral("(NOT %1)").arg(compared) : compared};
+        }
+        const QString asJet = QStringLiteral("COALESCE(%1, %2)").arg(byDate, asWritten);
+        replaced[first] = {last, c.negated ? QStringLiteral("(NOT %1)").arg(asJet) : asJet};
         taken = last + 1;
+    }
+    if (resolved.target) {
+        const auto fields = dateFieldsOf(resolved.target->schema, resolved.target->table);
+        for (const Assignment* a : assigned) {
+            const QString column = !a->column.isEmpty() ? a->column
+                : fields && fields->columns.size() == a->rowSize ? fields->columns[a->place] : QString();
+            if (!fields || !fields->dates.contains(column))
+                continue;
+            if (const auto kept = keptDate(significant, *a))
+                replaced[position[a->first]] = {position[a->last], *kept};
+        }
     }
     if (replaced.empty())
         return sqliteSql;
-    QString out;
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        if (const auto it = replaced.find(i); it != replaced.end()) {
-            out += it->second.second;
-            i = it->second.first;
-            continue;
-        }
-        out += tokens[i].text;
-    }
-    return out;
+    return rewritten(replaced);
 }
 
 } // namespace vty::dao::detail

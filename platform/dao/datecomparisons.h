@@ -1,33 +1,42 @@
 #pragma once
 // Jet compares a Date/Time field with a number as date serials, and with a
-// text as dates where the text reads as one. SQLite compares the text a
+// text as dates where the text reads as one; it stores a number or a text
+// assigned to one as the date it stands for. SQLite compares the text a
 // Date/Time column keeps ("2020-01-02 00:00:00") with a number or with
-// "1/2/2020" by text order; the statement is rewritten so that each such
-// comparison is made as Jet makes it.
+// "1/2/2020" by text order, and keeps what it is given; the statement is
+// rewritten so that each such comparison and assignment is made as Jet
+// makes it.
 
 #include <QSet>
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <vector>
+
+struct sqlite3;
 
 namespace vty::dao::detail {
 
 // The fields (lower-case names) of a table, link or stored query as a
-// statement reads it, and which of them are Date/Time fields.
+// statement reads it: all of them in their order, and which of them are
+// Date/Time fields.
 struct ObjectFields {
-    QSet<QString> names;
+    std::vector<QString> columns;
     QSet<QString> dates;
 };
 
-// The fields of the table, link or stored query named `object`; nullopt
-// where the name is none of these or its fields cannot be told now.
-using DateFieldLookup = std::function<std::optional<ObjectFields>(const QString& object)>;
+// The fields of the object named `object` in the database `schema` ("main",
+// "temp"), as SQLite resolved a name to it; with no schema, of the table,
+// link or stored query a statement names so. nullopt where it is none of
+// these or its fields cannot be told now.
+using DateFieldLookup = std::function<std::optional<ObjectFields>(const QString& schema, const QString& object)>;
 
-// Whether `sqliteSql` may hold a comparison of a field with a literal at
-// all: a comparison sign, BETWEEN or IN, and a number or a text. Reads the
-// text once, with no token made; where it answers no, compareDatesAsJet
-// gives the text back as it is and asks nothing.
+// Whether `sqliteSql` may compare a field with a literal or assign one at
+// all: a comparison sign, BETWEEN, IN or an INSERT's VALUES, and a number
+// or a text, in no table's definition, setting or WITH (Jet writes none).
+// Reads the text once, with no token made; where it answers no,
+// compareDatesAsJet gives the text back as it is and asks nothing.
 bool mayCompareWithALiteral(const QString& sqliteSql);
 
 // `sqliteSql` (as translateJetSql gives it) with every comparison of a
@@ -35,18 +44,26 @@ bool mayCompareWithALiteral(const QString& sqliteSql);
 // makes it: `=`, `<>`, `<`, `>`, `<=`, `>=`, `[NOT] BETWEEN` and `[NOT]
 // IN (...)`, by the serials of both (vty_datecompare, vty_datebetween,
 // vty_datein), and where the field's value or a literal is no date (a text
-// that reads as none), as the statement compared them before.
-// A field is a Date/Time field where the object its name resolves to, as
-// SQLite resolves it, has it: a qualifier names a table of the statement
-// by its alias (or by its name where it has none), in the field's own
-// SELECT first, then in those around it; a name without one belongs to
-// the one table of the nearest SELECT that has a field of that name. Where
-// that cannot be told for certain (a name two tables of that SELECT have
-// unalike, an object the lookup cannot answer, a FROM item that is a
-// subquery or a function, a WITH), the comparison stays as written. An
-// assignment (UPDATE ... SET) and a table's definition stay as they are.
-// The text comes back unchanged where there is no such comparison; the
-// lookup is asked only for the tables a comparison's field may belong to.
-QString compareDatesAsJet(const QString& sqliteSql, const DateFieldLookup& dateFieldsOf);
+// that reads as none), as the statement compared them before. The field
+// may stand in parentheses and in Max, Min or Nz, which give back its
+// value. A number or a text that reads as a date, assigned to a Date/Time
+// field by UPDATE ... SET or INSERT ... VALUES, becomes the form the field
+// keeps.
+// Which field a name is, SQLite tells: the statement is prepared on `db`
+// with each such name marked, and the table or view SQLite resolves each
+// to is looked up. Where SQLite names no table for it (a column of a
+// subquery, a result column's name) or the marked statement does not
+// prepare, a name compared by a sign counts as a Date/Time field where
+// its qualifier's object has one of that name, or where it has no such
+// object, where any object the statement names has one; every other
+// comparison and assignment stays as written.
+// The text comes back unchanged where there is no such comparison or
+// assignment; nothing is prepared where no object the statement names has
+// a Date/Time field of a compared or assigned name.
+QString compareDatesAsJet(sqlite3* db, const QString& sqliteSql, const DateFieldLookup& dateFieldsOf);
+
+// The functions that mark names in the statement compareDatesAsJet
+// prepares (they are never run); registered with the Jet functions.
+int registerDateProbeMarkers(sqlite3* db);
 
 } // namespace vty::dao::detail

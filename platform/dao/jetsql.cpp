@@ -1,5 +1,6 @@
 #include "jetsql.h"
 
+#include "datecomparisons.h"
 #include "jetdialect.h"
 
 #include <QLocale>
@@ -227,6 +228,8 @@ int registerJetSql(sqlite3* db)
     }
     if (rc == SQLITE_OK)
         rc = detail::registerJetFunctions(db);
+    if (rc == SQLITE_OK)
+        rc = detail::registerDateProbeMarkers(db);
     return rc;
 }
 

@@ -14,11 +14,11 @@ namespace vty::dao {
 // Jet functions the layer's SQL relies on: like (Jet wildcards), Val, CDbl,
 // Nz, IIf, the translator's vty_concat and vty_isnull, vty_datecompare,
 // vty_datebetween and vty_datein (a Date/Time field compared with
-// literals), and the functions of
-// Jet expressions (CInt, CLng, CSng, CStr, CCur, CDate, Int, Fix, Abs, Sgn,
-// Left, Right, Mid, Len, InStr, UCase, LCase, Trim, LTrim, RTrim, Year,
-// Month, Day, Date, Now). Returns an SQLite
-// result code.
+// literals), the marks with which a statement is prepared to learn which
+// field each compared name is (vty_mark, vty_mark0, vty_mark1), and the
+// functions of Jet expressions (CInt, CLng, CSng, CStr, CCur, CDate, Int,
+// Fix, Abs, Sgn, Left, Right, Mid, Len, InStr, UCase, LCase, Trim, LTrim,
+// RTrim, Year, Month, Day, Date, Now). Returns an SQLite result code.
 int registerJetSql(sqlite3* db);
 
 // The collation itself, usable for tests and in-memory sorting:

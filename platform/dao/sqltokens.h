@@ -13,7 +13,8 @@ struct SqlToken {
     QString name;   // Word/Quoted: the identifier itself
     bool isWord(const char* keyword) const
     {
-        return kind == Word && name.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
+        const QLatin1String word(keyword);
+        return kind == Word && name.size() == word.size() && name.compare(word, Qt::CaseInsensitive) == 0;
     }
     bool isPunct(const char* p) const { return kind == Punct && text == QLatin1String(p); }
 };

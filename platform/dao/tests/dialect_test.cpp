@@ -2,6 +2,7 @@
 // small codebook, one row per construct; and the Jet functions on their own.
 #include "datecomparisons.h"
 #include "fixture.h"
+#include "jetsql.h"
 #include "localtimezone.h"
 
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <array>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace vty::dao;
 using fixture::rowsOf;
@@ -391,18 +393,53 @@ TEST(JetStatementsMore, ExtremeDoublesRoundTripThroughALinkAndStoredQueries)
 // Which comparisons are made as Jet compares dates: those of a Date/Time
 // field with literals, in every form, wherever they stand, where the field's
 // name resolves for certain to a Date/Time field; and no other.
-TEST(JetDateComparisons, OnlyADateFieldComparedWithLiteralsIsRewritten)
-{
-    // T.d is a Date/Time field, U.d a text, V has no d; W cannot be told.
-    const detail::DateFieldLookup lookup = [](const QString& object) -> std::optional<detail::ObjectFields> {
-        if (object == QLatin1String("t"))
+namespace {
+
+// A connection of its own in memory, with the layer's functions: T.d is a
+// Date/Time field, U.d a text, V has no d. The lookup answers as the layer
+// does from the catalogue, and counts how often SQLite was asked to tell a
+// name's table (a lookup with a database's name).
+class DateRewrite {
+public:
+    DateRewrite()
+    {
+        sqlite3_open(":memory:", &m_db);
+        registerJetSql(m_db);
+        sqlite3_exec(m_db, "CREATE TABLE T (id INTEGER, d TEXT, e INTEGER); CREATE TABLE U (id INTEGER, d TEXT); CREATE TABLE V (id INTEGER, n INTEGER)",
+                     nullptr, nullptr, nullptr);
+    }
+    ~DateRewrite() { sqlite3_close(m_db); }
+    DateRewrite(const DateRewrite&) = delete;
+    DateRewrite& operator=(const DateRewrite&) = delete;
+
+    QString operator()(const QString& sql) { return detail::compareDatesAsJet(m_db, sql, m_lookup); }
+
+    QStringList asked;  // the names asked for as a statement names them
+    int toldBySqlite = 0; // the lookups of a table SQLite resolved a name to
+
+private:
+    sqlite3* m_db = nullptr;
+    const detail::DateFieldLookup m_lookup = [this](const QString& schema, const QString& object) -> std::optional<detail::ObjectFields> {
+        if (schema.isEmpty())
+            asked << object;
+        else
+            ++toldBySqlite;
+        const QString name = object.toLower();
+        if (name == QLatin1String("t"))
             return detail::ObjectFields{{QStringLiteral("id"), QStringLiteral("d"), QStringLiteral("e")}, {QStringLiteral("d")}};
-        if (object == QLatin1String("u"))
+        if (name == QLatin1String("u"))
             return detail::ObjectFields{{QStringLiteral("id"), QStringLiteral("d")}, {}};
-        if (object == QLatin1String("v"))
+        if (name == QLatin1String("v"))
             return detail::ObjectFields{{QStringLiteral("id"), QStringLiteral("n")}, {}};
         return std::nullopt;
     };
+};
+
+} // namespace
+
+TEST(JetDateComparisons, OnlyADateFieldComparedWithLiteralsIsRewritten)
+{
+    DateRewrite rewrite;
     const struct {
         const char* sql;
         const char* expected; // nullptr: as it is
@@ -414,22 +451,32 @@ TEST(JetDateComparisons, OnlyADateFieldComparedWithLiteralsIsRewritten)
          "SELECT * FROM \"T\" WHERE COALESCE(vty_datecompare(\"T\".\"d\", 'x' COLLATE NOCASE) <> 0, \"T\".\"d\" <> 'x' COLLATE NOCASE)"},
         {"SELECT * FROM T AS x WHERE NOT (x.d > 2)", "SELECT * FROM T AS x WHERE NOT (COALESCE(vty_datecompare(x.d, 2) > 0, x.d > 2))"},
         {"SELECT iif(d < 5, 1, 0) FROM T", "SELECT iif(COALESCE(vty_datecompare(d, 5) < 0, d < 5), 1, 0) FROM T"},
-        {"UPDATE T SET d = 5, e = 1 WHERE d = 5", "UPDATE T SET d = 5, e = 1 WHERE COALESCE(vty_datecompare(d, 5) = 0, d = 5)"},
+        {"UPDATE T SET e = 5, e = 1 WHERE d = 5", "UPDATE T SET e = 5, e = 1 WHERE COALESCE(vty_datecompare(d, 5) = 0, d = 5)"},
+        {"UPDATE T SET e = iif(d < 5, 1, 0)", "UPDATE T SET e = iif(COALESCE(vty_datecompare(d, 5) < 0, d < 5), 1, 0)"},
         {"SELECT * FROM U INNER JOIN T ON U.id = T.id WHERE T.d > 1 ORDER BY U.id",
          "SELECT * FROM U INNER JOIN T ON U.id = T.id WHERE COALESCE(vty_datecompare(T.d, 1) > 0, T.d > 1) ORDER BY U.id"},
-        // BETWEEN and IN, with and without NOT, in every kind of statement.
+        // BETWEEN and IN, with and without NOT, in every kind of statement;
+        // a list longer than a function takes, and Null in it.
         {"SELECT * FROM T WHERE d BETWEEN 1 AND -5 AND id = 2",
          "SELECT * FROM T WHERE COALESCE(vty_datebetween(d, 1, -5), d BETWEEN 1 AND -5) AND id = 2"},
         {"SELECT * FROM T WHERE d NOT BETWEEN '1/1/2020' COLLATE NOCASE AND 3",
          "SELECT * FROM T WHERE (NOT COALESCE(vty_datebetween(d, '1/1/2020' COLLATE NOCASE, 3), d BETWEEN '1/1/2020' COLLATE NOCASE AND 3))"},
         {"SELECT * FROM T WHERE d IN (1)", "SELECT * FROM T WHERE COALESCE(vty_datein(d, 1), d IN (1))"},
         {"SELECT * FROM T WHERE NOT d NOT IN (1, 'x')", "SELECT * FROM T WHERE NOT (NOT COALESCE(vty_datein(d, 1, 'x'), d IN (1, 'x')))"},
+        {"SELECT * FROM T WHERE d IN (Null, 1)", "SELECT * FROM T WHERE COALESCE(vty_datein(d, Null, 1), d IN (Null, 1))"},
         {"DELETE FROM T WHERE d BETWEEN 1 AND 5", "DELETE FROM T WHERE COALESCE(vty_datebetween(d, 1, 5), d BETWEEN 1 AND 5)"},
-        {"UPDATE T SET d = 5 WHERE d IN (1, 2)", "UPDATE T SET d = 5 WHERE COALESCE(vty_datein(d, 1, 2), d IN (1, 2))"},
-        // Names resolved as SQLite resolves them: an alias, also one named
-        // like another table; the nearest SELECT first, then those around
-        // it; the one table of a join that has the field; joins in
-        // parentheses.
+        {"UPDATE T SET e = 5 WHERE d IN (1, 2)", "UPDATE T SET e = 5 WHERE COALESCE(vty_datein(d, 1, 2), d IN (1, 2))"},
+        // In parentheses, and in the functions that give back its value.
+        {"SELECT * FROM T WHERE (((T.d)<43831))", "SELECT * FROM T WHERE ((COALESCE(vty_datecompare((T.d), 43831) < 0, (T.d)<43831)))"},
+        {"SELECT * FROM T WHERE 5 < (d)", "SELECT * FROM T WHERE COALESCE(0 < vty_datecompare((d), 5), 5 < (d))"},
+        {"SELECT * FROM T WHERE (((T.d) In (43832)))", "SELECT * FROM T WHERE ((COALESCE(vty_datein((T.d), 43832), (T.d) IN (43832))))"},
+        {"SELECT id FROM T GROUP BY id HAVING Max(d) < 5", "SELECT id FROM T GROUP BY id HAVING COALESCE(vty_datecompare(Max(d), 5) < 0, Max(d) < 5)"},
+        {"SELECT id FROM T GROUP BY id HAVING 5 < min((d))", "SELECT id FROM T GROUP BY id HAVING COALESCE(0 < vty_datecompare(min((d)), 5), 5 < min((d)))"},
+        {"SELECT * FROM T WHERE Nz(d, 0) BETWEEN 1 AND 2", "SELECT * FROM T WHERE COALESCE(vty_datebetween(Nz(d, 0), 1, 2), Nz(d, 0) BETWEEN 1 AND 2)"},
+        // Names resolved by SQLite: an alias, also one named like another
+        // table; the nearest SELECT first, then those around it; the one
+        // table of a join that has the field; joins in parentheses; a
+        // subquery beside the table.
         {"SELECT * FROM T AS U WHERE U.d < 5", "SELECT * FROM T AS U WHERE COALESCE(vty_datecompare(U.d, 5) < 0, U.d < 5)"},
         {"SELECT * FROM U AS y JOIN T AS x ON y.id = x.id WHERE x.d = 5",
          "SELECT * FROM U AS y JOIN T AS x ON y.id = x.id WHERE COALESCE(vty_datecompare(x.d, 5) = 0, x.d = 5)"},
@@ -440,17 +487,33 @@ TEST(JetDateComparisons, OnlyADateFieldComparedWithLiteralsIsRewritten)
          "SELECT * FROM ((V INNER JOIN U ON V.id = U.id) INNER JOIN T ON T.id = V.id) WHERE COALESCE(vty_datecompare(T.d, 1) > 0, T.d > 1) AND n = 2"},
         {"SELECT id FROM U WHERE d = 1 UNION SELECT id FROM T WHERE d = 1",
          "SELECT id FROM U WHERE d = 1 UNION SELECT id FROM T WHERE COALESCE(vty_datecompare(d, 1) = 0, d = 1)"},
+        {"SELECT count(*) FROM T INNER JOIN (SELECT id FROM U) AS s ON s.id = T.id WHERE d < 5",
+         "SELECT count(*) FROM T INNER JOIN (SELECT id FROM U) AS s ON s.id = T.id WHERE COALESCE(vty_datecompare(d, 5) < 0, d < 5)"},
+        // A number or a text that reads as a date, assigned to a Date/Time
+        // field, as the field keeps a date.
+        {"UPDATE T SET d = '12/24/2020' COLLATE NOCASE, e = 5 WHERE id = 5", "UPDATE T SET d = '2020-12-24 00:00:00', e = 5 WHERE id = 5"},
+        {"UPDATE T SET d = -1.25", "UPDATE T SET d = '1899-12-29 06:00:00'"},
+        {"INSERT INTO T VALUES (8, '2/3/2020', 5), (9, 43832, 1)", "INSERT INTO T VALUES (8, '2020-02-03 00:00:00', 5), (9, '2020-01-02 00:00:00', 1)"},
+        {"INSERT INTO T (e, d) VALUES (1, 2)", "INSERT INTO T (e, d) VALUES (1, '1900-01-01 00:00:00')"},
+        {"UPDATE T SET d = 'x' WHERE d = 'y'", "UPDATE T SET d = 'x' WHERE COALESCE(vty_datecompare(d, 'y') = 0, d = 'y')"},
+        {"INSERT INTO U VALUES (1, '2/3/2020')", nullptr},
+        {"UPDATE U SET d = 43832", nullptr},
+        {"UPDATE T SET d = e + 1", nullptr},
         // A field of no Date/Time type, or not alone on its side.
         {"SELECT * FROM T WHERE id < 5", nullptr},
         {"SELECT * FROM U WHERE d < 5", nullptr},
+        {"SELECT * FROM U WHERE (d) IN (5)", nullptr},
         {"SELECT * FROM U, T WHERE U.d < 5", nullptr},
         {"SELECT * FROM U AS T WHERE T.d < 5", nullptr},
         {"SELECT * FROM U WHERE d = 5 AND id IN (SELECT id FROM T)", nullptr},
         {"SELECT * FROM U AS y JOIN T AS x ON y.id = x.id WHERE y.d = 5", nullptr},
         {"SELECT * FROM T WHERE id IN (SELECT id FROM U WHERE d < 5)", nullptr},
+        {"SELECT count(*) FROM U INNER JOIN (SELECT id FROM T) AS s ON s.id = U.id WHERE d < 5", nullptr},
         {"SELECT * FROM T WHERE d < 5 + 1", nullptr},
         {"SELECT * FROM T WHERE a - 5 < d", nullptr},
         {"SELECT * FROM T WHERE d || 'x' = 'y'", nullptr},
+        {"SELECT * FROM T WHERE abs(d) < 5", nullptr},
+        {"SELECT * FROM T WHERE max(d, e) < 5", nullptr},
         {"SELECT * FROM T WHERE d = ?", nullptr},
         {"SELECT * FROM T WHERE d = e", nullptr},
         {"SELECT * FROM T WHERE d IS NULL", nullptr},
@@ -458,48 +521,68 @@ TEST(JetDateComparisons, OnlyADateFieldComparedWithLiteralsIsRewritten)
         {"SELECT * FROM T WHERE d IN (1, e)", nullptr},
         {"SELECT * FROM T WHERE d IN (SELECT d FROM T)", nullptr},
         {"SELECT * FROM T WHERE d IN ()", nullptr},
-        {"UPDATE T SET d = 5", nullptr},
         {"CREATE TABLE X (d DATETIME CHECK (d > 5))", nullptr},
-        // Where the name's object cannot be told for certain: as written.
-        {"SELECT * FROM T, U WHERE d < 5", nullptr},
-        {"SELECT * FROM T, W WHERE d < 5", nullptr},
-        {"SELECT * FROM T WHERE W.d < 5", nullptr},
-        {"SELECT * FROM T AS x WHERE T.d < 5", nullptr},
-        {"SELECT * FROM main.T AS x, other.W AS y WHERE y.d < 5", nullptr},
-        {"SELECT * FROM (SELECT d FROM T) WHERE d < 5", nullptr},
-        {"SELECT * FROM (SELECT d FROM T) AS T WHERE T.d < 5", nullptr},
-        {"SELECT * FROM (T INNER JOIN U ON T.id = U.id) AS j WHERE d < 5", nullptr},
-        {"SELECT * FROM pragma_table_info('T') WHERE d < 5", nullptr},
-        {"WITH x AS (SELECT * FROM T) SELECT * FROM x WHERE d < 5", nullptr},
-        {"SELECT e AS f FROM U WHERE f < 5", nullptr},
+        {"WITH x AS (SELECT * FROM T) SELECT * FROM x WHERE d < 5", nullptr}, // no Jet statement; the layer's own check
         {"SELECT * FROM T WHERE d < 5)", nullptr},
+        // Where SQLite names no table for the name (a column of a subquery,
+        // a result column's name): a sign compares a date where the name's
+        // qualifier's object has a Date/Time field of its name, or without
+        // one, where an object the statement names has; the other forms
+        // stay as written.
+        {"SELECT * FROM (SELECT d FROM T) WHERE d < 5", "SELECT * FROM (SELECT d FROM T) WHERE COALESCE(vty_datecompare(d, 5) < 0, d < 5)"},
+        {"SELECT * FROM (SELECT d FROM T) AS x WHERE x.d < 5", "SELECT * FROM (SELECT d FROM T) AS x WHERE COALESCE(vty_datecompare(x.d, 5) < 0, x.d < 5)"},
+        {"SELECT * FROM (SELECT d FROM T) WHERE d IN (5)", nullptr},
+        {"SELECT * FROM (SELECT d FROM T) WHERE (d) < 5", nullptr},
+        {"SELECT d AS f FROM T WHERE f < 5", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
         const QString sql = QString::fromUtf8(c.sql);
-        EXPECT_EQ(detail::compareDatesAsJet(sql, lookup), c.expected ? QString::fromUtf8(c.expected) : sql);
+        EXPECT_EQ(rewrite(sql), c.expected ? QString::fromUtf8(c.expected) : sql);
     }
+    // A list of any length: in parts of as many literals as a function takes.
+    QStringList many;
+    for (int serial = 43740; serial <= 43866; ++serial)
+        many << QString::number(serial);
+    const QString list = many.join(QStringLiteral(", "));
+    const QString first = many.mid(0, 126).join(QStringLiteral(", "));
+    EXPECT_EQ(rewrite(QStringLiteral("SELECT * FROM T WHERE d NOT IN (%1)").arg(list)),
+              QStringLiteral("SELECT * FROM T WHERE (NOT COALESCE((vty_datein(d, %1) OR vty_datein(d, 43866)), d IN (%2)))").arg(first, list));
 }
 
 // A statement with no comparison of a field with a literal is given back
-// without a look at any object; one with such comparisons asks only for the
-// tables their fields may belong to.
-TEST(JetDateComparisons, OnlyTheTablesOfAComparisonAreAskedFor)
+// without a look at any object; one with such comparisons asks for the
+// objects it names, and SQLite is asked only where one of them has a
+// Date/Time field of a compared or assigned name.
+TEST(JetDateComparisons, SqliteIsAskedOnlyWhereAComparedNameMayBeADate)
 {
-    QStringList asked;
-    const detail::DateFieldLookup lookup = [&asked](const QString& object) -> std::optional<detail::ObjectFields> {
-        asked << object;
-        return detail::ObjectFields{{QStringLiteral("id"), QStringLiteral("d")}, {QStringLiteral("d")}};
-    };
+    DateRewrite rewrite;
     for (const char* sql : {"UPDATE tkey_Study SET dt_StudyDescription = ? WHERE id_StudyNo = ?", "SELECT * FROM T2 WHERE id = ?",
-                            "SELECT a, b FROM T WHERE x IS NULL", "INSERT INTO T VALUES (1, 'x')", "CREATE TABLE T (d DATETIME CHECK (d > 5))"}) {
+                            "SELECT a, b FROM T WHERE x IS NULL", "INSERT INTO T VALUES (?, ?, ?)", "CREATE TABLE T (d DATETIME CHECK (d > 5))"}) {
         SCOPED_TRACE(sql);
         EXPECT_FALSE(detail::mayCompareWithALiteral(QString::fromUtf8(sql)));
-        EXPECT_EQ(detail::compareDatesAsJet(QString::fromUtf8(sql), lookup), QString::fromUtf8(sql));
+        EXPECT_EQ(rewrite(QString::fromUtf8(sql)), QString::fromUtf8(sql));
     }
-    EXPECT_TRUE(asked.isEmpty()) << asked.join(QLatin1Char(',')).toStdString();
-    detail::compareDatesAsJet(QStringLiteral("SELECT * FROM A, B WHERE A.id IN (SELECT id FROM C WHERE C.d < 5)"), lookup);
-    EXPECT_EQ(asked, QStringList{QStringLiteral("c")});
+    EXPECT_TRUE(rewrite.asked.isEmpty()) << rewrite.asked.join(QLatin1Char(',')).toStdString();
+    const struct {
+        const char* sql;
+        int toldBySqlite;
+    } compared[] = {
+        {"SELECT * FROM T WHERE id = 5 AND e IN (1, 2)", 0},
+        {"SELECT * FROM U WHERE d < 5", 0},
+        {"INSERT INTO U VALUES (1, 'x')", 0},
+        {"UPDATE T SET e = 1 WHERE id BETWEEN 1 AND 2", 0},
+        {"SELECT * FROM U WHERE d < 5 AND id IN (SELECT id FROM T)", 1},
+        {"INSERT INTO T VALUES (1, ?, 'x')", 1},
+    };
+    for (const auto& c : compared) {
+        SCOPED_TRACE(c.sql);
+        rewrite.asked.clear();
+        rewrite.toldBySqlite = 0;
+        rewrite(QString::fromUtf8(c.sql));
+        EXPECT_FALSE(rewrite.asked.isEmpty());
+        EXPECT_EQ(rewrite.toldBySqlite, c.toldBySqlite);
+    }
 }
 
 namespace {
@@ -636,6 +719,14 @@ const DateCondition kConditions[] = {
     {"%1 NOT IN ('x')", all("2,3,4,5,6,7,8,9")},
     {"%1 BETWEEN #1/1/2020# AND #1/2/2020#", all("6,7")},
     {"%1 IN (#1/2/2020#,#2/1/2020#)", all("7,8")},
+    {"%1 IN (Null,43832)", all("7")},
+    // In parentheses (as Jet's own stored queries write a field), and in Nz.
+    {"(((%1)<43831))", all("2,3,4,5")},
+    {"(((%1) In (43832)))", all("7")},
+    {"(((%1)>='1/2/2020'))", {"7,8,9", "8,9", "7,8,9", "8,9"}},
+    {"(%1) NOT BETWEEN 43831 AND 43833", all("2,3,4,5,8,9")},
+    {"Nz(%1,0)<43831", all("1,2,3,4,5")},
+    {"Nz(%1,43900) BETWEEN 43831 AND 43900", all("1,6,7,8")},
 };
 
 } // namespace
@@ -745,4 +836,157 @@ TEST_F(DateComparisons, StoredQueriesAndActionQueriesCompareDatesAsJet)
     EXPECT_EQ(db->recordsAffected(), 2);
     db->execute(QStringLiteral("DELETE FROM Copied WHERE d NOT IN (2)"));
     EXPECT_EQ(ids(QStringLiteral("SELECT id FROM Copied ORDER BY id")), "4");
+}
+
+namespace {
+
+// The five dates of a Date/Time field a.d and a text field b.d of the same
+// ids: 12/31/2019, 1/1/2020, 1/2/2020, 1/3/2020 10:00, 2/1/2020 (serials
+// 43830, 43831, 43832, 43833.42, 43862). Each test has a codebook of its own.
+class DateFieldsEverywhere : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        db = fixture::codebook(QStringLiteral("dates_") + QString::fromLatin1(test->name()));
+        auto a = db->createTableDef(QStringLiteral("a"));
+        a->fields().append(a->createField(QStringLiteral("id"), dbLong));
+        a->fields().append(a->createField(QStringLiteral("d"), dbDate));
+        db->tableDefs().append(a);
+        auto b = db->createTableDef(QStringLiteral("b"));
+        b->fields().append(b->createField(QStringLiteral("id"), dbLong));
+        b->fields().append(b->createField(QStringLiteral("d"), dbText));
+        db->tableDefs().append(b);
+        const char* dates[] = {"2019-12-31T00:00:00", "2020-01-01T00:00:00", "2020-01-02T00:00:00", "2020-01-03T10:00:00", "2020-02-01T00:00:00"};
+        for (int id = 1; id <= 5; ++id) {
+            const QDateTime date = QDateTime::fromString(QString::fromLatin1(dates[id - 1]), Qt::ISODate);
+            db->execute(QStringLiteral("INSERT INTO a (id, d) VALUES (?, ?)"), {id, date});
+            db->execute(QStringLiteral("INSERT INTO b (id, d) VALUES (?, ?)"), {id, date.toString(QStringLiteral("M/d/yyyy"))});
+        }
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    void TearDown() override
+    {
+        db.reset();
+        QLocale::setDefault(QLocale::system());
+    }
+
+    void reopen()
+    {
+        const QString name = db->name();
+        db.reset();
+        db = DBEngine::instance().openDatabase(name);
+    }
+    QString first(const QString& sql) { return rowsOf(*db->openRecordset(sql, dbOpenSnapshot)).front().value(0); }
+    int count(const QString& sql) { return first(sql).toInt(); }
+
+    // "43740,43741,...": `count` serials from 43740 on; from 63 on, four of
+    // them the days of a (43830, 43831, 43832, 43862).
+    static QString serialsFrom43740(int count)
+    {
+        QStringList serials;
+        for (int serial = 43740; serial < 43740 + count; ++serial)
+            serials << QString::number(serial);
+        return serials.join(QLatin1Char(','));
+    }
+
+    std::shared_ptr<Database> db;
+};
+
+} // namespace
+
+// Wherever SQLite resolves a name to a Date/Time field, it compares as a
+// date: beside a subquery, in parentheses, in Max, Min and Nz, in a list of
+// any length; counted by hand under en_US and de_DE.
+TEST_F(DateFieldsEverywhere, AFieldComparesAsADateWhereverItsNameIsADateFields)
+{
+    const struct {
+        QString sql;
+        int enUS;
+        int deDE;
+    } cases[] = {
+        {QStringLiteral("SELECT count(*) FROM a INNER JOIN (SELECT id FROM b) AS s ON s.id = a.id WHERE d < 43832"), 2, 2},
+        {QStringLiteral("SELECT count(*) FROM b INNER JOIN (SELECT id FROM a) AS s ON s.id = b.id WHERE d = '1/2/2020'"), 1, 1},
+        {QStringLiteral("SELECT count(*) FROM a WHERE d IN (%1)").arg(serialsFrom43740(127)), 4, 4},
+        {QStringLiteral("SELECT count(*) FROM a WHERE d NOT IN (%1)").arg(serialsFrom43740(127)), 1, 1},
+        {QStringLiteral("SELECT count(*) FROM a WHERE d IN (%1)").arg(serialsFrom43740(126)), 4, 4},
+        {QStringLiteral("SELECT count(*) FROM a WHERE d IN (%1)").arg(serialsFrom43740(91)), 1, 1},
+        {QStringLiteral("SELECT count(*) FROM a WHERE d IN (%1)").arg(serialsFrom43740(300)), 4, 4},
+        // Null in a long list: it matches nothing, and NOT IN of it holds for no row.
+        {QStringLiteral("SELECT count(*) FROM a WHERE d IN (%1, Null)").arg(serialsFrom43740(200)), 4, 4},
+        {QStringLiteral("SELECT count(*) FROM a WHERE d NOT IN (Null, %1)").arg(serialsFrom43740(200)), 0, 0},
+        {QStringLiteral("SELECT count(*) FROM a WHERE d NOT IN (%1)").arg(serialsFrom43740(300)), 1, 1},
+        {QStringLiteral("SELECT count(*) FROM a WHERE (((a.d)<43831))"), 1, 1},
+        {QStringLiteral("SELECT count(*) FROM a WHERE (((a.d) In (43832)))"), 1, 1},
+        {QStringLiteral("SELECT count(*) FROM a WHERE (((a.d)>='1/2/2020'))"), 3, 1},
+        {QStringLiteral("SELECT count(*) FROM a WHERE (d) < 43832"), 2, 2},
+        {QStringLiteral("SELECT count(*) FROM (SELECT id FROM a GROUP BY id HAVING Max(d) < 43832)"), 2, 2},
+        {QStringLiteral("SELECT count(*) FROM (SELECT id FROM a GROUP BY id HAVING Min((d)) >= #1/2/2020#)"), 3, 3},
+        {QStringLiteral("SELECT count(*) FROM a WHERE Nz(d, 0) BETWEEN 43831 AND 43900"), 4, 4},
+        {QStringLiteral("SELECT count(*) FROM a WHERE d IN (Null, 43832)"), 1, 1},
+        {QStringLiteral("SELECT count(*) FROM b WHERE (d) = '1/2/2020'"), 1, 1},
+        // A column of a subquery, of which SQLite names no table: a date
+        // where an object the statement names has a date of that name.
+        {QStringLiteral("SELECT count(*) FROM (SELECT d FROM a) WHERE d < 43832"), 2, 2},
+        {QStringLiteral("SELECT count(*) FROM (SELECT id, d FROM a) AS x WHERE x.d >= 43832"), 3, 3},
+        {QStringLiteral("SELECT count(*) FROM (SELECT id, d FROM b) WHERE d = '1/2/2020'"), 1, 1},
+    };
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(locale);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(locale.name().toStdString() + ": " + c.sql.left(120).toStdString());
+            try {
+                EXPECT_EQ(count(c.sql), locale.language() == QLocale::English ? c.enUS : c.deDE);
+            } catch (const DaoError& e) {
+                ADD_FAILURE() << e.what();
+            }
+        }
+    }
+    // Stored so too, also with a list longer than a function takes.
+    db->createQueryDef(QStringLiteral("InList"), QStringLiteral("SELECT id FROM a WHERE d IN (%1)").arg(serialsFrom43740(127)));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InList")), 4);
+}
+
+// A number or a text that reads as a date, assigned by UPDATE or INSERT to
+// a Date/Time field, is kept as a date assigned through a recordset is.
+TEST_F(DateFieldsEverywhere, ADateAssignedBySqlIsKeptAsTheFieldKeepsADate)
+{
+    db->execute(QStringLiteral("UPDATE a SET d = '12/24/2020' WHERE id = 5"));
+    EXPECT_EQ(db->recordsAffected(), 1);
+    db->execute(QStringLiteral("INSERT INTO a VALUES (8, '2/3/2020')"));
+    db->execute(QStringLiteral("INSERT INTO a (d, id) VALUES (43832.5, 9)"));
+    db->execute(QStringLiteral("UPDATE a SET d = 43832 WHERE id = 1"));
+    db->execute(QStringLiteral("UPDATE b SET d = 43832 WHERE id = 1"));
+    const auto kept = [&](const QString& table, int id) {
+        return QString::fromUtf8(db->openRecordset(QStringLiteral("SELECT d FROM %1 WHERE id = %2").arg(table).arg(id), dbOpenSnapshot)
+                                     ->value(0)
+                                     .toDateTime()
+                                     .toString(Qt::ISODate)
+                                     .toUtf8());
+    };
+    EXPECT_EQ(kept(QStringLiteral("a"), 5), QStringLiteral("2020-12-24T00:00:00"));
+    EXPECT_EQ(kept(QStringLiteral("a"), 8), QStringLiteral("2020-02-03T00:00:00"));
+    EXPECT_EQ(kept(QStringLiteral("a"), 9), QStringLiteral("2020-01-02T12:00:00"));
+    EXPECT_EQ(kept(QStringLiteral("a"), 1), QStringLiteral("2020-01-02T00:00:00"));
+    EXPECT_EQ(first(QStringLiteral("SELECT d FROM b WHERE id = 1")), QStringLiteral("43832")); // a text field keeps what it is given
+    // 1/1, 1/2 (twice), 1/2 at noon, 1/3 10:00 and 2/3 lie before 2/15/2020.
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM a WHERE d < #2/15/2020#")), 6);
+    QStringList order;
+    for (const QStringList& row : rowsOf(*db->openRecordset(QStringLiteral("SELECT id FROM a ORDER BY d, id"), dbOpenSnapshot)))
+        order << row.value(0);
+    EXPECT_EQ(order.join(QLatin1Char(',')), QStringLiteral("2,1,3,9,4,8,5"));
+}
+
+// A stored query made while the file is open, over a query not used yet,
+// compares its dates by the fields of that query at once.
+TEST_F(DateFieldsEverywhere, AQueryMadeWhileTheFileIsOpenComparesTheDatesOfAQueryNotUsedYet)
+{
+    db->createQueryDef(QStringLiteral("qa"), QStringLiteral("SELECT id, d FROM a"));
+    reopen();
+    db->createQueryDef(QStringLiteral("qq"), QStringLiteral("SELECT * FROM qa WHERE d < 43832"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM qq")), 2);
+    // Named beside the query it reads, it is made after it.
+    db->createQueryDef(QStringLiteral("qr"), QStringLiteral("SELECT * FROM qa WHERE d BETWEEN 43831 AND 43832"));
+    reopen();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM qr, qa WHERE qr.id = qa.id")), 2);
 }

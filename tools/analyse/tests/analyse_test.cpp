@@ -305,6 +305,10 @@ TEST(Analyse, ADateFilterCountsAsJetCounts)
         {"intdat='1/2/2020'", german, [](double s) { return s == 43862; }},
         {"intdat>'1/2/2020' AND intdat<43919", german, [](double s) { return s > 43862 && s < 43919; }},
         {"intdat=#1/2/2020#", german, [](double s) { return s == 43832; }},
+        // A variable in parentheses is the same variable.
+        {"(intdat)<43831", us, [](double s) { return s < 43831; }},
+        {"((intdat)=43862)", german, [](double s) { return s == 43862; }},
+        {"(intdat)>=43832 AND (intdat)<43862", us, [](double s) { return s >= 43832 && s < 43862; }},
     };
     AnalyseEnvironment env = environment();
     env.options.DataPath = datedSample().dataFolder;
