@@ -609,6 +609,33 @@ std::optional<QByteArray> Connection::storedQueriesDigest()
     return digest.result();
 }
 
+QStringList Connection::storedQueriesReadBy(const QString& name)
+{
+    requireOpen(source::Database);
+    settleTransaction();
+    refreshIfChangedElsewhere();
+    const Catalogue& catalogue = this->catalogue();
+    const QueryEntry* query = catalogue.query(name);
+    if (!query)
+        return {};
+    std::vector<QString> names;
+    try {
+        names = identifiersIn(translateJetSql(query->sql));
+    } catch (const DaoError&) {
+        return {}; // no Jet SQL: it reads nothing
+    }
+    QStringList read;
+    for (const QString& named : names) {
+        if (m_ownObjects.contains(named))
+            continue;
+        if (const TableEntry* table = catalogue.table(named); table && !table->local)
+            continue;
+        if (const QueryEntry* stored = catalogue.query(named))
+            read << stored->name;
+    }
+    return read;
+}
+
 int Connection::prepareGuarded(const QString& sqliteSql, const char* sourceName, const QString& jetSql, CallerGuard& guard)
 {
     const QByteArray text = utf8(sqliteSql);

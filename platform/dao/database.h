@@ -62,6 +62,13 @@ public:
     // connection holds objects or files of its own (a read session's).
     // Costs a read of the schema and the catalogue, never a prepare.
     std::optional<QByteArray> storedQueriesDigest();
+    // The stored queries the text of the stored query `query` names, each
+    // once in the order it names them, as a statement naming it reaches
+    // them (a link or the connection's own object of a name hides a stored
+    // query of it): what it reads of them, where it fails, is told by
+    // preparing each (prepareStoredQuery). None where its text is no Jet SQL
+    // or it is no stored query.
+    QStringList storedQueriesReadBy(const QString& query);
 
     // One Jet SQL action statement. A failure changes nothing and raises.
     void execute(const QString& sql, int options = 0);

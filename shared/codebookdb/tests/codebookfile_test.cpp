@@ -8,6 +8,7 @@
 #include "craftedsample.h"
 #include "dao.h"
 #include "statementcount.h"
+#include "variablequery.h"
 
 #include <QDir>
 #include <QFile>
@@ -291,6 +292,9 @@ TEST(CodebookObjects, TheCheckMakesNoViewOfATreesStoredQuery)
     const QString lastNamesAFieldNoneHas =
         u"The codebook database %1 holds the stored query qry_More20Variable, which names a field that none of its tables has, "
         u"and is not opened."_s;
+    const QString lastReadsOneNamingAFieldNoneHas =
+        u"The codebook database %1 holds the stored query qry_More20Variable, which reads the stored query qry_More20Assigned, "
+        u"which names a field that none of its tables has, and is not opened."_s;
     const struct {
         const char* name;
         QString sql;
@@ -305,7 +309,7 @@ TEST(CodebookObjects, TheCheckMakesNoViewOfATreesStoredQuery)
         {"the last reads one that names a field none has",
          readingTrees + u"UPDATE MSysVtyQueries SET SQL = 'SELECT dt_Gone AS fid FROM trel_VariableMore20' WHERE Name = "
                         u"'qry_More20Assigned';"_s,
-         lastNamesAFieldNoneHas, true},
+         lastReadsOneNamingAFieldNoneHas, true},
         {"the last reads a field the other does not give", readingTrees + u"UPDATE MSysVtyQueries SET SQL = 'SELECT q.dt_Gone FROM "
                                                                           u"qry_More20Assigned AS q' WHERE Name = 'qry_More20Variable';"_s,
          lastNamesAFieldNoneHas, true},
@@ -394,6 +398,91 @@ TEST(CodebookObjects, ACheckPassedInAnEarlierRunIsNotMadeAgainWhileWhatItReadsIs
     EXPECT_EQ(check(codebook, &prepared), "none");
     EXPECT_GE(prepared, 20) << "a proof in a folder others may enter";
     QDir(proofs).removeRecursively();
+}
+
+// A tree's stored query that reads another stored query failing of its
+// own names that query with its own fault, however deep it is read, in the
+// language asked: where a report reads the tree's query, and where the
+// check at open refuses it (its SQL not valid, a field none of its tables
+// has); an action query, one without SQL, one reading a table the codebook
+// does not hold are said where a report reads them, as before. A query
+// that is read fine leaves the fault with the tree's query; a circle
+// through the tree's query is its own.
+TEST(CodebookObjects, AStoredQueryATreesQueryReadsThatFailsIsNamedWithItsOwnFault)
+{
+    const QString readsA = u"UPDATE MSysVtyQueries SET SQL = 'SELECT * FROM qry_A' WHERE Name = 'qry_TopicVariable'; "_s;
+    const auto storedA = [](const QString& sql) { return u"INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('qry_A', 4001, %1); "_s.arg(sql); };
+    const QString validA = storedA(u"'SELECT * FROM trel_VariableTopic'"_s);
+    const struct {
+        const char* what;
+        QString sql;
+        QString english; // the clause after qry_TopicVariable
+        QString german;
+        bool refusedAtOpen;
+    } cases[] = {
+        {"an action query", readsA + storedA(u"'DELETE FROM tkey_Parts'"_s), u", which reads the stored query qry_A, whose SQL is no select query"_s,
+         u", die die gespeicherte Abfrage qry_A, deren SQL keine Auswahlabfrage ist, liest"_s, false},
+        {"no SQL", readsA + storedA(u"NULL"_s), u", which reads the stored query qry_A without SQL"_s,
+         u", die die gespeicherte Abfrage qry_A ohne SQL liest"_s, false},
+        {"SQL that is not valid", readsA + storedA(u"'SELECT FROM WHERE (('"_s),
+         u", which reads the stored query qry_A, whose SQL is not valid"_s,
+         u", die die gespeicherte Abfrage qry_A, deren SQL nicht gültig ist, liest"_s, true},
+        {"a field none of its tables has", readsA + storedA(u"'SELECT dt_Gone FROM trel_VariableTopic'"_s),
+         u", which reads the stored query qry_A, which names a field that none of its tables has"_s,
+         u", die die gespeicherte Abfrage qry_A, die ein Feld nennt, das keine ihrer Tabellen hat, liest"_s, true},
+        {"a table the codebook does not hold", readsA + storedA(u"'SELECT * FROM tkey_Gone'"_s),
+         u", which reads the stored query qry_A, which reads tkey_Gone, a table or query that the codebook database does not hold"_s,
+         u", die die gespeicherte Abfrage qry_A, die tkey_Gone liest, eine Tabelle oder Abfrage, die die Codebook-Datenbank nicht "
+         u"enthält, liest"_s,
+         false},
+        {"through two more queries",
+         u"UPDATE MSysVtyQueries SET SQL = 'SELECT * FROM qry_C' WHERE Name = 'qry_TopicVariable'; INSERT INTO MSysVtyQueries(Name, "
+         u"Seq, SQL) VALUES('qry_C', 4003, 'SELECT c.* FROM qry_B AS c'), ('qry_B', 4002, 'SELECT * FROM qry_A'); "_s
+             + storedA(u"'SELECT FROM WHERE (('"_s),
+         u", which reads, through qry_C and qry_B, the stored query qry_A, whose SQL is not valid"_s,
+         u", die über qry_C und qry_B die gespeicherte Abfrage qry_A, deren SQL nicht gültig ist, liest"_s, true},
+        {"a query that reads itself", readsA + storedA(u"'SELECT * FROM qry_A'"_s),
+         u", which reads the stored query qry_A, which reads itself (directly or through another stored query)"_s,
+         u", die die gespeicherte Abfrage qry_A, die sich selbst liest (unmittelbar oder über eine andere gespeicherte Abfrage), liest"_s,
+         false},
+        {"a query that reads the tree's query", readsA + storedA(u"'SELECT * FROM qry_TopicVariable'"_s),
+         u", which reads itself (directly or through another stored query)"_s,
+         u", die sich selbst liest (unmittelbar oder über eine andere gespeicherte Abfrage)"_s, false},
+        {"the tree's own field, through a query read fine",
+         u"UPDATE MSysVtyQueries SET SQL = 'SELECT q.dt_Gone FROM qry_A AS q' WHERE Name = 'qry_TopicVariable'; "_s + validA,
+         u", which names a field that none of its tables has"_s, u", die ein Feld nennt, das keine ihrer Tabellen hat"_s, true},
+    };
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString codebook = vty::test::craftedSample(u"codebookfile-reads-%1"_s.arg(++made), c.sql);
+        for (const vty::ui::Language language : {vty::ui::Language::English, vty::ui::Language::German}) {
+            const bool english = language == vty::ui::Language::English;
+            // Where a report reads the tree's query.
+            auto db = vty::dao::DBEngine::instance().openDatabase(codebook, false, true);
+            std::optional<QString> said;
+            try {
+                db->openRecordset(u"SELECT * FROM qry_TopicVariable WHERE fid = 2"_s, vty::dao::dbOpenSnapshot);
+                ADD_FAILURE() << "the tree's query was read";
+            } catch (const vty::dao::DaoError& e) {
+                said = variableQueryFailure(*db, u"Topic"_s, {}, e, codebook, language);
+            }
+            db->close();
+            const QString asked = english
+                ? u"The codebook database %1 holds the stored query qry_TopicVariable%2, and the report cannot be made."_s.arg(codebook, c.english)
+                : u"Die Codebook-Datenbank %1 enthält die gespeicherte Abfrage qry_TopicVariable%2, und der Bericht kann nicht erstellt "
+                  u"werden."_s.arg(codebook, c.german);
+            EXPECT_EQ(said.value_or(u"nothing"_s).toStdString(), asked.toStdString());
+            // Where the check at open makes it ready.
+            db = vty::dao::DBEngine::instance().openDatabase(codebook, false, true);
+            const std::optional<QString> refused = codebookObjectProblem(*db, codebook, language);
+            db->close();
+            const QString atOpen = english
+                ? u"The codebook database %1 holds the stored query qry_TopicVariable%2, and is not opened."_s.arg(codebook, c.english)
+                : u"Die Codebook-Datenbank %1 enthält die gespeicherte Abfrage qry_TopicVariable%2, und wird nicht geöffnet."_s.arg(codebook, c.german);
+            EXPECT_EQ(refused.value_or(u"nothing"_s).toStdString(), c.refusedAtOpen ? atOpen.toStdString() : "nothing");
+        }
+    }
 }
 
 TEST(CodebookObjects, TheMessageSpeaksTheLanguageAsked)
