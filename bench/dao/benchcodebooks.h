@@ -111,6 +111,44 @@ inline void addCategoryTrees(const QString& path, int trees, TreeQuery query = T
     sqlite3_close(db);
 }
 
+// A link a generated codebook holds beside its trees, to a copy of its
+// variable groups in a file of its own beside it (Linked.db, table
+// VarGroups):
+// - None: no link;
+// - Unread: one that no tree's query reads (lnk_VarGroups);
+// - Read: tkey_VarGroups itself, which the codebook's own tree query reads
+//   (with Own, Long and ReadsAQuery every tree's query reads it).
+enum class TreeLink { None, Unread, Read };
+
+inline void addLink(const QString& path, TreeLink link)
+{
+    if (link == TreeLink::None)
+        return;
+    const QString linked = path.left(path.lastIndexOf(QLatin1Char('/')) + 1) + QStringLiteral("Linked.db");
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    QString sql = QStringLiteral("ATTACH %1 AS linked; CREATE TABLE linked.VarGroups AS SELECT * FROM tkey_VarGroups; DETACH linked; BEGIN; ")
+                      .arg(detail::quoted(linked));
+    const QString connect = detail::quoted(QStringLiteral(";DATABASE=") + linked);
+    if (link == TreeLink::Unread)
+        sql += QStringLiteral("INSERT INTO MSysVtyTables(Name, Seq, Attributes, Connect, SourceTableName) VALUES('lnk_VarGroups', 900000, "
+                              "%1, %2, 'VarGroups'); ")
+                   .arg(dao::dbAttachedTable)
+                   .arg(connect);
+    else
+        sql += QStringLiteral("DROP TABLE tkey_VarGroups; UPDATE MSysVtyTables SET Attributes = %1, Connect = %2, SourceTableName = "
+                              "'VarGroups' WHERE Name = 'tkey_VarGroups'; ")
+                   .arg(dao::dbAttachedTable)
+                   .arg(connect);
+    sql += QStringLiteral("COMMIT;");
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "The link could not be added to %s: %s\n", qPrintable(path), error ? error : "");
+        std::abort();
+    }
+    sqlite3_close(db);
+}
+
 // An edit of the first study's description per iteration, each its own
 // commit, as the main program commits it; the database closed after.
 inline void commitDescriptionEdits(benchmark::State& state, const std::shared_ptr<dao::Database>& db)

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
@@ -483,6 +484,88 @@ TEST(CodebookObjects, AStoredQueryATreesQueryReadsThatFailsIsNamedWithItsOwnFaul
             EXPECT_EQ(refused.value_or(u"nothing"_s).toStdString(), c.refusedAtOpen ? atOpen.toStdString() : "nothing");
         }
     }
+}
+
+// A codebook that links another file keeps the proof of its check: a link
+// no tree's query reads costs nothing of it (its file's rows and schema
+// may change), and where a tree's query reads a link, the proof holds
+// while the linked file is read as it was (its rows may change), and the
+// check is made again once what a statement reads of it changed: a column
+// renamed, another file put in its place, a table of a linked file that no
+// link names but that a query names (SQLite finds it there by name).
+TEST(CodebookObjects, ALinkedFileKeepsTheProofWhileWhatTheCheckReadsOfItIsTheSame)
+{
+    const QString proofs = qEnvironmentVariable("VANTRY_DATA") + u"/cache/querychecks"_s;
+    QDir(proofs).removeRecursively();
+    const auto check = [](const QString& codebook, int* prepared) {
+        ::utimensat(AT_FDCWD, QFile::encodeName(codebook).constData(), nullptr, 0);
+        const int before = storedQueriesMadeReady();
+        auto db = vty::dao::DBEngine::instance().openDatabase(codebook, false, true);
+        std::optional<QString> problem = codebookObjectProblem(*db, codebook, vty::ui::Language::English);
+        db->close();
+        *prepared = storedQueriesMadeReady() - before;
+        if (problem)
+            problem->replace(codebook, u"%1"_s);
+        return problem.value_or(u"none"_s).toStdString();
+    };
+    // The linked file beside the codebook, and the codebook linking its table.
+    const auto linkedFile = [](const QString& codebook, const QString& name, const QString& sql) {
+        const QString file = QFileInfo(codebook).absolutePath() + u"/"_s + name;
+        QFile made(file);
+        EXPECT_TRUE(made.open(QIODevice::WriteOnly));
+        made.close();
+        vty::test::craft(file, sql);
+        return file;
+    };
+    const QString dataTable = u"CREATE TABLE Data(fid INTEGER, dt_Note TEXT); INSERT INTO Data VALUES(1, 'a');"_s;
+    const QString link = u"INSERT INTO MSysVtyTables(Name, Seq, Attributes, Connect, SourceTableName) VALUES('lnk_Data', 5000, %1, "
+                         u"';DATABASE=Linked.db', 'Data');"_s.arg(vty::dao::dbAttachedTable);
+    const QString readsTheLink = u"UPDATE MSysVtyQueries SET SQL = 'SELECT t.fid FROM trel_VariableLinked20 AS t LEFT JOIN lnk_Data AS d "
+                                 u"ON d.fid = t.fid WHERE d.dt_Note Is Null' WHERE Name = 'qry_Linked20Variable';"_s;
+    const QString namesAHiddenTable = u"UPDATE MSysVtyQueries SET SQL = 'SELECT fid FROM trel_VariableLinked20 WHERE fid NOT IN (SELECT "
+                                      u"dt_Gone FROM Hidden)' WHERE Name = 'qry_Linked20Variable';"_s;
+    const QString fieldNoneHas = u"The codebook database %1 holds the stored query qry_Linked20Variable, which names a field that none "
+                                 u"of its tables has, and is not opened."_s;
+    const struct {
+        const char* name;
+        QString codebook;  // run on the codebook
+        QString change;    // run on the linked file after two checks
+        bool replaced;     // the change is made in another file renamed over it
+        std::string problem;
+        bool checkedAgain;
+    } cases[] = {
+        {"a link no tree reads, its rows changed", link, u"INSERT INTO Data VALUES(2, 'b');"_s, false, "none", false},
+        {"a link a tree reads, its rows changed", link + readsTheLink, u"INSERT INTO Data VALUES(2, 'b');"_s, false, "none", false},
+        {"a link a tree reads, its column renamed", link + readsTheLink, u"ALTER TABLE Data RENAME COLUMN dt_Note TO dt_Gone;"_s, false,
+         fieldNoneHas.toStdString(), true},
+        {"a link a tree reads, another file in its place", link + readsTheLink, u"ALTER TABLE Data RENAME COLUMN dt_Note TO dt_Gone;"_s,
+         true, fieldNoneHas.toStdString(), true},
+        {"a table of a linked file no link names, which a tree's query names", link + namesAHiddenTable,
+         u"CREATE TABLE Hidden(x INTEGER);"_s, false, fieldNoneHas.toStdString(), true},
+    };
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString codebook = vty::test::craftedSample(u"codebookfile-linkproof-%1"_s.arg(++made), moreTrees(u"Linked"_s, 20) + c.codebook);
+        const QString linked = linkedFile(codebook, u"Linked.db"_s, dataTable);
+        int prepared = 0;
+        EXPECT_EQ(check(codebook, &prepared), "none");
+        EXPECT_GE(prepared, 20) << "never checked before";
+        EXPECT_EQ(check(codebook, &prepared), "none");
+        EXPECT_EQ(prepared, 0) << "checked in an earlier run";
+        if (c.replaced) {
+            const QString other = linkedFile(codebook, u"Other.db"_s, dataTable + c.change);
+            ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(linked).constData()), 0);
+        } else {
+            vty::test::craft(linked, c.change);
+        }
+        EXPECT_EQ(check(codebook, &prepared), c.problem);
+        if (c.checkedAgain)
+            EXPECT_GT(prepared, 0) << "checked anew";
+        else
+            EXPECT_EQ(prepared, 0) << "what the check reads is as it was";
+    }
+    QDir(proofs).removeRecursively();
 }
 
 TEST(CodebookObjects, TheMessageSpeaksTheLanguageAsked)
