@@ -60,6 +60,19 @@ inline QString longTreeQuery(QString own, const QString& assignments)
 
 inline QString quoted(QString text) { return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
 
+// Runs `sql` on the open file and closes it; where it fails, the bench
+// stops saying what could not be added (`what`): a bench of a codebook
+// that is not as asked measures nothing.
+inline void runOrStop(sqlite3* db, const QString& sql, const char* what, const QString& path)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "%s could not be added to %s: %s\n", what, qPrintable(path), error ? error : "");
+        std::abort();
+    }
+    sqlite3_close(db);
+}
+
 } // namespace detail
 
 // Category trees more in a generated codebook, as a crafted or grown
@@ -102,13 +115,7 @@ inline void addCategoryTrees(const QString& path, int trees, TreeQuery query = T
         }
     }
     sql += QStringLiteral("COMMIT;");
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        // A bench of trees that are not there measures nothing.
-        std::fprintf(stderr, "The category trees could not be added to %s: %s\n", qPrintable(path), error ? error : "");
-        std::abort();
-    }
-    sqlite3_close(db);
+    detail::runOrStop(db, sql, "The category trees", path);
 }
 
 // A link a generated codebook holds beside its trees, to a copy of its
@@ -141,12 +148,7 @@ inline void addLink(const QString& path, TreeLink link)
                    .arg(dao::dbAttachedTable)
                    .arg(connect);
     sql += QStringLiteral("COMMIT;");
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "The link could not be added to %s: %s\n", qPrintable(path), error ? error : "");
-        std::abort();
-    }
-    sqlite3_close(db);
+    detail::runOrStop(db, sql, "The link", path);
 }
 
 // An edit of the first study's description per iteration, each its own

@@ -319,25 +319,26 @@ std::optional<FailingRead> failingRead(vty::dao::Database& db, const QString& qu
     return std::nullopt;
 }
 
-// "A", "A and B", "A, B and C" (in German with "und").
-StoredQueryFault listed(const QStringList& names)
+// "A", "A and B", "A, B and C", the last joined by `and`.
+QString listed(const QStringList& names, const QString& and_)
 {
     if (names.size() < 2)
-        return {names.join(QString()), names.join(QString())};
-    const QString head = names.mid(0, names.size() - 1).join(QStringLiteral(", "));
-    return {head + QStringLiteral(" and ") + names.last(), head + QStringLiteral(" und ") + names.last()};
+        return names.join(QString());
+    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + and_ + names.last();
 }
 
 // The fault of a query that reads `failing`: the clause naming it, read
 // through the queries between, with its own fault.
 StoredQueryFault readingFault(const FailingRead& failing)
 {
-    const StoredQueryFault through = listed(failing.through);
-    const QString english = QStringLiteral(", which reads") + (failing.through.isEmpty() ? QString() : QStringLiteral(", through %1,").arg(through.english))
+    const bool through = !failing.through.isEmpty();
+    const QString english = QStringLiteral(", which reads")
+                            + (through ? QStringLiteral(", through ") + listed(failing.through, QStringLiteral(" and ")) + QLatin1Char(',') : QString())
                             + QStringLiteral(" the stored query ") + failing.query + failing.fault.english;
     // The clause of the failing query closes before the verb that ends the
     // clause of the one that reads it.
-    const QString german = QStringLiteral(", die ") + (failing.through.isEmpty() ? QString() : QStringLiteral("über %1 ").arg(through.german))
+    const QString german = QStringLiteral(", die ")
+                           + (through ? QStringLiteral("über ") + listed(failing.through, QStringLiteral(" und ")) + QLatin1Char(' ') : QString())
                            + QStringLiteral("die gespeicherte Abfrage ") + failing.query + failing.fault.german
                            + (failing.fault.german.startsWith(QLatin1Char(',')) ? QStringLiteral(",") : QString()) + QStringLiteral(" liest");
     return {english, german};

@@ -8,6 +8,7 @@
 #include "craftedsample.h"
 #include "dao.h"
 #include "statementcount.h"
+#include "testenv.h"
 #include "variablequery.h"
 
 #include <QDir>
@@ -511,9 +512,7 @@ TEST(CodebookObjects, ALinkedFileKeepsTheProofWhileWhatTheCheckReadsOfItIsTheSam
     // The linked file beside the codebook, and the codebook linking its table.
     const auto linkedFile = [](const QString& codebook, const QString& name, const QString& sql) {
         const QString file = QFileInfo(codebook).absolutePath() + u"/"_s + name;
-        QFile made(file);
-        EXPECT_TRUE(made.open(QIODevice::WriteOnly));
-        made.close();
+        vty::test::writeFile(file, {}); // an empty file: an empty database
         vty::test::craft(file, sql);
         return file;
     };
