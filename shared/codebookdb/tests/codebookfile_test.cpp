@@ -488,12 +488,13 @@ TEST(CodebookObjects, AStoredQueryATreesQueryReadsThatFailsIsNamedWithItsOwnFaul
 }
 
 // A codebook that links another file keeps the proof of its check: a link
-// no tree's query reads costs nothing of it (its file's rows and schema
-// may change), and where a tree's query reads a link, the proof holds
+// no tree's query reads costs nothing of it (its file's rows may
+// change), and where a tree's query reads a link, the proof holds
 // while the linked file is read as it was (its rows may change), and the
 // check is made again once what a statement reads of it changed: a column
-// renamed, another file put in its place, a table of a linked file that no
-// link names but that a query names (SQLite finds it there by name).
+// renamed, a column's type in the file's own field rows, another file put
+// in its place, a table of a linked file that no link names but that a
+// query names (SQLite finds it there by name).
 TEST(CodebookObjects, ALinkedFileKeepsTheProofWhileWhatTheCheckReadsOfItIsTheSame)
 {
     const QString proofs = qEnvironmentVariable("VANTRY_DATA") + u"/cache/querychecks"_s;
@@ -516,7 +517,12 @@ TEST(CodebookObjects, ALinkedFileKeepsTheProofWhileWhatTheCheckReadsOfItIsTheSam
         vty::test::craft(file, sql);
         return file;
     };
-    const QString dataTable = u"CREATE TABLE Data(fid INTEGER, dt_Note TEXT); INSERT INTO Data VALUES(1, 'a');"_s;
+    // The linked file's own field rows tell the layer what its columns are
+    // (dt_Note a text): what a comparison of them means is read there.
+    const QString dataTable = u"CREATE TABLE Data(fid INTEGER, dt_Note TEXT); INSERT INTO Data VALUES(1, 'a'); CREATE TABLE "
+                              u"MSysVtyFields(TableName TEXT COLLATE NOCASE, Name TEXT COLLATE NOCASE, Ordinal INTEGER, Type INTEGER, "
+                              u"Size INTEGER, Attributes INTEGER, Required INTEGER, AllowZeroLength INTEGER, PRIMARY KEY(TableName, "
+                              u"Name)); INSERT INTO MSysVtyFields VALUES('Data', 'dt_Note', 1, 10, 255, 0, 0, 1);"_s;
     const QString link = u"INSERT INTO MSysVtyTables(Name, Seq, Attributes, Connect, SourceTableName) VALUES('lnk_Data', 5000, %1, "
                          u"';DATABASE=Linked.db', 'Data');"_s.arg(vty::dao::dbAttachedTable);
     const QString readsTheLink = u"UPDATE MSysVtyQueries SET SQL = 'SELECT t.fid FROM trel_VariableLinked20 AS t LEFT JOIN lnk_Data AS d "
@@ -539,6 +545,8 @@ TEST(CodebookObjects, ALinkedFileKeepsTheProofWhileWhatTheCheckReadsOfItIsTheSam
          fieldNoneHas.toStdString(), true},
         {"a link a tree reads, another file in its place", link + readsTheLink, u"ALTER TABLE Data RENAME COLUMN dt_Note TO dt_Gone;"_s,
          true, fieldNoneHas.toStdString(), true},
+        {"a link a tree reads, its column declared a date in its field rows", link + readsTheLink,
+         u"UPDATE MSysVtyFields SET Type = 8 WHERE Name = 'dt_Note';"_s, false, "none", true},
         {"a table of a linked file no link names, which a tree's query names", link + namesAHiddenTable,
          u"CREATE TABLE Hidden(x INTEGER);"_s, false, fieldNoneHas.toStdString(), true},
     };
