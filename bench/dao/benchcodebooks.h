@@ -60,6 +60,19 @@ inline QString longTreeQuery(QString own, const QString& assignments)
 
 inline QString quoted(QString text) { return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
 
+// Runs `sql` on the open file and closes it; where it fails, the bench
+// stops saying what could not be added (`what`): a bench of a codebook
+// that is not as asked measures nothing.
+inline void runOrStop(sqlite3* db, const QString& sql, const char* what, const QString& path)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "%s could not be added to %s: %s\n", what, qPrintable(path), error ? error : "");
+        std::abort();
+    }
+    sqlite3_close(db);
+}
+
 } // namespace detail
 
 // Category trees more in a generated codebook, as a crafted or grown
@@ -102,13 +115,40 @@ inline void addCategoryTrees(const QString& path, int trees, TreeQuery query = T
         }
     }
     sql += QStringLiteral("COMMIT;");
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        // A bench of trees that are not there measures nothing.
-        std::fprintf(stderr, "The category trees could not be added to %s: %s\n", qPrintable(path), error ? error : "");
-        std::abort();
-    }
-    sqlite3_close(db);
+    detail::runOrStop(db, sql, "The category trees", path);
+}
+
+// A link a generated codebook holds beside its trees, to a copy of its
+// variable groups in a file of its own beside it (Linked.db, table
+// VarGroups):
+// - None: no link;
+// - Unread: one that no tree's query reads (lnk_VarGroups);
+// - Read: tkey_VarGroups itself, which the codebook's own tree query reads
+//   (with Own, Long and ReadsAQuery every tree's query reads it).
+enum class TreeLink { None, Unread, Read };
+
+inline void addLink(const QString& path, TreeLink link)
+{
+    if (link == TreeLink::None)
+        return;
+    const QString linked = path.left(path.lastIndexOf(QLatin1Char('/')) + 1) + QStringLiteral("Linked.db");
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    QString sql = QStringLiteral("ATTACH %1 AS linked; CREATE TABLE linked.VarGroups AS SELECT * FROM tkey_VarGroups; DETACH linked; BEGIN; ")
+                      .arg(detail::quoted(linked));
+    const QString connect = detail::quoted(QStringLiteral(";DATABASE=") + linked);
+    if (link == TreeLink::Unread)
+        sql += QStringLiteral("INSERT INTO MSysVtyTables(Name, Seq, Attributes, Connect, SourceTableName) VALUES('lnk_VarGroups', 900000, "
+                              "%1, %2, 'VarGroups'); ")
+                   .arg(dao::dbAttachedTable)
+                   .arg(connect);
+    else
+        sql += QStringLiteral("DROP TABLE tkey_VarGroups; UPDATE MSysVtyTables SET Attributes = %1, Connect = %2, SourceTableName = "
+                              "'VarGroups' WHERE Name = 'tkey_VarGroups'; ")
+                   .arg(dao::dbAttachedTable)
+                   .arg(connect);
+    sql += QStringLiteral("COMMIT;");
+    detail::runOrStop(db, sql, "The link", path);
 }
 
 // An edit of the first study's description per iteration, each its own

@@ -10,7 +10,8 @@
 // with none, 100, 1,000, 3,000 and 10,000 category trees more, their
 // stored queries short ones, the codebook's own tree query, a 2.7 KB
 // query or one that reads another stored query, checked for the first time
-// and as a later run checks them: its cost grows with what it checks,
+// and as a later run checks them (also where the codebook holds a link no
+// tree reads, or one every tree reads): its cost grows with what it checks,
 // never with what it checks times the catalogue. And an open with a read of one stored query, and a look-up of
 // every tree's tables by name, at up to 10,000 category trees: neither
 // grows with the catalogue times the trees.
@@ -67,14 +68,16 @@ const Codebook* generated(int variables, int cases)
 
 // The generated codebook with that many category trees more, each with
 // its stored query as `query` makes it (its variables: 1,000 in each of 4
-// studies).
-const Codebook& codebook(int trees = 0, int variables = 1000, bench::TreeQuery query = bench::TreeQuery::Short)
+// studies), and the link `link`.
+const Codebook& codebook(int trees = 0, int variables = 1000, bench::TreeQuery query = bench::TreeQuery::Short,
+                         bench::TreeLink link = bench::TreeLink::None)
 {
-    static std::map<std::tuple<int, int, bench::TreeQuery>, const Codebook*> made;
-    const Codebook*& book = made[{trees, variables, query}];
+    static std::map<std::tuple<int, int, bench::TreeQuery, bench::TreeLink>, const Codebook*> made;
+    const Codebook*& book = made[{trees, variables, query, link}];
     if (!book) {
         auto* grown = generated(variables, 100);
         bench::addCategoryTrees(grown->path, trees, query);
+        bench::addLink(grown->path, link);
         book = grown;
     }
     return *book;
@@ -193,10 +196,12 @@ void BM_CommitOfATreeCopyOf20000Assignments(benchmark::State& state)
 // check passed before in the process on the file as it is answers. range(2):
 // 1 where a check of the file as it is passed in an earlier run (its proof
 // in the user folder's cache, as a program's next open finds it), 0 where
-// none did (the proofs taken away before each run).
+// none did (the proofs taken away before each run). range(3): the link the
+// codebook holds (bench::TreeLink).
 void BM_CheckAtOpen(benchmark::State& state)
 {
-    const Codebook& book = codebook(static_cast<int>(state.range(0)), 70, static_cast<bench::TreeQuery>(state.range(1)));
+    const Codebook& book = codebook(static_cast<int>(state.range(0)), 70, static_cast<bench::TreeQuery>(state.range(1)),
+                                    static_cast<bench::TreeLink>(state.range(3)));
     const bool proven = state.range(2) == 1;
     const QByteArray name = QFile::encodeName(book.path);
     const QString proofs = folders::userFolder() + QStringLiteral("/cache/querychecks");
@@ -267,10 +272,17 @@ BENCHMARK(BM_HandOverOfACopyRenamedOverTheCodebook)->Args({0, 0})->Args({1, 0})-
 // a 2.7 KB query and a query that reads another, each never checked before
 // and checked in an earlier run.
 BENCHMARK(BM_CheckAtOpen)
-    ->ArgsProduct({{0, 100, 1000, 3000, 10000}, {int(bench::TreeQuery::Short)}, {0, 1}})
+    ->ArgsProduct({{0, 100, 1000, 3000, 10000}, {int(bench::TreeQuery::Short)}, {0, 1}, {int(bench::TreeLink::None)}})
     ->ArgsProduct({{1000, 3000, 10000},
                    {int(bench::TreeQuery::Own), int(bench::TreeQuery::Long), int(bench::TreeQuery::ReadsAQuery)},
-                   {0, 1}})
+                   {0, 1},
+                   {int(bench::TreeLink::None)}})
+    ->Unit(benchmark::kMillisecond);
+// The codebook's own tree query where the codebook holds a link that no
+// tree's query reads, and where every tree's query reads a link, at none
+// and 1,000 trees more, never checked and checked in an earlier run.
+BENCHMARK(BM_CheckAtOpen)
+    ->ArgsProduct({{0, 1000}, {int(bench::TreeQuery::Own)}, {0, 1}, {int(bench::TreeLink::Unread), int(bench::TreeLink::Read)}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenAndReadOneStoredQuery)->Arg(0)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookUpEveryTreesTablesByName)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -568,6 +568,34 @@ void addPart(QCryptographicHash& digest, QByteArrayView bytes)
     digest.addData(bytes);
 }
 
+// The statement's text and every row it reads, each value as SQLite reads
+// it (its type and its bytes), as parts of a digest.
+void addRows(QCryptographicHash& digest, sqlite3* db, const QString& sql)
+{
+    addPart(digest, utf8(sql));
+    Statement rows(db, sql, source::Database);
+    while (rows.step()) {
+        sqlite3_stmt* row = rows.get();
+        for (int column = 0; column < sqlite3_column_count(row); ++column) {
+            const char type = char('0' + sqlite3_column_type(row, column));
+            digest.addData(QByteArrayView(&type, 1));
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, column));
+            addPart(digest, QByteArrayView(bytes, bytes ? sqlite3_column_bytes(row, column) : 0));
+        }
+    }
+}
+
+// What a statement is prepared against in a file's schema `schema`: its
+// schema, and the layer's field rows (the Date/Time fields among them)
+// where it holds them as a plain table, as parts of a digest.
+void addSchemaRows(QCryptographicHash& digest, sqlite3* db, const QString& schema)
+{
+    const QString quoted = quoteSqlIdentifier(schema);
+    addRows(digest, db, QStringLiteral("SELECT type, name, tbl_name, sql FROM %1.sqlite_master").arg(quoted));
+    if (isPlainTable(db, schema, QStringLiteral("MSysVtyFields")))
+        addRows(digest, db, QStringLiteral("SELECT * FROM %1.MSysVtyFields").arg(quoted));
+}
+
 } // namespace
 
 std::optional<QByteArray> Connection::storedQueriesDigest()
@@ -575,44 +603,114 @@ std::optional<QByteArray> Connection::storedQueriesDigest()
     requireOpen(source::Database);
     settleTransaction();
     refreshIfChangedElsewhere();
-    // What a query reads through the connection's own objects or another
-    // file (a link, an attached file) is not the file's: no digest of the
-    // file tells it.
-    const Catalogue& catalogue = this->catalogue();
-    if (!m_ownObjects.isEmpty() || !m_linkObjects.isEmpty()
-        || std::any_of(m_files.begin(), m_files.end(), [](const LinkedFile& file) { return file.attached; })
-        || std::any_of(catalogue.tables.begin(), catalogue.tables.end(), [](const TableEntry& table) { return !table.local; }))
+    // What a query reads through the connection's own objects (a read
+    // session's queries and links) is not the file's: no digest tells it.
+    if (!m_ownObjects.isEmpty())
         return std::nullopt;
     // The code that makes them ready: SQLite's and the layer's own, and the
     // regional settings its dates are read by.
     const std::optional<QByteArray> code = codeVersion(reinterpret_cast<const void*>(&addPart));
     if (!code)
         return std::nullopt;
-    QCryptographicHash digest(QCryptographicHash::Sha256);
+    // BLAKE2b: a quarter of the instructions of SHA-256 a byte, as sound a digest.
+    QCryptographicHash digest(QCryptographicHash::Blake2b_256);
     addPart(digest, sqlite3_sourceid());
     addPart(digest, *code);
     addPart(digest, utf8(QLocale().name() + QLatin1Char('|') + QLocale().dateFormat(QLocale::ShortFormat)));
-    // What the file holds that a statement is prepared against: its schema,
-    // and the layer's catalogue (tables, fields, stored queries), each row
-    // as SQLite reads it.
-    QStringList read = {QStringLiteral("SELECT type, name, tbl_name, sql FROM main.sqlite_master")};
-    for (const char* table : {"MSysVtyTables", "MSysVtyFields", "MSysVtyQueries"})
-        if (hasTable(QStringLiteral("main"), QLatin1String(table)))
-            read << QStringLiteral("SELECT * FROM main.%1").arg(QLatin1String(table));
-    for (const QString& sql : std::as_const(read)) {
-        addPart(digest, utf8(sql));
-        Statement rows(m_db, sql, source::Database);
-        while (rows.step()) {
-            sqlite3_stmt* row = rows.get();
-            for (int column = 0; column < sqlite3_column_count(row); ++column) {
-                const char type = char('0' + sqlite3_column_type(row, column));
-                digest.addData(QByteArrayView(&type, 1));
-                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, column));
-                addPart(digest, QByteArrayView(bytes, bytes ? sqlite3_column_bytes(row, column) : 0));
-            }
+    // The linked files a statement naming a stored query may read: the file
+    // of each link a stored query's text may name (its name anywhere in the
+    // text, in any letter case: no query reaches a link, also through other
+    // queries, that none of them names), and each file attached now, in
+    // which SQLite finds a table by name (the layer's guard lets a statement
+    // read it only through a link, but the names it resolves there decide
+    // what is said of a field it lacks). The queries' texts are read here
+    // once for every link.
+    const Catalogue& catalogue = this->catalogue();
+    std::vector<TableEntry> links;
+    for (const TableEntry& table : catalogue.tables)
+        if (!table.local)
+            links.push_back(table);
+    std::vector<bool> named(links.size(), false);
+    if (!links.empty())
+        for (const QueryEntry& query : catalogue.queries)
+            for (std::size_t i = 0; i < links.size(); ++i)
+                named[i] = named[i] || query.sql.contains(links[i].name, Qt::CaseInsensitive);
+    // A link's file that cannot be resolved is told by why: the check finds
+    // the same where it stays so.
+    QStringList files;
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        if (!named[i])
+            continue;
+        try {
+            files << resolveLinkFile(links[i].connect, err::DiskError);
+        } catch (const DaoError& e) {
+            if (waitEnded(e))
+                throw;
+            addPart(digest, utf8(links[i].connect + QLatin1Char('|') + QString::number(e.number())));
         }
     }
+    for (const LinkedFile& file : m_files)
+        if (file.attached)
+            files << file.path;
+    files.sort();
+    files.removeDuplicates();
+    try {
+        // What the file holds that a statement is prepared against: its
+        // schema, and the layer's catalogue (tables, fields, stored queries),
+        // each row as SQLite reads it.
+        addRows(digest, m_db, QStringLiteral("SELECT type, name, tbl_name, sql FROM main.sqlite_master"));
+        for (const char* table : {"MSysVtyTables", "MSysVtyFields", "MSysVtyQueries"})
+            if (hasTable(QStringLiteral("main"), QLatin1String(table)))
+                addRows(digest, m_db, QStringLiteral("SELECT * FROM main.%1").arg(QLatin1String(table)));
+        // Each linked file as a statement reads it: where it is attached,
+        // that file (one replaced under its name since was detached where
+        // its link was resolved above); elsewhere the file at its path.
+        for (const QString& path : std::as_const(files)) {
+            addPart(digest, utf8(path));
+            const auto attached =
+                std::find_if(m_files.begin(), m_files.end(), [&](const LinkedFile& file) { return file.attached && file.path == path; });
+            if (attached != m_files.end()) {
+                addSchemaRows(digest, m_db, attached->alias);
+                continue;
+            }
+            const SideConnection side(path, m_settings.get(), readsAlone(path) ? SideConnection::Immutable : SideConnection::Shared);
+            if (!side.db)
+                return std::nullopt;
+            addSchemaRows(digest, side.db, QStringLiteral("main"));
+        }
+    } catch (const DaoError& e) {
+        if (waitEnded(e))
+            throw;
+        return std::nullopt;
+    }
     return digest.result();
+}
+
+QStringList Connection::storedQueriesReadBy(const QString& name)
+{
+    requireOpen(source::Database);
+    settleTransaction();
+    refreshIfChangedElsewhere();
+    const Catalogue& catalogue = this->catalogue();
+    const QueryEntry* query = catalogue.query(name);
+    if (!query)
+        return {};
+    std::vector<QString> names;
+    try {
+        names = identifiersIn(translateJetSql(query->sql));
+    } catch (const DaoError&) {
+        return {}; // no Jet SQL: it reads nothing
+    }
+    QStringList read;
+    for (const QString& named : names) {
+        if (m_ownObjects.contains(named))
+            continue;
+        if (const TableEntry* table = catalogue.table(named); table && !table->local)
+            continue;
+        if (const QueryEntry* stored = catalogue.query(named))
+            read << stored->name;
+    }
+    return read;
 }
 
 int Connection::prepareGuarded(const QString& sqliteSql, const char* sourceName, const QString& jetSql, CallerGuard& guard)

@@ -147,6 +147,9 @@ public:
     // What prepareStoredQuery makes every stored query ready from, as one
     // digest (Database::storedQueriesDigest).
     std::optional<QByteArray> storedQueriesDigest();
+    // The stored queries the text of the stored query `name` names, as a
+    // statement naming it reaches them (Database::storedQueriesReadBy).
+    QStringList storedQueriesReadBy(const QString& name);
     int changes() const;
     int transactionState() const; // 0 none, 1 read, 2 write (SQLITE_TXN_*)
 

@@ -253,6 +253,15 @@ std::optional<QByteArray> Database::storedQueriesDigest()
     return m_connection->storedQueriesDigest();
 }
 
+QStringList Database::storedQueriesReadBy(const QString& query)
+{
+    const detail::LayerCall call;
+    openAnewIfReplaced();
+    m_connection->requireOpen(source::Database);
+    const detail::ReadingCall reading;
+    return m_connection->storedQueriesReadBy(query);
+}
+
 void Database::execute(const QString& sql, int options)
 {
     execute(sql, {}, options);

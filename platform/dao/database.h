@@ -55,13 +55,27 @@ public:
     // What prepareStoredQuery makes every stored query of the file ready
     // from, as one digest: the file's schema, the layer's catalogue (its
     // tables, fields and stored queries), the code that makes them ready
-    // (SQLite's and the layer's, as the files they were loaded from) and the
-    // regional settings. Where it is the same, each stored query is made
-    // ready as it was then, or fails as it failed. Nothing where a query may
-    // read what no digest of the file tells: the file links another, or the
-    // connection holds objects or files of its own (a read session's).
-    // Costs a read of the schema and the catalogue, never a prepare.
+    // (SQLite's and the layer's, as the files they were loaded from), the
+    // regional settings, and every linked file a statement naming one of
+    // them may read as SQLite reads it: the file of each link a stored
+    // query's text names (its name anywhere in the text, in any letter
+    // case), and each linked file attached, whose tables SQLite finds by
+    // name; of each its path, its schema and the layer's field rows it
+    // holds (a file that cannot be resolved: why). Where it is the same,
+    // each stored query is made ready as it was then, or fails as it
+    // failed. A link no stored query names, whose file is not attached, is
+    // not read, nor are the rows of a linked file. Nothing where the
+    // connection holds objects of its own (a read session's), or a linked
+    // file cannot be read. Costs a read of the schemas and the catalogue,
+    // never a prepare.
     std::optional<QByteArray> storedQueriesDigest();
+    // The stored queries the text of the stored query `query` names, each
+    // once in the order it names them, as a statement naming it reaches
+    // them (a link or the connection's own object of a name hides a stored
+    // query of it): what it reads of them, where it fails, is told by
+    // preparing each (prepareStoredQuery). None where its text is no Jet SQL
+    // or it is no stored query.
+    QStringList storedQueriesReadBy(const QString& query);
 
     // One Jet SQL action statement. A failure changes nothing and raises.
     void execute(const QString& sql, int options = 0);

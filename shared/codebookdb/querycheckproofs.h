@@ -6,12 +6,14 @@
 // per codebook name, holding the proof of the last check that passed
 // there. A proof is a digest of all that check made them ready from and
 // judged them by: the file's schema, catalogue and stored queries, the
-// code of the layer and of the check (dao::Database::storedQueriesDigest),
-// and the queries checked. An open whose proof is the one remembered
-// would find them as that check found them; any other (a query, a table or
-// a field changed, another file under the name, a program rebuilt) checks
-// them and is remembered where they pass. A failure is never remembered:
-// a query that cannot run is said at every open.
+// schema of each linked file they may read (that of every link a stored
+// query names, and of every file attached), the code of the layer and of
+// the check (dao::Database::storedQueriesDigest), and the queries checked.
+// An open whose proof is the one remembered would find them as that check
+// found them; any other (a query, a table or a field changed, a linked
+// file's schema changed, another file under the name, a program rebuilt)
+// checks them and is remembered where they pass. A failure is never
+// remembered: a query that cannot run is said at every open.
 //
 // The cache is trusted as the user's own files are: its folder is used
 // only where it is the user's alone (no other user may enter it), read

@@ -5,6 +5,7 @@
 #include "sqltokens.h"
 
 #include <QDir>
+#include <QSet>
 #include <QStringList>
 
 namespace vty::codebookdb {
@@ -178,13 +179,15 @@ std::optional<QString> firstColumnLacking(const vty::dao::Fields& fields, const 
     return std::nullopt;
 }
 
-std::optional<StoredQueryFault> storedQueryFault(vty::dao::Database& db, const QString& query, const QString& sql,
-                                                 const QStringList& columnsRead, const vty::dao::DaoError& failure)
+namespace {
+
+// Whether the failure is no fault of the query: a wait for another
+// program's lock that ended, the user's Cancel, the disk, a file another
+// program replaced, and a table it reads that the layer refuses naming it
+// (one sorted by a collation the program lacks, one that is a view of its
+// file's own).
+bool noFaultOfTheQuery(const vty::dao::DaoError& failure)
 {
-    // What is no fault of the query: a wait for another program's lock that
-    // ended, the user's Cancel, the disk, a file another program replaced,
-    // and a table it reads that the layer refuses naming it (one sorted by
-    // a collation the program lacks, one that is a view of its file's own).
     switch (failure.number()) {
     case err::UnknownCollation:
     case err::NotAPlainTable:
@@ -196,10 +199,44 @@ std::optional<StoredQueryFault> storedQueryFault(vty::dao::Database& db, const Q
     case err::FileReplaced:
     case err::FileLocked:
     case err::QueryTooLarge:
-        return std::nullopt;
+        return true;
     default:
-        break;
+        return false;
     }
+}
+
+// Whether the stored query reads itself through the stored queries it
+// reads (at any depth).
+bool reachesItself(vty::dao::Database& db, const QString& query)
+{
+    QStringList pending = db.storedQueriesReadBy(query);
+    QSet<QString> seen;
+    while (!pending.isEmpty()) {
+        const QString read = pending.takeLast();
+        if (read.compare(query, Qt::CaseInsensitive) == 0)
+            return true;
+        if (!seen.contains(read.toLower())) {
+            seen.insert(read.toLower());
+            pending << db.storedQueriesReadBy(read);
+        }
+    }
+    return false;
+}
+
+// Whether the failure is the query's own whatever the queries it reads:
+// it holds no SQL, is no select query, or reads itself.
+bool failsOnItsOwn(vty::dao::Database& db, const QString& query, const QString& sql, const vty::dao::DaoError& failure)
+{
+    return sql.trimmed().isEmpty() || (readsItself(failure) && reachesItself(db, query))
+           || (failure.number() == err::InputTableNotFound && vty::dao::errorText(err::InputTableNotFound, query) == failure.description());
+}
+
+// Why the query fails, of its own.
+std::optional<StoredQueryFault> ownFault(vty::dao::Database& db, const QString& query, const QString& sql, const QStringList& columnsRead,
+                                         const vty::dao::DaoError& failure)
+{
+    if (noFaultOfTheQuery(failure))
+        return std::nullopt;
     const auto fault = [](const QString& english, const QString& german, const QString& named = QString()) {
         return StoredQueryFault{named.isNull() ? english : english.arg(named), named.isNull() ? german : german.arg(named)};
     };
@@ -242,6 +279,86 @@ std::optional<StoredQueryFault> storedQueryFault(vty::dao::Database& db, const Q
     default:
         return fault(QStringLiteral(", which the database engine cannot read"), QStringLiteral(", die das Datenbankmodul nicht lesen kann"));
     }
+}
+
+// A stored query that a query reads, at any depth, and that fails of its
+// own: the queries through which it is read (`through`, outermost first),
+// its name and its fault.
+struct FailingRead {
+    QStringList through;
+    QString query;
+    StoredQueryFault fault;
+};
+
+// The first stored query that `query` reads (in the order its text names
+// them, each made ready on its own) whose failure is a fault of its own, or
+// of one it reads in turn; each query judged once (`judged`, in lower case).
+std::optional<FailingRead> failingRead(vty::dao::Database& db, const QString& query, QSet<QString>& judged)
+{
+    for (const QString& read : db.storedQueriesReadBy(query)) {
+        if (judged.contains(read.toLower()))
+            continue;
+        judged.insert(read.toLower());
+        try {
+            db.prepareStoredQuery(read);
+        } catch (const vty::dao::DaoError& e) {
+            if (vty::dao::waitEnded(e))
+                throw;
+            if (noFaultOfTheQuery(e))
+                continue;
+            const QString sql = db.queryDefs().item(read)->sql();
+            if (!failsOnItsOwn(db, read, sql, e))
+                if (std::optional<FailingRead> deeper = failingRead(db, read, judged)) {
+                    deeper->through.prepend(read);
+                    return deeper;
+                }
+            if (const std::optional<StoredQueryFault> fault = ownFault(db, read, sql, {}, e))
+                return FailingRead{{}, read, *fault};
+        }
+    }
+    return std::nullopt;
+}
+
+// "A", "A and B", "A, B and C", the last joined by `and`.
+QString listed(const QStringList& names, const QString& and_)
+{
+    if (names.size() < 2)
+        return names.join(QString());
+    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + and_ + names.last();
+}
+
+// The fault of a query that reads `failing`: the clause naming it, read
+// through the queries between, with its own fault.
+StoredQueryFault readingFault(const FailingRead& failing)
+{
+    const bool through = !failing.through.isEmpty();
+    const QString english = QStringLiteral(", which reads")
+                            + (through ? QStringLiteral(", through ") + listed(failing.through, QStringLiteral(" and ")) + QLatin1Char(',') : QString())
+                            + QStringLiteral(" the stored query ") + failing.query + failing.fault.english;
+    // The clause of the failing query closes before the verb that ends the
+    // clause of the one that reads it.
+    const QString german = QStringLiteral(", die ")
+                           + (through ? QStringLiteral("über ") + listed(failing.through, QStringLiteral(" und ")) + QLatin1Char(' ') : QString())
+                           + QStringLiteral("die gespeicherte Abfrage ") + failing.query + failing.fault.german
+                           + (failing.fault.german.startsWith(QLatin1Char(',')) ? QStringLiteral(",") : QString()) + QStringLiteral(" liest");
+    return {english, german};
+}
+
+} // namespace
+
+std::optional<StoredQueryFault> storedQueryFault(vty::dao::Database& db, const QString& query, const QString& sql,
+                                                 const QStringList& columnsRead, const vty::dao::DaoError& failure)
+{
+    if (noFaultOfTheQuery(failure))
+        return std::nullopt;
+    // A stored query it reads that fails of its own is named with its own
+    // fault, however deep it is read: the query read is the one to mend.
+    if (!failsOnItsOwn(db, query, sql, failure)) {
+        QSet<QString> judged{query.toLower()};
+        if (const std::optional<FailingRead> failing = failingRead(db, query, judged))
+            return readingFault(*failing);
+    }
+    return ownFault(db, query, sql, columnsRead, failure);
 }
 
 namespace {

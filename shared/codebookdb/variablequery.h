@@ -59,7 +59,12 @@ QString variableQuerySql(const QString& treeTable, const QString& studyTable, co
 QString variableQuerySource(vty::dao::Database& db, const QString& treeTable, const QString& studyTable);
 
 // Why a stored query cannot be read, as the clause that follows its name
-// in a sentence naming it, in both languages: it holds no SQL, reads
+// in a sentence naming it, in both languages. Where a stored query it
+// reads (at any depth) fails of its own, that query is named with its
+// fault, and the queries it is read through ("…, which reads, through
+// qry_B, the stored query qry_A, whose SQL is not valid"); each query
+// read is made ready on its own to tell (the first that fails, in the
+// order the text names them). Else its own fault: it holds no SQL, reads
 // itself (directly or through other stored queries), is no select query,
 // reads a table or query the codebook does not hold (named where the
 // failure names it), lacks one of `columnsRead` (the first it lacks, named)

@@ -52,6 +52,17 @@ QString PrintedShortenedText(const QString& text, qint32 language)
         .arg(text.simplified());
 }
 
+QString ColumnWidthReducedText(const QString& pages, std::size_t count, qint32 language)
+{
+    if (count == 1)
+        return ui::byDialogLanguage(language, QStringLiteral("Error: Column width reduced on page %1"),
+                                    QStringLiteral("Fehler: Spaltenbreite auf Seite %1 verringert"))
+            .arg(pages);
+    return ui::byDialogLanguage(language, QStringLiteral("Error: Column width reduced on pages %1"),
+                                QStringLiteral("Fehler: Spaltenbreite auf den Seiten %1 verringert"))
+        .arg(pages);
+}
+
 QString ReportStatusBarText(qint32 page) { return QStringLiteral("Page ") + QString::number(page); }
 
 // ------------------------------------------------------------------ state
@@ -137,16 +148,13 @@ void PaginationState::columnWidthReduced()
 void PaginationState::tellReducedColumnWidths()
 {
     // One message for the whole run: "on page 3", or "on pages 3, 4, 9".
-    // The engine has this message in English alone, whatever its language.
     if (m_widthReducedPages.empty())
         return;
     QStringList pages;
     for (const qint32 page : m_widthReducedPages)
         pages << QString::number(page);
+    message(ColumnWidthReducedText(pages.join(QStringLiteral(", ")), m_widthReducedPages.size(), context.dialogLanguage));
     m_widthReducedPages.clear();
-    message((pages.size() == 1 ? QStringLiteral("Error: Column width reduced on page ")
-                               : QStringLiteral("Error: Column width reduced on pages "))
-            + pages.join(QStringLiteral(", ")));
 }
 
 void PaginationState::moveToCurrentPage(Page& from, std::size_t first)

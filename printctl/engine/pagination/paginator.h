@@ -94,6 +94,11 @@ QString PrintedShortenedText(const QString& text, qint32 language);
 // text area's foot.
 qint32 ExtendedLabelLinesHeld(const clsLabelExAttributes& label, float height);
 
+// What a run says of the pages on which it halved a column's width to fit
+// a table's block (`pages`, `count` of them, listed): "Error: Column width
+// reduced on page 3" or "... on pages 1, 2, 3" (language 1), else in German.
+QString ColumnWidthReducedText(const QString& pages, std::size_t count, qint32 language);
+
 // The status text of a new page: "Page n" (language 1) or "Seite n".
 QString PaginateStatusText(qint32 page, qint32 language);
 // The report dialog's status-bar text of a new page, "Page n" in every

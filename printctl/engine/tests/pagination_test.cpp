@@ -2557,9 +2557,9 @@ TEST(ColumnBlocks, TheReducedWidthsOfOnePrintAreToldInOneMessage)
     EXPECT_EQ(setup.events.messages, QStringList(QStringLiteral("Error: Column width reduced on pages 1, 2, 3")));
 }
 
-// The engine has this message in English alone: a German print says it in
-// English as well.
-TEST(ColumnBlocks, TheReducedWidthsAreToldInEnglishInEveryLanguage)
+// The message speaks the print's language: English for language 1, German
+// for any other.
+TEST(ColumnBlocks, TheReducedWidthsAreToldInThePrintsLanguage)
 {
     struct Case {
         qint32 language;
@@ -2569,9 +2569,9 @@ TEST(ColumnBlocks, TheReducedWidthsAreToldInEnglishInEveryLanguage)
     const Case cases[] = {
         {1, 1, QStringLiteral("Error: Column width reduced on page 1")},
         {1, 3, QStringLiteral("Error: Column width reduced on pages 1, 2, 3")},
-        {2, 1, QStringLiteral("Error: Column width reduced on page 1")},
-        {2, 3, QStringLiteral("Error: Column width reduced on pages 1, 2, 3")},
-        {0, 2, QStringLiteral("Error: Column width reduced on pages 1, 2")},
+        {2, 1, QStringLiteral("Fehler: Spaltenbreite auf Seite 1 verringert")},
+        {2, 3, QStringLiteral("Fehler: Spaltenbreite auf den Seiten 1, 2, 3 verringert")},
+        {0, 2, QStringLiteral("Fehler: Spaltenbreite auf den Seiten 1, 2 verringert")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.said.toStdString());

@@ -8,10 +8,13 @@
 #include "craftedsample.h"
 #include "dao.h"
 #include "statementcount.h"
+#include "testenv.h"
+#include "variablequery.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
@@ -291,6 +294,9 @@ TEST(CodebookObjects, TheCheckMakesNoViewOfATreesStoredQuery)
     const QString lastNamesAFieldNoneHas =
         u"The codebook database %1 holds the stored query qry_More20Variable, which names a field that none of its tables has, "
         u"and is not opened."_s;
+    const QString lastReadsOneNamingAFieldNoneHas =
+        u"The codebook database %1 holds the stored query qry_More20Variable, which reads the stored query qry_More20Assigned, "
+        u"which names a field that none of its tables has, and is not opened."_s;
     const struct {
         const char* name;
         QString sql;
@@ -305,7 +311,7 @@ TEST(CodebookObjects, TheCheckMakesNoViewOfATreesStoredQuery)
         {"the last reads one that names a field none has",
          readingTrees + u"UPDATE MSysVtyQueries SET SQL = 'SELECT dt_Gone AS fid FROM trel_VariableMore20' WHERE Name = "
                         u"'qry_More20Assigned';"_s,
-         lastNamesAFieldNoneHas, true},
+         lastReadsOneNamingAFieldNoneHas, true},
         {"the last reads a field the other does not give", readingTrees + u"UPDATE MSysVtyQueries SET SQL = 'SELECT q.dt_Gone FROM "
                                                                           u"qry_More20Assigned AS q' WHERE Name = 'qry_More20Variable';"_s,
          lastNamesAFieldNoneHas, true},
@@ -393,6 +399,179 @@ TEST(CodebookObjects, ACheckPassedInAnEarlierRunIsNotMadeAgainWhileWhatItReadsIs
                                                   | QFileDevice::ReadGroup | QFileDevice::ExeGroup));
     EXPECT_EQ(check(codebook, &prepared), "none");
     EXPECT_GE(prepared, 20) << "a proof in a folder others may enter";
+    QDir(proofs).removeRecursively();
+}
+
+// A tree's stored query that reads another stored query failing of its
+// own names that query with its own fault, however deep it is read, in the
+// language asked: where a report reads the tree's query, and where the
+// check at open refuses it (its SQL not valid, a field none of its tables
+// has); an action query, one without SQL, one reading a table the codebook
+// does not hold are said where a report reads them, as before. A query
+// that is read fine leaves the fault with the tree's query; a circle
+// through the tree's query is its own.
+TEST(CodebookObjects, AStoredQueryATreesQueryReadsThatFailsIsNamedWithItsOwnFault)
+{
+    const QString readsA = u"UPDATE MSysVtyQueries SET SQL = 'SELECT * FROM qry_A' WHERE Name = 'qry_TopicVariable'; "_s;
+    const auto storedA = [](const QString& sql) { return u"INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('qry_A', 4001, %1); "_s.arg(sql); };
+    const QString validA = storedA(u"'SELECT * FROM trel_VariableTopic'"_s);
+    const struct {
+        const char* what;
+        QString sql;
+        QString english; // the clause after qry_TopicVariable
+        QString german;
+        bool refusedAtOpen;
+    } cases[] = {
+        {"an action query", readsA + storedA(u"'DELETE FROM tkey_Parts'"_s), u", which reads the stored query qry_A, whose SQL is no select query"_s,
+         u", die die gespeicherte Abfrage qry_A, deren SQL keine Auswahlabfrage ist, liest"_s, false},
+        {"no SQL", readsA + storedA(u"NULL"_s), u", which reads the stored query qry_A without SQL"_s,
+         u", die die gespeicherte Abfrage qry_A ohne SQL liest"_s, false},
+        {"SQL that is not valid", readsA + storedA(u"'SELECT FROM WHERE (('"_s),
+         u", which reads the stored query qry_A, whose SQL is not valid"_s,
+         u", die die gespeicherte Abfrage qry_A, deren SQL nicht gültig ist, liest"_s, true},
+        {"a field none of its tables has", readsA + storedA(u"'SELECT dt_Gone FROM trel_VariableTopic'"_s),
+         u", which reads the stored query qry_A, which names a field that none of its tables has"_s,
+         u", die die gespeicherte Abfrage qry_A, die ein Feld nennt, das keine ihrer Tabellen hat, liest"_s, true},
+        {"a table the codebook does not hold", readsA + storedA(u"'SELECT * FROM tkey_Gone'"_s),
+         u", which reads the stored query qry_A, which reads tkey_Gone, a table or query that the codebook database does not hold"_s,
+         u", die die gespeicherte Abfrage qry_A, die tkey_Gone liest, eine Tabelle oder Abfrage, die die Codebook-Datenbank nicht "
+         u"enthält, liest"_s,
+         false},
+        {"through two more queries",
+         u"UPDATE MSysVtyQueries SET SQL = 'SELECT * FROM qry_C' WHERE Name = 'qry_TopicVariable'; INSERT INTO MSysVtyQueries(Name, "
+         u"Seq, SQL) VALUES('qry_C', 4003, 'SELECT c.* FROM qry_B AS c'), ('qry_B', 4002, 'SELECT * FROM qry_A'); "_s
+             + storedA(u"'SELECT FROM WHERE (('"_s),
+         u", which reads, through qry_C and qry_B, the stored query qry_A, whose SQL is not valid"_s,
+         u", die über qry_C und qry_B die gespeicherte Abfrage qry_A, deren SQL nicht gültig ist, liest"_s, true},
+        {"a query that reads itself", readsA + storedA(u"'SELECT * FROM qry_A'"_s),
+         u", which reads the stored query qry_A, which reads itself (directly or through another stored query)"_s,
+         u", die die gespeicherte Abfrage qry_A, die sich selbst liest (unmittelbar oder über eine andere gespeicherte Abfrage), liest"_s,
+         false},
+        {"a query that reads the tree's query", readsA + storedA(u"'SELECT * FROM qry_TopicVariable'"_s),
+         u", which reads itself (directly or through another stored query)"_s,
+         u", die sich selbst liest (unmittelbar oder über eine andere gespeicherte Abfrage)"_s, false},
+        {"the tree's own field, through a query read fine",
+         u"UPDATE MSysVtyQueries SET SQL = 'SELECT q.dt_Gone FROM qry_A AS q' WHERE Name = 'qry_TopicVariable'; "_s + validA,
+         u", which names a field that none of its tables has"_s, u", die ein Feld nennt, das keine ihrer Tabellen hat"_s, true},
+    };
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString codebook = vty::test::craftedSample(u"codebookfile-reads-%1"_s.arg(++made), c.sql);
+        for (const vty::ui::Language language : {vty::ui::Language::English, vty::ui::Language::German}) {
+            const bool english = language == vty::ui::Language::English;
+            // Where a report reads the tree's query.
+            auto db = vty::dao::DBEngine::instance().openDatabase(codebook, false, true);
+            std::optional<QString> said;
+            try {
+                db->openRecordset(u"SELECT * FROM qry_TopicVariable WHERE fid = 2"_s, vty::dao::dbOpenSnapshot);
+                ADD_FAILURE() << "the tree's query was read";
+            } catch (const vty::dao::DaoError& e) {
+                said = variableQueryFailure(*db, u"Topic"_s, {}, e, codebook, language);
+            }
+            db->close();
+            const QString asked = english
+                ? u"The codebook database %1 holds the stored query qry_TopicVariable%2, and the report cannot be made."_s.arg(codebook, c.english)
+                : u"Die Codebook-Datenbank %1 enthält die gespeicherte Abfrage qry_TopicVariable%2, und der Bericht kann nicht erstellt "
+                  u"werden."_s.arg(codebook, c.german);
+            EXPECT_EQ(said.value_or(u"nothing"_s).toStdString(), asked.toStdString());
+            // Where the check at open makes it ready.
+            db = vty::dao::DBEngine::instance().openDatabase(codebook, false, true);
+            const std::optional<QString> refused = codebookObjectProblem(*db, codebook, language);
+            db->close();
+            const QString atOpen = english
+                ? u"The codebook database %1 holds the stored query qry_TopicVariable%2, and is not opened."_s.arg(codebook, c.english)
+                : u"Die Codebook-Datenbank %1 enthält die gespeicherte Abfrage qry_TopicVariable%2, und wird nicht geöffnet."_s.arg(codebook, c.german);
+            EXPECT_EQ(refused.value_or(u"nothing"_s).toStdString(), c.refusedAtOpen ? atOpen.toStdString() : "nothing");
+        }
+    }
+}
+
+// A codebook that links another file keeps the proof of its check: a link
+// no tree's query reads costs nothing of it (its file's rows may
+// change), and where a tree's query reads a link, the proof holds
+// while the linked file is read as it was (its rows may change), and the
+// check is made again once what a statement reads of it changed: a column
+// renamed, a column's type in the file's own field rows, another file put
+// in its place, a table of a linked file that no link names but that a
+// query names (SQLite finds it there by name).
+TEST(CodebookObjects, ALinkedFileKeepsTheProofWhileWhatTheCheckReadsOfItIsTheSame)
+{
+    const QString proofs = qEnvironmentVariable("VANTRY_DATA") + u"/cache/querychecks"_s;
+    QDir(proofs).removeRecursively();
+    const auto check = [](const QString& codebook, int* prepared) {
+        ::utimensat(AT_FDCWD, QFile::encodeName(codebook).constData(), nullptr, 0);
+        const int before = storedQueriesMadeReady();
+        auto db = vty::dao::DBEngine::instance().openDatabase(codebook, false, true);
+        std::optional<QString> problem = codebookObjectProblem(*db, codebook, vty::ui::Language::English);
+        db->close();
+        *prepared = storedQueriesMadeReady() - before;
+        if (problem)
+            problem->replace(codebook, u"%1"_s);
+        return problem.value_or(u"none"_s).toStdString();
+    };
+    // The linked file beside the codebook, and the codebook linking its table.
+    const auto linkedFile = [](const QString& codebook, const QString& name, const QString& sql) {
+        const QString file = QFileInfo(codebook).absolutePath() + u"/"_s + name;
+        vty::test::writeFile(file, {}); // an empty file: an empty database
+        vty::test::craft(file, sql);
+        return file;
+    };
+    // The linked file's own field rows tell the layer what its columns are
+    // (dt_Note a text): what a comparison of them means is read there.
+    const QString dataTable = u"CREATE TABLE Data(fid INTEGER, dt_Note TEXT); INSERT INTO Data VALUES(1, 'a'); CREATE TABLE "
+                              u"MSysVtyFields(TableName TEXT COLLATE NOCASE, Name TEXT COLLATE NOCASE, Ordinal INTEGER, Type INTEGER, "
+                              u"Size INTEGER, Attributes INTEGER, Required INTEGER, AllowZeroLength INTEGER, PRIMARY KEY(TableName, "
+                              u"Name)); INSERT INTO MSysVtyFields VALUES('Data', 'dt_Note', 1, 10, 255, 0, 0, 1);"_s;
+    const QString link = u"INSERT INTO MSysVtyTables(Name, Seq, Attributes, Connect, SourceTableName) VALUES('lnk_Data', 5000, %1, "
+                         u"';DATABASE=Linked.db', 'Data');"_s.arg(vty::dao::dbAttachedTable);
+    const QString readsTheLink = u"UPDATE MSysVtyQueries SET SQL = 'SELECT t.fid FROM trel_VariableLinked20 AS t LEFT JOIN lnk_Data AS d "
+                                 u"ON d.fid = t.fid WHERE d.dt_Note Is Null' WHERE Name = 'qry_Linked20Variable';"_s;
+    const QString namesAHiddenTable = u"UPDATE MSysVtyQueries SET SQL = 'SELECT fid FROM trel_VariableLinked20 WHERE fid NOT IN (SELECT "
+                                      u"dt_Gone FROM Hidden)' WHERE Name = 'qry_Linked20Variable';"_s;
+    const QString fieldNoneHas = u"The codebook database %1 holds the stored query qry_Linked20Variable, which names a field that none "
+                                 u"of its tables has, and is not opened."_s;
+    const struct {
+        const char* name;
+        QString codebook;  // run on the codebook
+        QString change;    // run on the linked file after two checks
+        bool replaced;     // the change is made in another file renamed over it
+        std::string problem;
+        bool checkedAgain;
+    } cases[] = {
+        {"a link no tree reads, its rows changed", link, u"INSERT INTO Data VALUES(2, 'b');"_s, false, "none", false},
+        {"a link a tree reads, its rows changed", link + readsTheLink, u"INSERT INTO Data VALUES(2, 'b');"_s, false, "none", false},
+        {"a link a tree reads, its column renamed", link + readsTheLink, u"ALTER TABLE Data RENAME COLUMN dt_Note TO dt_Gone;"_s, false,
+         fieldNoneHas.toStdString(), true},
+        {"a link a tree reads, another file in its place", link + readsTheLink, u"ALTER TABLE Data RENAME COLUMN dt_Note TO dt_Gone;"_s,
+         true, fieldNoneHas.toStdString(), true},
+        {"a link a tree reads, its column declared a date in its field rows", link + readsTheLink,
+         u"UPDATE MSysVtyFields SET Type = 8 WHERE Name = 'dt_Note';"_s, false, "none", true},
+        {"a table of a linked file no link names, which a tree's query names", link + namesAHiddenTable,
+         u"CREATE TABLE Hidden(x INTEGER);"_s, false, fieldNoneHas.toStdString(), true},
+    };
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString codebook = vty::test::craftedSample(u"codebookfile-linkproof-%1"_s.arg(++made), moreTrees(u"Linked"_s, 20) + c.codebook);
+        const QString linked = linkedFile(codebook, u"Linked.db"_s, dataTable);
+        int prepared = 0;
+        EXPECT_EQ(check(codebook, &prepared), "none");
+        EXPECT_GE(prepared, 20) << "never checked before";
+        EXPECT_EQ(check(codebook, &prepared), "none");
+        EXPECT_EQ(prepared, 0) << "checked in an earlier run";
+        if (c.replaced) {
+            const QString other = linkedFile(codebook, u"Other.db"_s, dataTable + c.change);
+            ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(linked).constData()), 0);
+        } else {
+            vty::test::craft(linked, c.change);
+        }
+        EXPECT_EQ(check(codebook, &prepared), c.problem);
+        if (c.checkedAgain)
+            EXPECT_GT(prepared, 0) << "checked anew";
+        else
+            EXPECT_EQ(prepared, 0) << "what the check reads is as it was";
+    }
     QDir(proofs).removeRecursively();
 }
 

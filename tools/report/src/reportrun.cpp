@@ -37,7 +37,9 @@ QString numberText(const ReportParameters& p, double value)
     return printctl::ReportLocale(p.dialogLanguage).toString(value, 'g', 3);
 }
 
-// Every message box of the report becomes a line of text.
+// Every message box of the report becomes a line of the program's, its
+// text after the program's name as each line of the run begins: the box's
+// title (the print component's name) is not said.
 class TextMessages final : public ui::MessageService {
 public:
     explicit TextMessages(QTextStream& out) : m_out(out) {}
@@ -45,7 +47,7 @@ public:
     {
         QString text = request.text;
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        m_out << (request.title.isEmpty() ? QString() : request.title + QStringLiteral(": ")) << text.trimmed() << '\n';
+        m_out << "vty-report: " << text.trimmed() << '\n';
         m_out.flush();
         ++m_shown;
         if (request.icon == ui::Icon::Critical)

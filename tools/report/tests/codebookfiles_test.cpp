@@ -305,6 +305,24 @@ TEST_P(CodebookFiles, CraftedCodebooksAreRefusedAtOnce)
                                      "gültig ist, und wird nicht geöffnet."),
                       QStringLiteral("The codebook database %1 holds the stored query qry_TopicVariable, whose SQL is not valid, and "
                                      "is not opened.")}});
+    cases.push_back({"a tree's stored query reading one of malformed SQL",
+                     crafted(QStringLiteral("reads-malformed-query"),
+                             QStringLiteral("UPDATE MSysVtyQueries SET SQL = 'SELECT * FROM qry_A' WHERE Name = 'qry_TopicVariable'; "
+                                            "INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('qry_A', 4001, 'SELECT FROM WHERE ((')")),
+                     {QStringLiteral("Die Codebook-Datenbank %1 enthält die gespeicherte Abfrage qry_TopicVariable, die die "
+                                     "gespeicherte Abfrage qry_A, deren SQL nicht gültig ist, liest, und wird nicht geöffnet."),
+                      QStringLiteral("The codebook database %1 holds the stored query qry_TopicVariable, which reads the stored query "
+                                     "qry_A, whose SQL is not valid, and is not opened.")}});
+    cases.push_back({"a tree's stored query reading one that names a field none of its tables has",
+                     crafted(QStringLiteral("reads-field-query"),
+                             QStringLiteral("UPDATE MSysVtyQueries SET SQL = 'SELECT * FROM qry_A' WHERE Name = 'qry_TopicVariable'; "
+                                            "INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('qry_A', 4001, 'SELECT dt_Gone FROM "
+                                            "trel_VariableTopic')")),
+                     {QStringLiteral("Die Codebook-Datenbank %1 enthält die gespeicherte Abfrage qry_TopicVariable, die die "
+                                     "gespeicherte Abfrage qry_A, die ein Feld nennt, das keine ihrer Tabellen hat, liest, und wird "
+                                     "nicht geöffnet."),
+                      QStringLiteral("The codebook database %1 holds the stored query qry_TopicVariable, which reads the stored query "
+                                     "qry_A, which names a field that none of its tables has, and is not opened.")}});
     if (analyse) {
         // The survey data beside the codebook, their first table an endless view.
         const QString codebook = codebookCopy(QStringLiteral("data"));
@@ -346,13 +364,17 @@ TEST_P(CodebookFiles, CraftedCodebooksAreRefusedAtOnce)
 TEST_P(CodebookFiles, ATreesStoredQueryThatCannotGiveTheReportItsRowsIsNamedWithWhy)
 {
     const bool analyse = GetParam() == Tool::Analyse;
-    const auto crafted = [](const QString& name, const QString& sql) {
+    // `sql` the tree's stored query's new text; `read` that of qry_A.
+    const auto crafted = [](const QString& name, const QString& sql, const QString& read = QString()) {
         const QString codebook = codebookCopy(name);
         vty::test::craft(codebook, QStringLiteral("UPDATE MSysVtyQueries SET SQL = %1 WHERE Name = 'qry_TopicVariable'").arg(sql));
+        if (!read.isNull())
+            vty::test::craft(codebook, QStringLiteral("INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('qry_A', 4001, %1)").arg(read));
         EXPECT_TRUE(QFile::copy(QDir(sample().dataFolder).filePath(QStringLiteral("S2014.mdb")),
                                 QFileInfo(codebook).absolutePath() + QStringLiteral("/S2014.mdb")));
         return codebook;
     };
+    const QString readsA = QStringLiteral("'SELECT * FROM qry_A'");
     struct Crafted {
         const char* what;
         QString codebook;
@@ -393,6 +415,18 @@ TEST_P(CodebookFiles, ATreesStoredQueryThatCannotGiveTheReportItsRowsIsNamedWith
          crafted(QStringLiteral("query-cdate"), QStringLiteral("replace(SQL, ' FROM ', ', CDate(''2.1.2020'') AS d FROM ')")),
          QStringLiteral(", which reads a value as what it is not (a text that is no date as a date, say)"),
          QStringLiteral(", die einen Wert als etwas liest, das er nicht ist (etwa einen Text, der kein Datum ist, als Datum)")},
+        // A stored query it reads that fails of its own, named with its fault
+        // (one whose SQL is not valid, or that names a field none of its
+        // tables has, is refused at open).
+        {"a query read that is an action query", crafted(QStringLiteral("reads-action"), readsA, QStringLiteral("'DELETE FROM tkey_Parts'")),
+         QStringLiteral(", which reads the stored query qry_A, whose SQL is no select query"),
+         QStringLiteral(", die die gespeicherte Abfrage qry_A, deren SQL keine Auswahlabfrage ist, liest")},
+        {"a query read without SQL", crafted(QStringLiteral("reads-null"), readsA, QStringLiteral("NULL")),
+         QStringLiteral(", which reads the stored query qry_A without SQL"), QStringLiteral(", die die gespeicherte Abfrage qry_A ohne SQL liest")},
+        {"a query read that reads a missing table", crafted(QStringLiteral("reads-missing"), readsA, QStringLiteral("'SELECT * FROM tkey_Gone'")),
+         QStringLiteral(", which reads the stored query qry_A, which reads tkey_Gone, a table or query that the codebook database does not hold"),
+         QStringLiteral(", die die gespeicherte Abfrage qry_A, die tkey_Gone liest, eine Tabelle oder Abfrage, die die Codebook-Datenbank "
+                        "nicht enthält, liest")},
     };
     // The regional settings of the United States, which read no "2.1.2020".
     const QByteArray regional = qgetenv("LC_ALL");
@@ -429,8 +463,12 @@ TEST_P(CodebookFiles, ATreesStoredQueryThatCannotGiveTheReportItsRowsIsNamedWith
                     : QStringLiteral("The codebook database %1 holds the stored query qry_TopicVariable%2, and the report cannot be made.")
                           .arg(c.codebook, c.english);
                 EXPECT_EQ(refused.errors.count(said), 1) << "said: " << refused.errors.toStdString() << "\nasked: " << said.toStdString();
+                // A line of the program's own: never the print component's name.
+                EXPECT_TRUE(refused.errors.split(QLatin1Char('\n')).contains(QStringLiteral("vty-report: ") + said))
+                    << "said: " << refused.errors.toStdString() << "\nasked: " << said.toStdString();
                 for (const char* raw : {"Error at:", "Fehler bei:", "Number:", "Fehlernummer:", "Nummer:", "3000", "3061", "3078", "3265",
-                                        "3464", "SELECT", "RECURSIVE", "CDate", "circularly", "Application-defined", "Anwendungs"})
+                                        "3464", "SELECT", "RECURSIVE", "CDate", "circularly", "Application-defined", "Anwendungs",
+                                        "Folivo13"})
                     EXPECT_FALSE(refused.errors.contains(QString::fromLatin1(raw))) << raw << " in " << refused.errors.toStdString();
             }
         }

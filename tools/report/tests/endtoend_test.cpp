@@ -922,7 +922,7 @@ TEST(ReportTool, TheReportsOfATreeWithoutNodesSaySoAndANodeAskedForIsOneItDoesNo
         int exitCode;
         QString said;
     };
-    const QString noNodes = QStringLiteral("Folivo13: No nodes in database or incorrect table name");
+    const QString noNodes = QStringLiteral("vty-report: No nodes in database or incorrect table name");
     const Case cases[] = {
         {9, {}, 1, noNodes},
         {2, {}, 2, QStringLiteral("vty-report: report type 2 needs --items: the nodes it prints")},
@@ -941,7 +941,10 @@ TEST(ReportTool, TheReportsOfATreeWithoutNodesSaySoAndANodeAskedForIsOneItDoesNo
         const ToolRun run = report(QStringList{codebook, QStringLiteral("--type"), QString::number(c.type)} << c.more
                                    << QStringLiteral("--out") << pdf);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.errors.toStdString();
-        EXPECT_TRUE(run.errors.contains(c.said)) << run.errors.toStdString();
+        // Said in the program's own words from the line's start.
+        const QStringList lines = run.errors.split(QLatin1Char('\n'));
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.startsWith(c.said); }))
+            << run.errors.toStdString();
         EXPECT_EQ(run.errors.contains(QStringLiteral("usage: vty-report")), c.exitCode == 2) << run.errors.toStdString();
         EXPECT_FALSE(QFileInfo::exists(pdf));
     }
@@ -1178,9 +1181,9 @@ TEST(ReportTool, AStoredTableThatCannotBeReadIsNamedWithWhy)
         const char* language;
         QString said;
     };
-    const QString english = QStringLiteral("Folivo13: The stored table of variable fam_1 of study S2014 cannot be read: it holds 2 of "
+    const QString english = QStringLiteral("vty-report: The stored table of variable fam_1 of study S2014 cannot be read: it holds 2 of "
                                            "the 4 cells its 2 columns and 2 rows announce.\n");
-    const QString german = QStringLiteral("Folivo13: Die gespeicherte Tabelle der Variablen fam_1 von Studie S2014 kann nicht gelesen "
+    const QString german = QStringLiteral("vty-report: Die gespeicherte Tabelle der Variablen fam_1 von Studie S2014 kann nicht gelesen "
                                           "werden: sie enthält 2 der 4 Zellen, die ihre 2 Spalten und 2 Zeilen ankündigen.\n");
     const Case cases[] = {
         {QStringLiteral("7"), QStringLiteral("S2014,fam_1"), "en", english},
@@ -1194,7 +1197,7 @@ TEST(ReportTool, AStoredTableThatCannotBeReadIsNamedWithWhy)
                                     QString::fromLatin1(c.language), QStringLiteral("--out"), pdf});
         EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
         EXPECT_EQ(run.errors.count(c.said), 1) << run.errors.toStdString();
-        EXPECT_FALSE(run.errors.contains(QStringLiteral("Folivo13: Error\n"))) << run.errors.toStdString();
+        EXPECT_FALSE(run.errors.split(QLatin1Char('\n')).contains(QStringLiteral("vty-report: Error"))) << run.errors.toStdString();
         EXPECT_FALSE(QFileInfo::exists(pdf));
     }
 }
@@ -1214,9 +1217,9 @@ TEST(ReportTool, TheErrorBoxOfAFailedReportSpeaksTheReportsLanguage)
     };
     // The database layer's description (the log text) and the standard
     // description of the number speak it too.
-    const QString english = QStringLiteral("Folivo13: Error at: CreateReport.frmReport\nNumber: 3078\nDescription: Application-defined or "
+    const QString english = QStringLiteral("vty-report: Error at: CreateReport.frmReport\nNumber: 3078\nDescription: Application-defined or "
                                            "object-defined error\nLog text: The database engine cannot find the input table or query");
-    const QString german = QStringLiteral("Folivo13: Fehler bei: CreateReport.frmReport\nFehlernummer: 3078\nBeschreibung: Anwendungs- "
+    const QString german = QStringLiteral("vty-report: Fehler bei: CreateReport.frmReport\nFehlernummer: 3078\nBeschreibung: Anwendungs- "
                                           "oder objektdefinierter Fehler\nLogtext: Das Datenbankmodul kann die Eingabetabelle oder "
                                           "-abfrage");
     const Case cases[] = {
@@ -2078,10 +2081,10 @@ TEST(ReportTool, TablesAndItemsAreReadAsTheCodebookHoldsThem)
          {QStringLiteral("vty-report: --items must be STUDY,VARIABLE for report types 7 and 8: the variable whose "
                          "stored table or graph is printed")}},
         // The print engine's note: the stored table's columns cannot stand
-        // side by side in the least text width. The engine has it in
-        // English alone; the tool's own last line follows the language.
+        // side by side in the least text width, in the report's language as
+        // the tool's own last line.
         {args({"--type", "7", "--items", "S2014, fam_1", "--paper", "A5", "--margins", "30,15,34,34", "--lang", "de"}), 0,
-         {QStringLiteral("vty-report: Error: Column width reduced on page 1"), geschrieben}},
+         {QStringLiteral("vty-report: Fehler: Spaltenbreite auf Seite 1 verringert"), geschrieben}},
         {args({"--type", "7", "--items", "S2014,fam_1", "--paper", "A5", "--margins", "30,15,34,34", "--lang", "en"}), 0,
          {QStringLiteral("vty-report: Error: Column width reduced on page 1"), written}},
     };
