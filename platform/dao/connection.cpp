@@ -1189,10 +1189,11 @@ std::optional<ObjectFields> Connection::dateFields(const Catalogue& catalogue, c
 
 QString Connection::datesComparedAsJet(const QString& sqliteSql)
 {
-    // The catalogue is read only where a field of a comparison is looked
-    // up: a statement that compares no field with a literal reads nothing.
+    // The catalogue is read only where the names of a comparison are
+    // looked up: a statement that compares no field with a literal reads
+    // nothing.
     const Catalogue* catalogue = nullptr;
-    return compareDatesAsJet(m_db, sqliteSql, [&](const QString& schema, const QString& object) {
+    const auto current = [&]() -> const Catalogue& {
         if (!catalogue) {
             catalogue = &this->catalogue();
             // What was found of each object holds while the catalogue is the
@@ -1204,8 +1205,14 @@ QString Connection::datesComparedAsJet(const QString& sqliteSql)
                 m_dateFieldsRead = m_catalogueRead;
             }
         }
-        return dateFields(*catalogue, schema, object);
-    });
+        return *catalogue;
+    };
+    return compareDatesAsJet(
+        m_db, sqliteSql, [&](const QString& schema, const QString& object) { return dateFields(current(), schema, object); },
+        // The names dateFields asks of before it answers with no schema.
+        [&](const QString& lowerName) {
+            return m_ownObjects.contains(lowerName) || current().tableIndex.contains(lowerName) || current().queryIndex.contains(lowerName);
+        });
 }
 
 QHash<QString, ColumnInfo> Connection::fileColumnInfo(const QString& filePath, const QString& table)

@@ -5,7 +5,6 @@
 #include "jetdialect.h"
 #include "sqltokens.h"
 
-#include <QHash>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -594,19 +593,37 @@ QString markText(size_t number)
 
 // ------------------------------------------------------------- helpers
 
+// `name` in lower case; a name of ASCII letters, as most are, without
+// QString::toLower's reading of each letter's case by its tables.
+QString lowered(const QString& name)
+{
+    QString lower = name;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        if (c >= 0x80)
+            return name.toLower();
+        if (c >= u'A' && c <= u'Z')
+            lower[i] = QChar(char16_t(c - u'A' + u'a'));
+    }
+    return lower;
+}
+
 // The objects the statement names (every name in it that is one), each
 // asked for once.
 class NamedObjects {
 public:
-    NamedObjects(const std::vector<const SqlToken*>& significant, const DateFieldLookup& lookup) : m_s(significant), m_lookup(lookup) {}
+    NamedObjects(const std::vector<const SqlToken*>& significant, const DateFieldLookup& lookup, const ObjectNameTest& namesAnObject)
+        : m_s(significant), m_lookup(lookup), m_namesAnObject(namesAnObject)
+    {
+    }
 
     const std::optional<ObjectFields>& fieldsOf(const QString& name)
     {
-        const QString key = name.toLower();
+        const QString key = lowered(name);
         auto it = m_asked.find(key);
         if (it == m_asked.end())
-            it = m_asked.insert(key, m_lookup(QString(), key));
-        return *it;
+            it = m_asked.emplace(key, m_lookup(QString(), key)).first;
+        return it->second;
     }
 
     // Whether any object the statement names has a Date/Time field
@@ -614,17 +631,15 @@ public:
     bool anyHasDate(const QString& field)
     {
         if (!m_allAsked) {
-            // A name after a table's names no object; each spelling is
-            // asked for once.
-            QSet<QString> spellings;
+            // A name after a table's names no object; only the names of
+            // objects are looked up, each once.
             for (size_t i = 0; i < m_s.size(); ++i)
                 if (isName(*m_s[i]) && !(i >= 2 && isChar(*m_s[i - 1], u'.') && !isSchema(*m_s[i - 2])))
-                    spellings.insert(m_s[i]->name);
-            for (const QString& name : std::as_const(spellings))
-                fieldsOf(name);
+                    if (const QString name = lowered(m_s[i]->name); m_namesAnObject(name))
+                        fieldsOf(name);
             m_allAsked = true;
         }
-        for (const auto& fields : std::as_const(m_asked))
+        for (const auto& [name, fields] : m_asked)
             if (fields && (field.isEmpty() ? !fields->dates.isEmpty() : fields->dates.contains(field)))
                 return true;
         return false;
@@ -647,7 +662,8 @@ private:
 
     const std::vector<const SqlToken*>& m_s;
     const DateFieldLookup& m_lookup;
-    QHash<QString, std::optional<ObjectFields>> m_asked;
+    const ObjectNameTest& m_namesAnObject;
+    std::map<QString, std::optional<ObjectFields>> m_asked; // few: walked through quickly
     bool m_allAsked = false;
 };
 
@@ -744,7 +760,7 @@ bool mayCompareWithALiteral(const QString& sql)
     return sign && literal;
 }
 
-QString compareDatesAsJet(sqlite3* db, const QString& sqliteSql, const DateFieldLookup& dateFieldsOf)
+QString compareDatesAsJet(sqlite3* db, const QString& sqliteSql, const DateFieldLookup& dateFieldsOf, const ObjectNameTest& namesAnObject)
 {
     if (!mayCompareWithALiteral(sqliteSql))
         return sqliteSql;
@@ -767,7 +783,7 @@ QString compareDatesAsJet(sqlite3* db, const QString& sqliteSql, const DateField
 
     // Only a name that some object the statement names has as a Date/Time
     // field may be one: the others are not marked, nor is SQLite asked.
-    NamedObjects named(significant, dateFieldsOf);
+    NamedObjects named(significant, dateFieldsOf, namesAnObject);
     std::vector<const Comparison*> compared;
     for (const Comparison& c : reading.comparisons())
         if (named.anyHasDate(c.field.field->name.toLower()))

@@ -32,6 +32,12 @@ struct ObjectFields {
 // these or its fields cannot be told now.
 using DateFieldLookup = std::function<std::optional<ObjectFields>(const QString& schema, const QString& object)>;
 
+// Whether `lowerName` (lower case) is the name of a table, link or stored
+// query at all: the lookup with no schema answers nullopt for any other
+// name. Asked of each name in the statement before it is looked up, so
+// that only those are looked up.
+using ObjectNameTest = std::function<bool(const QString& lowerName)>;
+
 // Whether `sqliteSql` may compare a field with a literal or assign one at
 // all: a comparison sign, BETWEEN, IN or an INSERT's VALUES, and a number
 // or a text, in no table's definition, setting or WITH (Jet writes none).
@@ -60,7 +66,7 @@ bool mayCompareWithALiteral(const QString& sqliteSql);
 // The text comes back unchanged where there is no such comparison or
 // assignment; nothing is prepared where no object the statement names has
 // a Date/Time field of a compared or assigned name.
-QString compareDatesAsJet(sqlite3* db, const QString& sqliteSql, const DateFieldLookup& dateFieldsOf);
+QString compareDatesAsJet(sqlite3* db, const QString& sqliteSql, const DateFieldLookup& dateFieldsOf, const ObjectNameTest& namesAnObject);
 
 // The functions that mark names in the statement compareDatesAsJet
 // prepares (they are never run); registered with the Jet functions.

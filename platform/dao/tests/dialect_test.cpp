@@ -412,7 +412,7 @@ public:
     DateRewrite(const DateRewrite&) = delete;
     DateRewrite& operator=(const DateRewrite&) = delete;
 
-    QString operator()(const QString& sql) { return detail::compareDatesAsJet(m_db, sql, m_lookup); }
+    QString operator()(const QString& sql) { return detail::compareDatesAsJet(m_db, sql, m_lookup, m_namesAnObject); }
 
     QStringList asked;  // the names asked for as a statement names them
     int toldBySqlite = 0; // the lookups of a table SQLite resolved a name to
@@ -432,6 +432,9 @@ private:
         if (name == QLatin1String("v"))
             return detail::ObjectFields{{QStringLiteral("id"), QStringLiteral("n")}, {}};
         return std::nullopt;
+    };
+    const detail::ObjectNameTest m_namesAnObject = [](const QString& lowerName) {
+        return lowerName == QLatin1String("t") || lowerName == QLatin1String("u") || lowerName == QLatin1String("v");
     };
 };
 
@@ -581,6 +584,9 @@ TEST(JetDateComparisons, SqliteIsAskedOnlyWhereAComparedNameMayBeADate)
         rewrite.toldBySqlite = 0;
         rewrite(QString::fromUtf8(c.sql));
         EXPECT_FALSE(rewrite.asked.isEmpty());
+        // Of its names, only those of objects are looked up.
+        for (const QString& name : std::as_const(rewrite.asked))
+            EXPECT_TRUE(name == QLatin1String("t") || name == QLatin1String("u")) << name.toStdString();
         EXPECT_EQ(rewrite.toldBySqlite, c.toldBySqlite);
     }
 }
