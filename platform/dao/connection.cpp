@@ -1244,12 +1244,14 @@ QString Connection::viewSqlOf(const QString& jetSql)
     QString sql = translateJetSql(jetSql).trimmed();
     while (sql.endsWith(QLatin1Char(';')))
         sql = sql.chopped(1).trimmed();
-    const QString keyword = firstKeyword(sql);
+    // Its tokens are read once, for its first keyword and its end.
+    const std::vector<SqlToken> tokens = tokenizeSql(sql, false);
+    const QString keyword = firstKeyword(tokens);
     if (keyword != QLatin1String("select") && keyword != QLatin1String("transform"))
         return {};
     // One statement only: a second one would be dropped without a word.
     bool ended = false;
-    for (const SqlToken& t : tokenizeSql(sql, false)) {
+    for (const SqlToken& t : tokens) {
         if (t.isPunct(";"))
             ended = true;
         else if (ended && t.kind != SqlToken::Space)

@@ -136,19 +136,6 @@ std::vector<QString> identifiersIn(const QString& sqliteSql)
     return names;
 }
 
-namespace {
-
-std::vector<SqlToken> significant(const QString& sql)
-{
-    std::vector<SqlToken> out;
-    for (auto& t : tokenizeSql(sql, false))
-        if (t.kind != SqlToken::Space)
-            out.push_back(std::move(t));
-    return out;
-}
-
-} // namespace
-
 SimpleSelect parseSimpleSelect(const QString& sqliteSql)
 {
     SimpleSelect result;
@@ -195,8 +182,13 @@ SimpleSelect parseSimpleSelect(const QString& sqliteSql)
 
 QString firstKeyword(const QString& sqliteSql)
 {
-    for (const SqlToken& t : significant(sqliteSql)) {
-        if (t.isPunct("("))
+    return firstKeyword(tokenizeSql(sqliteSql, false));
+}
+
+QString firstKeyword(const std::vector<SqlToken>& tokens)
+{
+    for (const SqlToken& t : tokens) {
+        if (t.kind == SqlToken::Space || t.isPunct("("))
             continue;
         return t.kind == SqlToken::Word ? t.name.toLower() : QString();
     }

@@ -44,7 +44,9 @@ SimpleSelect parseSimpleSelect(const QString& sqliteSql);
 // is refused with Jet's syntax error.
 void refuseNul(const QString& sql, const char* sourceName);
 
-// The first keyword of a statement, lower-cased ("select", "insert", ...).
+// The first keyword of a statement, lower-cased ("select", "insert", ...):
+// of its SQLite text, or of that text's tokens (tokenizeSql, SQLite mode).
 QString firstKeyword(const QString& sqliteSql);
+QString firstKeyword(const std::vector<SqlToken>& tokens);
 
 } // namespace vty::dao::detail
