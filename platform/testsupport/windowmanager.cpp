@@ -105,9 +105,7 @@ bool WindowManagerDisplay::managerRuns() const
 
 WindowManagerDisplay::ChildRun WindowManagerDisplay::runTest(const QString& test) const
 {
-    ChildRun run;
-    const QString place = scratchDir(QStringLiteral("window-manager-child"));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = testProgramEnvironment(scratchDir(QStringLiteral("window-manager-child")));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("DISPLAY"), m_display);
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -119,18 +117,12 @@ WindowManagerDisplay::ChildRun WindowManagerDisplay::runTest(const QString& test
     const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
     if (!sanitizer.isEmpty())
         environment.insert(QStringLiteral("ASAN_OPTIONS"), sanitizer + QStringLiteral(":strict_string_checks=0"));
-    environment.insert(QStringLiteral("VANTRY_DATA"), place + QStringLiteral("/user"));
-    environment.insert(QStringLiteral("VANTRY_REGISTRY_USER"), place + QStringLiteral("/hkcu.reg"));
-    environment.insert(QStringLiteral("VANTRY_REGISTRY_MACHINE"), place + QStringLiteral("/hklm.reg"));
     QProcess child;
     child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + test});
-    if (!finishes(child))
-        run.output = QStringLiteral("(the child did not end)\n");
-    run.output += QString::fromLocal8Bit(child.readAll());
-    run.exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+    ChildRun run;
+    static_cast<TestProgramRun&>(run) = runToEnd(
+        child, QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + test});
     const QString mark = QStringLiteral("told: ");
     for (const QString& line : run.output.split(QLatin1Char('\n'))) {
         if (!line.startsWith(mark))

@@ -4,8 +4,11 @@
 // an X server of their own (Xvfb) on a display number that is free at the
 // time, with openbox managing its windows. The test program runs one of its
 // own tests, a disabled one run on purpose, as a process of its own on that
-// display on Qt's X11 platform, with a user folder and registry of its own;
+// display on Qt's X11 platform, with a user folder, registry and
+// configuration folder of its own (testProgramEnvironment, testenv.h);
 // that test says what it saw on its standard output (`tellParent`).
+#include "testenv.h"
+
 #include <QHash>
 #include <QProcess>
 #include <QSize>
@@ -30,10 +33,8 @@ public:
     // The display's name, ":N".
     QString name() const { return m_display; }
 
-    struct ChildRun {
-        int exitCode = -1;
-        QString output;                 // standard output and error, for a failure's message
-        QHash<QString, QString> told;   // what the child told, by name
+    struct ChildRun : TestProgramRun {
+        QHash<QString, QString> told; // what the child told, by name
     };
     // Runs the test `test` ("Suite.DISABLED_Name") of this test program on
     // the display and waits for its end.

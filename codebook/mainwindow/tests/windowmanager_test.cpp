@@ -7,6 +7,8 @@
 #include "frmmain.h"
 #include "windowmanager.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
@@ -62,8 +64,13 @@ TEST(MainWindowUnderAWindowManager, TheTitleBarStandsOnTheScreenAndThePlaceComes
 {
     const WindowManagerDisplay display(QSize(1400, 900));
     ASSERT_TRUE(display.failure().isEmpty()) << display.failure().toStdString();
+    // The child empties the configuration folder it is given as it starts:
+    // this run's stays as it was.
+    const QString kept = qEnvironmentVariable("XDG_CONFIG_HOME") + "/kept";
+    ASSERT_TRUE(QFile(kept).open(QIODevice::WriteOnly)) << kept.toStdString();
     const auto run = display.runTest("MainWindowUnderAWindowManager.DISABLED_StartsThreeTimes");
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(kept)) << "the run's configuration folder stays";
     const QRect screen = rectFrom(run.told.value("screen"));
     const QRect first = rectFrom(run.told.value("first"));
     const QRect second = rectFrom(run.told.value("second"));
