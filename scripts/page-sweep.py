@@ -475,8 +475,9 @@ def write_guard_file(measured_folder, path, add_known):
         out.write("# The page counts the report tests hold the page layout to (tools/report/tests/pagecounts_test.cpp,\n"
                   "# tools/report/README.md). One line a run: its pages, then its vty-report arguments without --out,\n"
                   "# separated by tabs, its codebook named below the folder `scripts/page-sweep.py guard` writes.\n"
-                  "# A run that takes more pages fails: change this file in the same commit and say why in the commit\n"
-                  "# message. Written by scripts/page-counts.sh --update (also where runs take fewer pages).\n#\n")
+                  "# The counts are exact: a run that takes more pages or fewer than its line says fails. Where that is\n"
+                  "# meant, change this file in the same commit and say why in the commit message. Written by\n"
+                  "# scripts/page-counts.sh --update.\n#\n")
         out.write(KNOWN_HEADING + "\n")
         for key in falling:
             out.write("known\t%s\n" % key)
