@@ -10,8 +10,9 @@
 # guard's runs (scripts/page-sweep.py guard-file). The file's list of caption
 # series known to take fewer pages under a longer caption keeps those that
 # still do; a series that newly does stops the script, naming it, unless
-# --add-known lists it too. A run that takes more pages is written as it
-# is: say why in the commit message that changes the file.
+# --add-known lists it too. The counts are exact, and the guard fails a run
+# that takes more pages or fewer than the file says: each is written as it
+# is; say why in the commit message that changes the file.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${VANTRY_BUILD:-$root/build}"

@@ -13,7 +13,8 @@ topics, comparisons over twenty studies, tables with a row taller than a
 page, column titles too tall for a page's room), and for the series one
 codebook for each caption length and table kind (and for the series whose
 every variable of the topics holds a table with a row taller than a page,
-or a comparison over twenty studies).
+or a comparison over twenty studies, and the one whose fam_2 holds a
+frequency table of 40 rows beside the sample's other tables).
 
 Each sweep runs the same reports through every tool named (vty-pagesweep of
 a build, tools/report/sweep), writes DIR/<sweep>-<NAME>.tsv and prints what
@@ -279,9 +280,17 @@ def craft_compared_captions(db, caption_length):
         set_table(db, variable, comparison_over_twenty_studies(words_of_length(caption_length)))
 
 
-# The series whose every variable of the topics holds its table: one codebook
+def craft_frequency_for_fam_2(db, caption_length):
+    """fam_2 holds a frequency table of 40 rows under a caption of
+    ‹caption_length› characters, the other variables their tables of the
+    sample."""
+    set_table(db, "fam_2", KINDS["frequency"](words_of_length(caption_length)))
+
+
+# The series whose variables of the topics hold their tables: one codebook
 # for each caption length.
-TOPIC_SERIES = {"tall-rows": craft_tall_rows, "twenty-studies-each-variable": craft_compared_captions}
+TOPIC_SERIES = {"tall-rows": craft_tall_rows, "twenty-studies-each-variable": craft_compared_captions,
+                "frequency-for-fam_2": craft_frequency_for_fam_2}
 
 
 def write_series(folder, sample, name, craft):
@@ -385,14 +394,18 @@ GUARD_CASES = [run_line(os.path.join("comparisons", "Sample.trvx"), 0, "S2014", 
 
 def guard_series():
     """The caption series of the guard: every series of the captions sweep
-    (each table kind, paper setting and report of VARIANTS) and two cases
+    (each table kind, paper setting and report of VARIANTS) and three cases
     more: node 9's report in German on A5 portrait at margins of 59,
     59, 34 and 34 mm with page breaks, every variable of its topics holding
     a comparison over twenty studies; a crosstab of nine rows in English on
-    Letter landscape at the largest margins without page breaks."""
+    Letter landscape at the largest margins without page breaks; node 9's
+    report in German on A4 portrait at the largest margins (84, 84, 65 and
+    65 mm) without page breaks, fam_2 holding a frequency table of 40 rows
+    beside the sample's other tables."""
     chosen = [(kind, paper, variant) for kind in KINDS for paper in PAPERS for variant in VARIANTS]
     chosen.append(("twenty-studies-each-variable", ("A5", "portrait", "59,59,34,34"), (2, "9", "de", "on")))
     chosen.append(("nine-row-crosstab", ("Letter", "landscape", "67,67,84,84"), (2, "9", "en", "off")))
+    chosen.append(("frequency-for-fam_2", ("A4", "portrait", "84,84,65,65"), (2, "9", "de", "off")))
     return chosen
 
 
@@ -475,8 +488,9 @@ def write_guard_file(measured_folder, path, add_known):
         out.write("# The page counts the report tests hold the page layout to (tools/report/tests/pagecounts_test.cpp,\n"
                   "# tools/report/README.md). One line a run: its pages, then its vty-report arguments without --out,\n"
                   "# separated by tabs, its codebook named below the folder `scripts/page-sweep.py guard` writes.\n"
-                  "# A run that takes more pages fails: change this file in the same commit and say why in the commit\n"
-                  "# message. Written by scripts/page-counts.sh --update (also where runs take fewer pages).\n#\n")
+                  "# The counts are exact: a run that takes more pages or fewer than its line says fails. Where that is\n"
+                  "# meant, change this file in the same commit and say why in the commit message. Written by\n"
+                  "# scripts/page-counts.sh --update.\n#\n")
         out.write(KNOWN_HEADING + "\n")
         for key in falling:
             out.write("known\t%s\n" % key)

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -37,6 +38,33 @@ struct PaginationState {
     float currentY = 0;
     // The last placed table part keeps with the item that follows.
     bool keepWithFollowing = false;
+    // What follows the item being placed begins a page of its own (a page
+    // break follows it, with only page marks between) or nothing follows:
+    // where the item ends on its page does not move what follows.
+    bool nextBeginsAPage = false;
+
+    // Where a run stands: its pages (in a copy, all but the last two left
+    // empty: nothing reads them again) and its place on the last.
+    struct Progress {
+        std::vector<Page> pages;
+        std::vector<qint32> markPages;
+        qint32 currentPage = 0;
+        float currentY = 0;
+        bool keepWithFollowing = false;
+    };
+    Progress progress() const;
+    void swapProgress(Progress& other);
+    // Lays the item being placed out two ways, each as ‹first› and ‹second›
+    // place it on this state, in scratch runs that tell the user nothing,
+    // and what follows it after each, until both stand alike or have gone
+    // on two pages: below 0 where the first leaves what follows fewer pages
+    // (or, on as many, higher on its page), 0 where both leave it alike, above
+    // 0 where the second does; nothing where what follows cannot be laid
+    // out. Set by the run; not asked within such a scratch run (quiet),
+    // where a plan's own choice stands.
+    std::function<std::optional<int>(const std::function<void()>& first, const std::function<void()>& second)> weighWhatFollows;
+    // A scratch run: nothing is told, nothing asked.
+    bool quiet = false;
 
     Page& page() { return out.pages.back(); }
     // The page before the current one, or null on the first page.

@@ -94,6 +94,23 @@ bool pageLeavesAMark(const Page& page, std::size_t ignoredFrom)
                        [](const PageItem& item) { return !leavesNoMark(item); });
 }
 
+PaginationState::Progress PaginationState::progress() const
+{
+    Progress copy{std::vector<Page>(out.pages.size()), out.markPages, currentPage, currentY, keepWithFollowing};
+    for (std::size_t page = out.pages.size() >= 2 ? out.pages.size() - 2 : 0; page < out.pages.size(); ++page)
+        copy.pages[page] = out.pages[page];
+    return copy;
+}
+
+void PaginationState::swapProgress(Progress& other)
+{
+    std::swap(out.pages, other.pages);
+    std::swap(out.markPages, other.markPages);
+    std::swap(currentPage, other.currentPage);
+    std::swap(currentY, other.currentY);
+    std::swap(keepWithFollowing, other.keepWithFollowing);
+}
+
 void PaginationState::NewPage()
 {
     if (currentY <= topMargin)
@@ -102,7 +119,7 @@ void PaginationState::NewPage()
     if (currentPage >= 1 && !pageLeavesAMark(page()))
         return; // what stands there leaves no mark: the next items share the page
     ++currentPage;
-    if (context.events)
+    if (context.events && !quiet)
         context.events->pageOpened(currentPage);
     out.pages.emplace_back();
 }
@@ -127,13 +144,13 @@ qint32 PaginationState::firstMarkWithCaption(const QString& caption) const
 
 void PaginationState::stopIfAborted() const
 {
-    if (context.events && context.events->abortRequested())
+    if (context.events && !quiet && context.events->abortRequested())
         throw ui::RuntimeError(kUserAbort);
 }
 
 void PaginationState::message(const QString& text)
 {
-    if (context.events && !m_told.contains(text)) {
+    if (context.events && !quiet && !m_told.contains(text)) {
         m_told.insert(text);
         context.events->showMessage(text);
     }
@@ -141,7 +158,7 @@ void PaginationState::message(const QString& text)
 
 void PaginationState::columnWidthReduced()
 {
-    if (m_widthReducedPages.empty() || m_widthReducedPages.back() != currentPage)
+    if (!quiet && (m_widthReducedPages.empty() || m_widthReducedPages.back() != currentPage))
         m_widthReducedPages.push_back(currentPage);
 }
 
@@ -192,6 +209,19 @@ std::optional<QSizeF> shrunkPictureSize(const PaginationState& s, const clsImage
     return size * std::min(std::min(roomRight / size.width(), 1.0), std::min(roomBelow / size.height(), 1.0));
 }
 
+// Whether what follows the queued item ‹index› begins a page of its own: a
+// page break follows it (page marks, which take no room, between them), or
+// nothing does.
+bool nextBeginsAPage(const std::vector<QueueEntry>& entries, std::size_t index)
+{
+    for (std::size_t next = index + 1; next < entries.size(); ++next) {
+        const auto type = static_cast<ItemType>(entries[next].type);
+        if (type != ItemType::PageMark)
+            return type == ItemType::PageBreak;
+    }
+    return true;
+}
+
 class Paginator {
 public:
     Paginator(const clsPrint& document, const PaginationContext& context, PageArray& out)
@@ -231,8 +261,15 @@ private:
     void placePageMark(qint32 index);
     void dropTrailingBlankPages();
 
+    // Places queued item ‹index›.
+    void place(std::size_t index);
+    // Weighs two ways of placing the item being placed by what follows it
+    // (PaginationState::weighWhatFollows).
+    std::optional<int> weighWhatFollows(const std::function<void()>& first, const std::function<void()>& second);
+
     const clsPrint& m_doc;
     PaginationState m_state;
+    std::size_t m_index = 0; // the queued item being placed
 };
 
 Paginator::VerticalSpan Paginator::placeRelative(float upper, float lower)
@@ -555,26 +592,123 @@ void Paginator::run()
     s.currentPage = 0;
     s.NewPage(); // the running position lies below the top margin: page 1 opens
 
-    for (const QueueEntry& entry : queue.entries()) {
-        s.stopIfAborted();
-        const auto type = static_cast<ItemType>(entry.type);
-        // A table keeps with the next table or picture; a page mark between
-        // them (a contents entry's) takes no room and keeps nothing apart.
-        if (type != ItemType::Table && type != ItemType::Image && type != ItemType::PageMark)
-            s.keepWithFollowing = false;
-        switch (type) {
-        case ItemType::Points: placePoints(m_doc.Points.Item(entry.index)); break;
-        case ItemType::Line: placeLine(m_doc.Lines.Item(entry.index)); break;
-        case ItemType::Rectangle: placeRectangle(m_doc.Rectangles.Item(entry.index)); break;
-        case ItemType::Label: placeLabel(m_doc.Labels.Item(entry.index)); break;
-        case ItemType::LabelEx: placeLabelEx(m_doc.LabelsEx.Item(entry.index)); break;
-        case ItemType::Image: placeImage(m_doc.Images.Item(entry.index)); break;
-        case ItemType::Table: layoutTable(s, m_doc.Tables.Item(entry.index)); break;
-        case ItemType::PageBreak: s.NewPage(); break;
-        case ItemType::PageMark: placePageMark(entry.index); break;
-        }
-    }
+    s.weighWhatFollows = [this](const std::function<void()>& first, const std::function<void()>& second) {
+        return weighWhatFollows(first, second);
+    };
+    for (m_index = 0; m_index < queue.entries().size(); ++m_index)
+        place(m_index);
     dropTrailingBlankPages();
+}
+
+void Paginator::place(std::size_t index)
+{
+    PaginationState& s = m_state;
+    const std::vector<QueueEntry>& entries = m_doc.PrintQueue().entries();
+    const QueueEntry& entry = entries[index];
+    s.stopIfAborted();
+    const auto type = static_cast<ItemType>(entry.type);
+    // A table keeps with the next table or picture; a page mark between
+    // them (a contents entry's) takes no room and keeps nothing apart.
+    if (type != ItemType::Table && type != ItemType::Image && type != ItemType::PageMark)
+        s.keepWithFollowing = false;
+    switch (type) {
+    case ItemType::Points: placePoints(m_doc.Points.Item(entry.index)); break;
+    case ItemType::Line: placeLine(m_doc.Lines.Item(entry.index)); break;
+    case ItemType::Rectangle: placeRectangle(m_doc.Rectangles.Item(entry.index)); break;
+    case ItemType::Label: placeLabel(m_doc.Labels.Item(entry.index)); break;
+    case ItemType::LabelEx: placeLabelEx(m_doc.LabelsEx.Item(entry.index)); break;
+    case ItemType::Image: placeImage(m_doc.Images.Item(entry.index)); break;
+    case ItemType::Table:
+        s.nextBeginsAPage = nextBeginsAPage(entries, index);
+        layoutTable(s, m_doc.Tables.Item(entry.index));
+        break;
+    case ItemType::PageBreak: s.NewPage(); break;
+    case ItemType::PageMark: placePageMark(entry.index); break;
+    }
+}
+
+namespace {
+
+// Two scratch runs stand alike: on the same page, at the same place, with
+// as many items on it (on an empty page, as many on the page before, whose
+// end what follows may take along), and keeping with what follows alike;
+// what follows then lays out alike.
+bool standAlike(const PaginationState::Progress& a, const PaginationState::Progress& b)
+{
+    const auto items = [](const PaginationState::Progress& p, std::size_t back) {
+        return p.pages.size() > back ? p.pages[p.pages.size() - 1 - back].size() : 0;
+    };
+    return a.currentPage == b.currentPage && std::abs(a.currentY - b.currentY) < 0.001f
+           && a.keepWithFollowing == b.keepWithFollowing && items(a, 0) == items(b, 0)
+           && (items(a, 0) > 0 || items(a, 1) == items(b, 1));
+}
+
+// How far a scratch run has gone: its last page that leaves a mark, and
+// where it stands on it.
+std::pair<qint32, float> howFar(const PaginationState::Progress& p)
+{
+    auto page = static_cast<qint32>(p.pages.size());
+    while (page > 1 && !pageLeavesAMark(p.pages[static_cast<std::size_t>(page - 1)]))
+        --page;
+    return {page, page == p.currentPage ? p.currentY : std::numeric_limits<float>::max()};
+}
+
+} // namespace
+
+std::optional<int> Paginator::weighWhatFollows(const std::function<void()>& first, const std::function<void()>& second)
+{
+    PaginationState& s = m_state;
+    const std::vector<QueueEntry>& entries = m_doc.PrintQueue().entries();
+    // The scratch runs tell nothing and weigh nothing further (quiet); the
+    // run's own state comes back whatever happens in them.
+    PaginationState::Progress runs[] = {s.progress(), s.progress()};
+    struct Restore {
+        PaginationState& s;
+        bool nextBeginsAPage;
+        ~Restore()
+        {
+            s.quiet = false;
+            s.nextBeginsAPage = nextBeginsAPage;
+        }
+    } restore{s, s.nextBeginsAPage};
+    s.quiet = true;
+    const auto inRun = [&](PaginationState::Progress& run, const std::function<void()>& step) {
+        s.swapProgress(run);
+        try {
+            step();
+        } catch (...) {
+            s.swapProgress(run);
+            throw;
+        }
+        s.swapProgress(run);
+    };
+    bool toTheEnd = true;
+    try {
+        inRun(runs[0], first);
+        inRun(runs[1], second);
+        // Two pages past where the farther of them ends.
+        const qint32 last = std::max(runs[0].currentPage, runs[1].currentPage) + 2;
+        for (std::size_t index = m_index + 1; index < entries.size(); ++index) {
+            if (standAlike(runs[0], runs[1]))
+                return 0;
+            if (runs[0].currentPage > last && runs[1].currentPage > last) {
+                toTheEnd = false;
+                break;
+            }
+            for (PaginationState::Progress& run : runs)
+                inRun(run, [&] { place(index); });
+        }
+    } catch (const ui::RuntimeError&) {
+        return std::nullopt; // what cannot be laid out tells nothing
+    }
+    if (standAlike(runs[0], runs[1]))
+        return 0;
+    // At the queue's end only the pages count.
+    std::pair<qint32, float> a = howFar(runs[0]);
+    std::pair<qint32, float> b = howFar(runs[1]);
+    if (toTheEnd)
+        a.second = b.second = 0;
+    return a < b ? -1 : b < a ? 1 : 0;
 }
 
 void Paginator::dropTrailingBlankPages()

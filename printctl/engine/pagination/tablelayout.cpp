@@ -407,6 +407,13 @@ bool TableLayout::pagesArePlannable() const
     return titles + table.line <= s.usableHeight;
 }
 
+float TableLayout::roomWhatFollowsNeeds() const
+{
+    // A line at least, as this table sets one, where what follows goes on
+    // below it.
+    return s.nextBeginsAPage ? 0.0f : TableGeometry::rowHeight(t, 1);
+}
+
 std::size_t TableLayout::leastRows() const { return static_cast<std::size_t>(std::max<qint32>(t.MinRowsOnPage, 1)); }
 
 FirstPartRules TableLayout::firstPartRules() const
@@ -448,10 +455,32 @@ bool TableLayout::keptCaptionGoesAlong() const
     return !keptTablesAtTheTop() && keptCaptionHeight() > 0;
 }
 
-TablePlan TableLayout::planPages() const
+PlanChoice TableLayout::planPages() const
 {
-    const PageRoom room{s.usableHeight, std::max(m_tableTop - s.topMargin, 0.0f), 2.0f * t.BodyHeight};
-    return planTable(room, measuredBlocks(), firstPartRules());
+    const PageRoom room{s.usableHeight, std::max(m_tableTop - s.topMargin, 0.0f), 2.0f * t.BodyHeight, roomWhatFollowsNeeds()};
+    return weighPlans(room, measuredBlocks(), firstPartRules());
+}
+
+const TablePlan& TableLayout::weighedByWhatFollows(const PlanChoice& choice) const
+{
+    // Where the caption alone and the caption kept take about as many
+    // pages, what follows the table is laid out after each: the caption
+    // stays with the table where that leaves what follows no more pages
+    // (with a first part shorter than asked, as many), and stands alone
+    // otherwise. What begins a page of its own after the table is not
+    // moved by where the table ends: the plan's pages tell.
+    if (!choice.rival || !s.weighWhatFollows || s.quiet || s.nextBeginsAPage)
+        return choice.plan;
+    const bool aloneChosen = choice.plan.pages.captionAlone;
+    const TablePlan& kept = aloneChosen ? *choice.rival : choice.plan;
+    const TablePlan& alone = aloneChosen ? choice.plan : *choice.rival;
+    TableLayout keptLayout = *this;
+    TableLayout aloneLayout = *this;
+    const std::optional<int> weighed =
+        s.weighWhatFollows([&] { keptLayout.placePlanned(kept); }, [&] { aloneLayout.placePlanned(alone); });
+    if (!weighed)
+        return choice.plan;
+    return (choice.shortFirstPart ? *weighed == 0 : *weighed <= 0) ? kept : alone;
 }
 
 bool TableLayout::keptCaptionBeginsThePage() const
@@ -496,18 +525,18 @@ void TableLayout::run()
         if (decide(false).plan.finished)
             return;
         setTitlesWhereItBegins();
-        TablePlan plan = planPages();
-        if (plan.parts.front().newPage && keptCaptionGoesAlong() && !plan.pages.captionAlone) {
+        PlanChoice choice = planPages();
+        if (choice.plan.parts.front().newPage && keptCaptionGoesAlong() && !choice.plan.pages.captionAlone) {
             // The caption it keeps with goes along to the next page, where
             // the table is planned anew below it.
             dropBeforeKeepWith();
             if (decide(false).plan.finished)
                 return;
             setTitlesWhereItBegins();
-            plan = planPages();
+            choice = planPages();
         }
         sayShortenedTitles();
-        placePlanned(plan);
+        placePlanned(weighedByWhatFollows(choice));
         return;
     }
     int idleParts = 0;

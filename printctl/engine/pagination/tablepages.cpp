@@ -191,6 +191,7 @@ TablePlan layOut(const PageRoom& room, const BlockedTable& table, const PlannedR
             turnPage();
     }
     plan.end = y;
+    plan.pages.lastPageFull = room.following > 0 && room.page - y < room.following;
     return plan;
 }
 
@@ -204,27 +205,32 @@ std::size_t blocksOnTheFirstPage(const TablePlan& plan)
         std::find_if(blocks.begin(), blocks.end(), [](const PlannedBlock& b) { return b.newPage; }) - blocks.begin());
 }
 
-// Fewer pages, then fewer parts of a single row, then a higher end on the
-// last page.
+// Where what follows the table begins on the page it meets: below the
+// table's end, or at the top of the next page where the last holds nothing
+// below it.
+float whereWhatFollowsBegins(const TablePlan& plan) { return plan.pages.lastPageFull ? 0.0f : plan.end; }
+
+// Fewer pages as what follows meets them, then fewer parts of a single row,
+// then what follows beginning higher.
 bool better(const TablePlan& a, const TablePlan& b)
 {
-    if (a.pages.pages != b.pages.pages)
-        return a.pages.pages < b.pages.pages;
+    if (a.pages.pagesBeforeWhatFollows() != b.pages.pagesBeforeWhatFollows())
+        return a.pages.pagesBeforeWhatFollows() < b.pages.pagesBeforeWhatFollows();
     if (a.pages.partsOfOneRow != b.pages.partsOfOneRow)
         return a.pages.partsOfOneRow < b.pages.partsOfOneRow;
-    return a.end < b.end;
+    return whereWhatFollowsBegins(a) < whereWhatFollowsBegins(b);
 }
 
-TablePlan choosePlan(const PageRoom& room, const BlockedTable& table, const PlannedRows& rows, const FirstPartRules& rules)
+PlanChoice choosePlan(const PageRoom& room, const BlockedTable& table, const PlannedRows& rows, const FirstPartRules& rules)
 {
     if (rows.count() == 0)
-        return layOut(room, table, rows, {});
+        return {layOut(room, table, rows, {})};
     // The whole table from the next page's top, below what goes along with
     // it, what stands before that staying on this one.
     const auto fromTheNextPage = [&](float start, const FirstPartRules& there) {
         PageRoom top = room;
         top.start = start;
-        TablePlan plan = choosePlan(top, table, rows, there);
+        TablePlan plan = choosePlan(top, table, rows, there).plan;
         plan.parts.front().newPage = true;
         ++plan.pages.pages;
         plan.pages.captionAlone = false; // what stands alone there goes along with the table
@@ -242,7 +248,6 @@ TablePlan choosePlan(const PageRoom& room, const BlockedTable& table, const Plan
         captionAlone = fromTheNextPage(0, {rules.leastRows});
         captionAlone->pages.captionAlone = true;
     }
-    const auto fewerPages = [](const TablePlan& a, const TablePlan& b) { return a.pages.pages < b.pages.pages; };
     const std::size_t fit = rowsThatFit(room, rows, 0, room.start, tallest(titlesOf(table, 0)), rows.count());
     const std::size_t least = std::min(std::max<std::size_t>(rules.leastRows, 1), rows.tableRows());
     const bool fewerThanAsked = rows.begun(fit) < least;
@@ -256,9 +261,9 @@ TablePlan choosePlan(const PageRoom& room, const BlockedTable& table, const Plan
     // fewer rows than a higher one may), the caption alone otherwise; so it
     // stands where not a row fits.
     if (nextPage && fewerThanAsked)
-        return *nextPage;
+        return {*nextPage};
     if (captionAlone && fewerThanAsked && fit == 0)
-        return *captionAlone;
+        return {*captionAlone};
     std::optional<TablePlan> best;
     const auto consider = [&](const FirstPage& first) {
         TablePlan plan = layOut(room, table, rows, first);
@@ -282,11 +287,24 @@ TablePlan choosePlan(const PageRoom& room, const BlockedTable& table, const Plan
     }
     if (nextPage && better(*nextPage, *best))
         best = std::move(*nextPage);
-    if (captionAlone
-        && (fewerThanAsked ? captionAlone->pages.pages != best->pages.pages || better(*captionAlone, *best)
-                           : fewerPages(*captionAlone, *best)))
-        best = std::move(*captionAlone);
-    return *best;
+    if (!captionAlone)
+        return {std::move(*best)};
+    // The caption alone and the caption kept are weighed by the pages what
+    // follows meets, whatever the first part holds, and on as many by where
+    // what follows begins: the caption stays with the table where what
+    // follows begins no lower. Where keeping takes as many pages or one
+    // more, the other is the rival, which laying out what follows may
+    // prefer.
+    const qint32 alone = captionAlone->pages.pagesBeforeWhatFollows();
+    const qint32 kept = best->pages.pagesBeforeWhatFollows();
+    const bool close = kept - alone == 0 || kept - alone == 1 || (fewerThanAsked && alone - kept == 1);
+    const bool higher = room.following > 0 && whereWhatFollowsBegins(*captionAlone) < whereWhatFollowsBegins(*best);
+    PlanChoice choice{std::move(*best), std::nullopt, fewerThanAsked};
+    if (fewerThanAsked ? alone != kept || higher : alone < kept || (alone == kept && higher))
+        std::swap(choice.plan, *captionAlone);
+    if (close)
+        choice.rival = std::move(*captionAlone);
+    return choice;
 }
 
 } // namespace
@@ -313,9 +331,14 @@ TablePlan layOutTable(const PageRoom& room, const BlockedTable& table, const Fir
     return layOut(room, table, PlannedRows(room, table), first);
 }
 
-TablePlan planTable(const PageRoom& room, const BlockedTable& table, const FirstPartRules& rules)
+PlanChoice weighPlans(const PageRoom& room, const BlockedTable& table, const FirstPartRules& rules)
 {
     return choosePlan(room, table, PlannedRows(room, table), rules);
+}
+
+TablePlan planTable(const PageRoom& room, const BlockedTable& table, const FirstPartRules& rules)
+{
+    return weighPlans(room, table, rules).plan;
 }
 
 } // namespace vty::printctl

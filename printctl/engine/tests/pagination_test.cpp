@@ -2916,8 +2916,9 @@ TEST(RowsHigherThanAPage, AreCutWhereTheirPageEndsByThePlanOfTheirTable)
 // further columns titled by one to six words, five to 30 rows whose labels
 // take one to three lines, a page asked for one or three rows, the
 // continuation mark or not) below ‹above›: a label of that height, or a
-// caption of that many lines kept with the table; its pages.
-qint32 randomStoredTablePages(quint32 seed, int above, bool caption, int labelAbove = 0)
+// caption of that many lines kept with the table; where ‹textFollows›, a
+// line of text after it; its pages.
+qint32 randomStoredTablePages(quint32 seed, int above, bool caption, int labelAbove = 0, bool textFollows = false)
 {
     std::mt19937 random(seed);
     const auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
@@ -2958,6 +2959,8 @@ qint32 randomStoredTablePages(quint32 seed, int above, bool caption, int labelAb
     for (int c = 0; c < further; ++c)
         t.Columns.Add(static_cast<float>(between(15, 30)));
     t.Columns.Add(0);
+    if (textFollows)
+        d.Labels.Add(QStringLiteral("after"), 0, 0, 50, 5, false);
     const PageArray pages = setup.paginate();
     EXPECT_TRUE(pages.succeeded) << "seed " << seed;
     EXPECT_EQ(itemsOutsideTextArea(d, pages), QStringList()) << "seed " << seed << ", above " << above;
@@ -2994,6 +2997,104 @@ TEST(ColumnBlocks, ARandomStoredTableThatBeginsLowerNeverTakesFewerPages)
         }
         EXPECT_FALSE(fewer) << "seed " << seed << ", label mm above a caption: " << series;
     }
+}
+
+// What the document holds after a table: a line, and then a page break and
+// a line, or a label 100 mm high.
+enum class AfterTheTable { ALine, ALineAndAPageBreak, ALineAndATallLabel };
+
+// A count and percent table of 19 rows in two column blocks (each block's
+// rows take a page of their own from a page's top), in a text area 112 mm
+// high, below a caption of 16 lines (85 mm) that stands at the foot of
+// page 1 below a label 26 mm high and goes along with the table to page 2;
+// after the table what ‹after› says. Kept, the caption holds the table's
+// first part to three rows, and the table ends 20 mm down page 5; alone
+// on page 2, the caption leaves the table pages 3 and 4, whose last holds
+// no line below it: either way what follows begins page 5.
+PageArray countAndPercentBelowACarriedCaption(Sheet& setup, AfterTheTable after)
+{
+    clsPrint& d = *setup.doc;
+    d.setTopMargin(84);
+    d.setBottomMargin(84);
+    d.Labels.Add(QStringLiteral("above"), 0, 0, 50, 26, false);
+    clsTableAttributes& c = addTable(d, {lines(QStringLiteral("c"), 16), QStringLiteral("v1")}, {190});
+    c.SupportsLineBreaks = true;
+    c.KeepWithFollowing = true;
+    c.Tag = itemtag::Caption;
+    QStringList cells{QStringLiteral("Wert|Label|Anzahl|Prozent")};
+    for (int r = 1; r <= 19; ++r)
+        cells << QStringLiteral("%1|Antwort %1|1%1|2,%1").arg(r);
+    clsTableAttributes& t = d.Tables.Add(cellsOfRows(cells));
+    t.FirstRowIsTitle = true;
+    t.SupportsColumnBreaks = true;
+    t.MinRowsOnPage = 3;
+    t.TitleHeight = 5;
+    t.BodyHeight = 5;
+    for (const float width : {15.0f, 40.0f, 80.0f, 80.0f})
+        t.Columns.Add(width);
+    t.Columns.Add(0);
+    d.Labels.Add(QStringLiteral("after"), 0, 0, 50, 5, false);
+    if (after == AfterTheTable::ALineAndAPageBreak) {
+        d.PageBreaks.Add();
+        d.Labels.Add(QStringLiteral("next"), 0, 0, 50, 5, false);
+    } else if (after == AfterTheTable::ALineAndATallLabel) {
+        d.Labels.Add(QStringLiteral("tall"), 0, 0, 50, 100, false);
+    }
+    return setup.paginate();
+}
+
+// Where the two ways of the caption take as many pages as what follows
+// meets them, what follows is laid out after each: the caption stays with
+// its table where that costs what follows nothing (the line ends the
+// document on page 5 either way; the page break after it begins page 6
+// either way), and stands alone where it would cost a page (the tall label
+// fits below the line at the top of page 5, not 20 mm lower).
+TEST(ColumnBlocks, ACarriedCaptionStaysWithItsTableWhereWhatFollowsTakesNoMorePages)
+{
+    struct Case {
+        const char* name;
+        AfterTheTable after;
+        qint32 pages;
+        std::string apart; // the pages ending with the caption, its table beginning the next
+    };
+    const Case cases[] = {
+        {"a line", AfterTheTable::ALine, 5, ""},
+        {"a line and a page break", AfterTheTable::ALineAndAPageBreak, 6, ""},
+        {"a line and a tall label", AfterTheTable::ALineAndATallLabel, 5, "2 (alone) "},
+    };
+    for (const Case& c : cases) {
+        Sheet setup;
+        const PageArray pages = countAndPercentBelowACarriedCaption(setup, c.after);
+        EXPECT_EQ(pages.count(), c.pages) << c.name;
+        std::string apart;
+        for (const CaptionEndingAPage& caption : captionsEndingAPage(pages))
+            apart += std::to_string(caption.page) + (caption.alone ? " (alone) " : " ");
+        EXPECT_EQ(apart, c.apart) << c.name;
+        EXPECT_EQ(itemsOutsideTextArea(*setup.doc, pages), QStringList()) << c.name;
+    }
+}
+
+// The same with a line of text after the table: a caption that goes along
+// with its table, below a label growing by 3 mm, or one growing by a line
+// at the top of a page after a full label, never takes fewer pages of the
+// document under a longer caption or lower down, where the table with the
+// caption kept would fill its last page and the line begin the next.
+TEST(ColumnBlocks, ACarriedCaptionNeverTakesFewerPagesWhereTextFollowsTheTable)
+{
+    for (quint32 seed = 1; seed <= 300; ++seed)
+        for (const bool lower : {false, true}) {
+            std::string series;
+            qint32 most = 0;
+            bool fewer = false;
+            for (int step = 1; step <= (lower ? 33 : 20); ++step) {
+                const qint32 pages = lower ? randomStoredTablePages(seed, 2, true, 3 * step, true)
+                                           : randomStoredTablePages(seed, step, true, 110, true);
+                series += std::to_string(step) + ":" + std::to_string(pages) + " ";
+                fewer = fewer || pages < most;
+                most = std::max(most, pages);
+            }
+            EXPECT_FALSE(fewer) << "seed " << seed << (lower ? ", label mm / 3 above a caption: " : ", caption lines: ") << series;
+        }
 }
 
 } // namespace

@@ -5,12 +5,12 @@
 // as vty-report lays it out for its PDF file (at the file's resolution,
 // measured in the bundled fonts), held to the counts of pagecounts.tsv
 // beside this test.
-// - A run that takes more pages than the file says fails, naming the run,
-//   both counts and how to accept it; one that takes fewer says so and names
-//   the command that writes the new counts (scripts/page-counts.sh
-//   --update). The test never writes into the repository; with
-//   VANTRY_PAGECOUNTS_OUT it writes what it measured into that folder, from
-//   which the script writes the file.
+// - The file holds exact counts: a run that takes more pages than the file
+//   says fails, and so does one that takes fewer, naming the run, both
+//   counts and how to accept them (scripts/page-counts.sh --update writes
+//   the file; change it in the same commit and say why). The test never
+//   writes into the repository; with VANTRY_PAGECOUNTS_OUT it writes what
+//   it measured into that folder, from which the script writes the file.
 // - A series in which a longer caption takes fewer pages than a shorter one
 //   fails, naming the series and both lengths, but for the series the file
 //   lists as known to (said, and not failed on).
@@ -242,6 +242,35 @@ QString fewerPagesUnderALongerCaption(const std::vector<std::pair<int, qint32>>&
     return {};
 }
 
+// What the guard says of a run that takes ‹pages› where the file says
+// ‹counted›: nothing where they are equal; otherwise the failure, more
+// pages or fewer alike, with how to accept the count.
+QString countDiffers(const QString& run, qint32 pages, qint32 counted)
+{
+    if (pages == counted)
+        return {};
+    return QStringLiteral("%1\n  takes %2 pages (%3 than %4 says, %5). Where that is meant, change the file in the "
+                          "same commit (%6 writes it) and say why in the commit message.")
+        .arg(readable(run))
+        .arg(pages)
+        .arg(QLatin1String(pages > counted ? "more" : "fewer"), countsFilePath())
+        .arg(counted)
+        .arg(QLatin1String(kUpdate));
+}
+
+TEST(PageCountGuard, ARunThatTakesFewerPagesFailsAsOneThatTakesMore)
+{
+    const QString run = QStringLiteral("sample/Sample.trvx\t--type\t2");
+    EXPECT_EQ(countDiffers(run, 23, 23), QString());
+    for (const auto& [pages, word] : {std::pair{24, "more"}, std::pair{22, "fewer"}}) {
+        const QString said = countDiffers(run, pages, 23);
+        EXPECT_TRUE(said.startsWith(QStringLiteral("sample/Sample.trvx --type 2\n  takes %1 pages (%2 than ").arg(pages).arg(QLatin1String(word))))
+            << text(said);
+        EXPECT_TRUE(said.contains(QStringLiteral(" says, 23). "))) << text(said);
+        EXPECT_TRUE(said.contains(QLatin1String(kUpdate))) << text(said);
+    }
+}
+
 // Writes what a part measured where VANTRY_PAGECOUNTS_OUT names a folder
 // (scripts/page-counts.sh --update).
 void writeMeasured(std::size_t part, const QStringList& lines)
@@ -257,9 +286,9 @@ void writeMeasured(std::size_t part, const QStringList& lines)
 
 class PageCountGuardPart : public testing::TestWithParam<std::size_t> {};
 
-// Each run of the part takes no more pages than the file says, and no
-// longer caption of a series fewer pages than a shorter one.
-TEST_P(PageCountGuardPart, NoRunTakesMorePagesThanTheFileSaysAndNoLongerCaptionFewer)
+// Each run of the part takes the pages the file says, and no longer
+// caption of a series fewer pages than a shorter one.
+TEST_P(PageCountGuardPart, EveryRunTakesThePagesTheFileSaysAndNoLongerCaptionFewer)
 {
     const Guard& runs = guard();
     ASSERT_TRUE(runs.problem.isEmpty()) << text(runs.problem);
@@ -268,7 +297,6 @@ TEST_P(PageCountGuardPart, NoRunTakesMorePagesThanTheFileSaysAndNoLongerCaptionF
     const CountsFile& file = countsFile();
     EXPECT_TRUE(file.problems.isEmpty()) << text(file.problems.join(QLatin1Char('\n')));
     QStringList measured;
-    QStringList fewer;
     std::map<QString, std::vector<std::pair<int, qint32>>> series;
     const std::vector<const GuardRun*> part = runsOfPart(runs, GetParam());
     ASSERT_FALSE(part.empty());
@@ -287,18 +315,9 @@ TEST_P(PageCountGuardPart, NoRunTakesMorePagesThanTheFileSaysAndNoLongerCaptionF
         const auto counted = file.pages.find(run->line);
         if (counted == file.pages.end())
             continue; // said by TheFileCountsEveryRunOfTheGuardAndNoOther
-        if (pages > counted->second)
-            ADD_FAILURE() << text(readable(run->line)) << "\n  takes " << pages << " pages; " << text(countsFilePath())
-                          << " says " << counted->second
-                          << ". Where that is meant, change the file in the same commit (" << kUpdate
-                          << " writes it) and say why in the commit message.";
-        else if (pages < counted->second)
-            fewer << QStringLiteral("  %1 pages, the file says %2: %3").arg(pages).arg(counted->second).arg(readable(run->line));
+        if (const QString differs = countDiffers(run->line, pages, counted->second); !differs.isEmpty())
+            ADD_FAILURE() << text(differs);
     }
-    if (!fewer.isEmpty())
-        std::printf("Runs that take fewer pages than %s says (%lld); %s writes their counts into it:\n%s\n",
-                    text(countsFilePath()).c_str(), static_cast<long long>(fewer.size()), kUpdate,
-                    text(fewer.join(QLatin1Char('\n'))).c_str());
     for (const auto& [name, lengthsAndPages] : series) {
         const QString fewerUnderLonger = fewerPagesUnderALongerCaption(lengthsAndPages);
         const bool known = file.known.count(name) > 0;
