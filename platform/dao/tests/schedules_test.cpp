@@ -336,6 +336,23 @@ TEST(Schedules, EveryScheduleASampleFoundEndsAsRecorded)
         // journal (README, "A live writer's journal").
         {"persist+p: P.open O2.beginwrite O2.kill R O1.beginwrite P.commit P.kill O1.end", MixedRead | DamagedB | Torn | DeadWritersRows,
          MixedRead | DamagedB},
+        // The same where the gone file's writer dies only after the rename
+        // (drawn in a sample, seed 7005; 3ec7d93 alike). The copy's first
+        // opener takes that writer's journal as hot, plays it into the copy
+        // and removes it (both sides), then begins a journal of its own. The
+        // program has had no use since the writer began: at its commit the
+        // one journal beside the name is that live writer's of the copy.
+        // Plain SQLite plays it into the gone file, removes it, and is then
+        // refused its write (the file moved): the gone file comes out whole
+        // only because the copy's writer journaled the very pages the dead
+        // writer had changed, as the dead writer's journal had put them into
+        // the copy. Should the copy's writer die instead, it has nothing to
+        // roll back with, and the copy keeps its rows; the layer leaves it
+        // its journal (README, "A live writer's journal").
+        {"persist: P.open O2.beginwrite R O2.kill O1.beginwrite P.commit O1.end P.close",
+         MixedRead | DamagedB | Torn | DeadWritersRows | NeverReadsTheName, MixedRead | DamagedB},
+        {"persist: P.open O2.beginwrite R O2.kill O1.beginwrite P.commit O1.kill P.close",
+         MixedRead | DamagedB | Torn | DeadWritersRows | NeverReadsTheName, MixedRead | DamagedB | DeadWritersRows},
         // Worse, and left: the program has handed over to a first copy and
         // commits into it as a second copy is renamed over (the commit goes
         // into the first copy, as SQLite's does); a writer of the second
