@@ -82,12 +82,15 @@ QString recentFilePathShown(frmMain& window, int position)
     return window.item(u"mnuFileMRU"_s, position)->text().mid(u"&%1 "_s.arg(position).size());
 }
 
-// The main window on a copy of the sample codebook as the default database,
-// with the browser windows installed, shown at a size that holds them.
-std::unique_ptr<QWidget> mainWindowOnTheSample(const QString& folderName)
+// The main window on a copy of the sample codebook as the default database
+// (its path in `codebook`, where given), with the browser windows
+// installed, shown at a size that holds them.
+std::unique_ptr<QWidget> mainWindowOnTheSample(const QString& folderName, QString* codebook = nullptr)
 {
     const QString folder = vty::test::scratchDir(folderName);
     EXPECT_TRUE(QFile::copy(svc::resourceFolder() + u"/sample/Sample.trvx"_s, folder + u"/Sample.trvx"_s));
+    if (codebook)
+        *codebook = folder + u"/Sample.trvx"_s;
     reg::createKey(reg::HKEY_CURRENT_USER, kKey);
     reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"DatabasePath"_s, reg::Value::string(folder));
     reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"DatabaseName"_s, reg::Value::string(u"Sample.trvx"_s));
@@ -210,19 +213,11 @@ TEST(MainWindowOnProgramServices, TheStatusBarSaysThatTheCodebookWasReplacedUnti
     svc::ScopedSession fresh;
     vty::ui::ScriptedMessageService boxes;
     vty::ui::ScopedMessageService scoped(boxes);
-    const QString folder = vty::test::scratchDir(u"statusreplaced"_s);
-    const QString codebook = folder + u"/Sample.trvx"_s;
-    QFile::remove(codebook);
-    QFile::remove(folder + u"/Sample.bak"_s);
-    ASSERT_TRUE(QFile::copy(svc::resourceFolder() + u"/sample/Sample.trvx"_s, codebook));
-    reg::createKey(reg::HKEY_CURRENT_USER, kKey);
-    reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"DatabasePath"_s, reg::Value::string(folder));
-    reg::setValue(reg::HKEY_CURRENT_USER, kKey, u"DatabaseName"_s, reg::Value::string(u"Sample.trvx"_s));
-    svc::LoadTextTable();
-    std::unique_ptr<QWidget> created(createMainWindow());
+    QString codebook;
+    std::unique_ptr<QWidget> created = mainWindowOnTheSample(u"statusreplaced"_s, &codebook);
+    const QString folder = QFileInfo(codebook).path();
     auto* w = dynamic_cast<frmMain*>(created.get());
     ASSERT_NE(w, nullptr);
-    w->show();
     auto* clock = w->findChild<QTimer*>(u"tmrStatusClock"_s);
     ASSERT_NE(clock, nullptr);
     // The status bar's clock ticks: its next second, made to come now.

@@ -60,6 +60,23 @@ QString moreTrees(const QString& prefix, int count)
 
 const QString kAsView = u"Die Codebook-Datenbank %1 enthält %2 als Sicht, nicht als Tabelle, und wird nicht geöffnet."_s;
 
+
+// The check at open of `codebook` as another run makes it (nothing this
+// process found of the file as it was answers): the problem said, with the
+// codebook's path as %1, or "none"; `prepared`, how many stored queries the
+// check made ready.
+std::string checkAtOpen(const QString& codebook, int* prepared)
+{
+    ::utimensat(AT_FDCWD, QFile::encodeName(codebook).constData(), nullptr, 0);
+    const int before = storedQueriesMadeReady();
+    auto db = vty::dao::DBEngine::instance().openDatabase(codebook, false, true);
+    std::optional<QString> problem = codebookObjectProblem(*db, codebook, vty::ui::Language::English);
+    db->close();
+    *prepared = storedQueriesMadeReady() - before;
+    if (problem)
+        problem->replace(codebook, u"%1"_s);
+    return problem.value_or(u"none"_s).toStdString();
+}
 } // namespace
 
 TEST(CodebookObjects, EveryTableTheProgramsReadIsRefusedAsAViewOfTheFilesOwn)
@@ -348,18 +365,6 @@ TEST(CodebookObjects, ACheckPassedInAnEarlierRunIsNotMadeAgainWhileWhatItReadsIs
     // A query no tree reads: no check makes it ready.
     trees += u"INSERT INTO MSysVtyQueries(Name, Seq, SQL) VALUES('qry_HiddenVariable', 3000, 'SELECT dt_Gone FROM trel_VariableProven1');"_s;
     // The problem said, and how many stored queries the check made ready.
-    const auto check = [](const QString& codebook, int* prepared) {
-        // Another run: nothing this process found of the file as it was answers.
-        ::utimensat(AT_FDCWD, QFile::encodeName(codebook).constData(), nullptr, 0);
-        const int before = storedQueriesMadeReady();
-        auto db = vty::dao::DBEngine::instance().openDatabase(codebook, false, true);
-        std::optional<QString> problem = codebookObjectProblem(*db, codebook, vty::ui::Language::English);
-        db->close();
-        *prepared = storedQueriesMadeReady() - before;
-        if (problem)
-            problem->replace(codebook, u"%1"_s);
-        return problem.value_or(u"none"_s).toStdString();
-    };
     const QString fieldNoneHas = u"The codebook database %1 holds the stored query qry_Proven20Variable, which names a field that none "
                                  u"of its tables has, and is not opened."_s;
     const struct {
@@ -381,23 +386,23 @@ TEST(CodebookObjects, ACheckPassedInAnEarlierRunIsNotMadeAgainWhileWhatItReadsIs
         SCOPED_TRACE(c.name);
         const QString codebook = vty::test::craftedSample(u"codebookfile-proven-%1"_s.arg(++made), trees);
         int prepared = 0;
-        EXPECT_EQ(check(codebook, &prepared), "none");
+        EXPECT_EQ(checkAtOpen(codebook, &prepared), "none");
         EXPECT_GE(prepared, 20) << "never checked before";
-        EXPECT_EQ(check(codebook, &prepared), "none");
+        EXPECT_EQ(checkAtOpen(codebook, &prepared), "none");
         EXPECT_EQ(prepared, 0) << "checked in an earlier run";
         if (c.change.isEmpty())
             continue;
         vty::test::craft(codebook, c.change);
-        EXPECT_EQ(check(codebook, &prepared), c.problem.toStdString());
+        EXPECT_EQ(checkAtOpen(codebook, &prepared), c.problem.toStdString());
         EXPECT_GT(prepared, 0) << "checked anew";
     }
     // Where the cache's folder may be entered by others, nothing of it is believed.
     const QString codebook = vty::test::craftedSample(u"codebookfile-proven-shared"_s, trees);
     int prepared = 0;
-    EXPECT_EQ(check(codebook, &prepared), "none");
+    EXPECT_EQ(checkAtOpen(codebook, &prepared), "none");
     ASSERT_TRUE(QFile::setPermissions(proofs, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                                                   | QFileDevice::ReadGroup | QFileDevice::ExeGroup));
-    EXPECT_EQ(check(codebook, &prepared), "none");
+    EXPECT_EQ(checkAtOpen(codebook, &prepared), "none");
     EXPECT_GE(prepared, 20) << "a proof in a folder others may enter";
     QDir(proofs).removeRecursively();
 }
@@ -499,17 +504,6 @@ TEST(CodebookObjects, ALinkedFileKeepsTheProofWhileWhatTheCheckReadsOfItIsTheSam
 {
     const QString proofs = qEnvironmentVariable("VANTRY_DATA") + u"/cache/querychecks"_s;
     QDir(proofs).removeRecursively();
-    const auto check = [](const QString& codebook, int* prepared) {
-        ::utimensat(AT_FDCWD, QFile::encodeName(codebook).constData(), nullptr, 0);
-        const int before = storedQueriesMadeReady();
-        auto db = vty::dao::DBEngine::instance().openDatabase(codebook, false, true);
-        std::optional<QString> problem = codebookObjectProblem(*db, codebook, vty::ui::Language::English);
-        db->close();
-        *prepared = storedQueriesMadeReady() - before;
-        if (problem)
-            problem->replace(codebook, u"%1"_s);
-        return problem.value_or(u"none"_s).toStdString();
-    };
     // The linked file beside the codebook, and the codebook linking its table.
     const auto linkedFile = [](const QString& codebook, const QString& name, const QString& sql) {
         const QString file = QFileInfo(codebook).absolutePath() + u"/"_s + name;
@@ -556,9 +550,9 @@ TEST(CodebookObjects, ALinkedFileKeepsTheProofWhileWhatTheCheckReadsOfItIsTheSam
         const QString codebook = vty::test::craftedSample(u"codebookfile-linkproof-%1"_s.arg(++made), moreTrees(u"Linked"_s, 20) + c.codebook);
         const QString linked = linkedFile(codebook, u"Linked.db"_s, dataTable);
         int prepared = 0;
-        EXPECT_EQ(check(codebook, &prepared), "none");
+        EXPECT_EQ(checkAtOpen(codebook, &prepared), "none");
         EXPECT_GE(prepared, 20) << "never checked before";
-        EXPECT_EQ(check(codebook, &prepared), "none");
+        EXPECT_EQ(checkAtOpen(codebook, &prepared), "none");
         EXPECT_EQ(prepared, 0) << "checked in an earlier run";
         if (c.replaced) {
             const QString other = linkedFile(codebook, u"Other.db"_s, dataTable + c.change);
@@ -566,7 +560,7 @@ TEST(CodebookObjects, ALinkedFileKeepsTheProofWhileWhatTheCheckReadsOfItIsTheSam
         } else {
             vty::test::craft(linked, c.change);
         }
-        EXPECT_EQ(check(codebook, &prepared), c.problem);
+        EXPECT_EQ(checkAtOpen(codebook, &prepared), c.problem);
         if (c.checkedAgain)
             EXPECT_GT(prepared, 0) << "checked anew";
         else
