@@ -239,6 +239,9 @@ TEST(Schedules, EveryScheduleASampleFoundEndsAsRecorded)
         {"wal: P.open R P.read O1.commitexit R P.read P.close", DamagedB | LostB | NeverReadsTheName, 0},
         {"wal: P.open R P.read O1.commitexit P.kill R", DamagedB | LostB, 0},
         {"wal: P.open R P.commit S.link O1.commitexit R P.kill", DamagedB | LostB | NeverReadsTheName, MixedRead | DamagedB | LostGone},
+        // The same with the program's commits after the second copy came
+        // (drawn in a sample, seed 7012; 3ec7d93 alike).
+        {"wal: P.open R P.commit O1.commitexit R P.commit P.commit P.close", DamagedB | LostB | NeverReadsTheName, MixedRead | DamagedB | LostGone},
         // A writer of the first copy is inside its transaction as the
         // program's use judges that copy; a second copy comes before its
         // open: nothing of the second copy is read by that open (its first
