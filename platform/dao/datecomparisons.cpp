@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 
 namespace vty::dao::detail {
 
@@ -67,7 +68,6 @@ bool givesBackItsArgument(const SqlToken& t)
 struct Field {
     size_t first = 0;
     size_t last = 0;
-    QString qualifier; // the table, link, query or alias before its name
     QString name;
 };
 
@@ -77,7 +77,6 @@ struct Operand {
     size_t first = 0;
     size_t last = 0;
     std::optional<Field> field; // none: a literal
-    bool plain = false;         // the field as it is, in no parentheses or function
 };
 
 // A comparison of a field with literals: `f < 5` (or `5 > f`), `f [NOT]
@@ -188,6 +187,7 @@ private:
 
     // A literal that begins at position `first`: a number (with its sign),
     // or a text with the collation the translation gives it; where it ends.
+    // What an UPDATE or INSERT assigns is kept as a date only so.
     std::optional<size_t> literalStartingAt(size_t first) const
     {
         if (first >= m_s.size())
@@ -204,18 +204,131 @@ private:
         return at;
     }
 
-    std::optional<size_t> literalEndingAt(size_t last) const
+    // ---------------------------------------------------------- values
+
+    // A value a field is compared with: the same number, text or date for
+    // every row. A literal, or numbers, Date(), Now() and the translator's
+    // date sums (vty_dateadd, vty_datesubtract) in parentheses, summed,
+    // subtracted, multiplied and divided; a text stands alone (SQLite would
+    // read its leading number in a sum).
+    struct ValuePart {
+        size_t next = 0; // the position after it
+        bool text = false;
+    };
+
+    static bool isArithmetic(const SqlToken& t) { return isChar(t, u'+') || isChar(t, u'-') || isChar(t, u'*') || isChar(t, u'/'); }
+
+    bool callsAValue(size_t i) const
     {
-        if (m_s[last]->kind == SqlToken::Number) {
-            if (last >= 1 && (isChar(*m_s[last - 1], u'-') || isChar(*m_s[last - 1], u'+')) && opensOperand(last >= 2 ? m_s[last - 2] : nullptr))
-                return last - 1;
-            return last;
+        static const QSet<QString> words = {QStringLiteral("date"), QStringLiteral("now"), QStringLiteral("vty_dateadd"),
+                                            QStringLiteral("vty_datesubtract")};
+        return isWordIn(*m_s[i], words) && !afterDot(i) && punctAt(i + 1, u'(');
+    }
+
+    // Whether the tokens from `first` to before `end` are one value.
+    bool isValue(size_t first, size_t end) const
+    {
+        const auto parsed = valueFrom(first, end);
+        return parsed && parsed->next == end;
+    }
+
+    // Factors joined by signs, from `i` on, before `end`.
+    std::optional<ValuePart> valueFrom(size_t i, size_t end) const
+    {
+        auto part = factorAt(i, end);
+        while (part && part->next < end && isArithmetic(*m_s[part->next])) {
+            const auto next = factorAt(part->next + 1, end);
+            if (!next || part->text || next->text)
+                return std::nullopt;
+            part = ValuePart{next->next, false};
         }
-        if (m_s[last]->kind == SqlToken::String)
-            return last;
-        if (last >= 2 && m_s[last]->isWord("nocase") && m_s[last - 1]->isWord("collate") && m_s[last - 2]->kind == SqlToken::String)
-            return last - 2;
+        return part;
+    }
+
+    std::optional<ValuePart> factorAt(size_t i, size_t end) const
+    {
+        if (i >= end)
+            return std::nullopt;
+        const SqlToken& t = *m_s[i];
+        if (isChar(t, u'-') || isChar(t, u'+')) {
+            const auto signed_ = factorAt(i + 1, end);
+            if (!signed_ || signed_->text)
+                return std::nullopt;
+            return signed_;
+        }
+        if (t.kind == SqlToken::Number)
+            return ValuePart{i + 1, false};
+        if (t.kind == SqlToken::String) {
+            if (i + 2 < end && m_s[i + 1]->isWord("collate") && m_s[i + 2]->isWord("nocase"))
+                return ValuePart{i + 3, true};
+            return ValuePart{i + 1, true};
+        }
+        if (isChar(t, u'(')) {
+            const size_t close = m_match[i];
+            const auto inner = close < end ? valueFrom(i + 1, close) : std::nullopt;
+            if (!inner || inner->next != close)
+                return std::nullopt;
+            return ValuePart{close + 1, inner->text};
+        }
+        if (callsAValue(i)) {
+            const size_t close = m_match[i + 1];
+            if (close >= end)
+                return std::nullopt;
+            if (close > i + 2)
+                for (const auto& [first, itemEnd] : itemsIn(i + 1))
+                    if (!isValue(first, itemEnd))
+                        return std::nullopt;
+            return ValuePart{close + 1, false};
+        }
         return std::nullopt;
+    }
+
+    // Whether position `i` may stand in a value (a parenthesis skipped whole).
+    bool mayStandInAValue(size_t i) const
+    {
+        const SqlToken& t = *m_s[i];
+        return t.kind == SqlToken::Number || t.kind == SqlToken::String || isArithmetic(t) || t.isWord("collate") || t.isWord("nocase");
+    }
+
+    // The value that begins at position `first`, as far as it reaches;
+    // where it ends.
+    std::optional<size_t> valueStartingAt(size_t first) const
+    {
+        size_t end = first;
+        while (end < m_s.size()) {
+            if (isChar(*m_s[end], u'('))
+                end = m_match[end] + 1;
+            else if (callsAValue(end))
+                end = m_match[end + 1] + 1;
+            else if (mayStandInAValue(end))
+                ++end;
+            else
+                break;
+        }
+        if (end == first || !isValue(first, end))
+            return std::nullopt;
+        return end - 1;
+    }
+
+    // The value that ends at position `last`, from as far back as it
+    // reaches; where it begins.
+    std::optional<size_t> valueEndingAt(size_t last) const
+    {
+        size_t first = last + 1;
+        while (first > 0) {
+            const size_t before = first - 1;
+            if (isChar(*m_s[before], u')')) {
+                const size_t open = m_match[before];
+                first = open >= 1 && callsAValue(open - 1) ? open - 1 : open;
+            } else if (mayStandInAValue(before)) {
+                first = before;
+            } else {
+                break;
+            }
+        }
+        if (first > last || !isValue(first, last + 1))
+            return std::nullopt;
+        return first;
     }
 
     // A field's name from `first` to `last`: one to three names joined by ".".
@@ -226,7 +339,7 @@ private:
         for (size_t i = first; i <= last; i += 2)
             if (!isName(*m_s[i]) || (i > first && !isChar(*m_s[i - 1], u'.')))
                 return std::nullopt;
-        return Field{first, last, last >= first + 2 ? m_s[last - 2]->name : QString(), m_s[last]->name};
+        return Field{first, last, m_s[last]->name};
     }
 
     // The field whose value `first` to `last` gives back: the field itself,
@@ -256,12 +369,11 @@ private:
 
     std::optional<Operand> operand(size_t first, size_t last, bool literal) const
     {
-        Operand o{first, last, std::nullopt, false};
+        Operand o{first, last, std::nullopt};
         if (!literal) {
             o.field = valueOf(first, last);
             if (!o.field)
                 return std::nullopt;
-            o.plain = o.field->first == first && o.field->last == last;
         }
         return o;
     }
@@ -270,8 +382,8 @@ private:
     std::optional<Operand> endingAt(size_t last) const
     {
         std::optional<Operand> o;
-        if (const auto literal = literalEndingAt(last)) {
-            o = operand(*literal, last, true);
+        if (const auto value = valueEndingAt(last)) {
+            o = operand(*value, last, true);
         } else if (isChar(*m_s[last], u')')) {
             size_t open = m_match[last];
             if (open >= 1 && givesBackItsArgument(*m_s[open - 1]) && !afterDot(open - 1))
@@ -294,8 +406,8 @@ private:
         if (first >= m_s.size())
             return std::nullopt;
         std::optional<Operand> o;
-        if (const auto literal = literalStartingAt(first)) {
-            o = operand(first, *literal, true);
+        if (const auto value = valueStartingAt(first)) {
+            o = operand(first, *value, true);
         } else if (isChar(*m_s[first], u'(')) {
             o = operand(first, m_match[first], false);
         } else if (givesBackItsArgument(*m_s[first]) && punctAt(first + 1, u'(')) {
@@ -332,10 +444,10 @@ private:
         const auto field = fieldBeforeKeyword(keyword);
         if (!field)
             return std::nullopt;
-        const auto lowEnd = literalStartingAt(keyword + 1);
+        const auto lowEnd = valueStartingAt(keyword + 1);
         if (!lowEnd || !at(*lowEnd + 1) || !at(*lowEnd + 1)->isWord("and"))
             return std::nullopt;
-        const auto highEnd = literalStartingAt(*lowEnd + 2);
+        const auto highEnd = valueStartingAt(*lowEnd + 2);
         if (!highEnd || !closesOperand(at(*highEnd + 1)))
             return std::nullopt;
         Comparison c;
@@ -359,7 +471,7 @@ private:
         c.field = field->first;
         c.negated = field->second;
         for (const auto& [first, end] : itemsIn(keyword + 1)) {
-            if (!(end == first + 1 && m_s[first]->isWord("null")) && literalStartingAt(first) != end - 1)
+            if (!(end == first + 1 && m_s[first]->isWord("null")) && !isValue(first, end))
                 return std::nullopt;
             c.literals.push_back(*operand(first, end - 1, true));
         }
@@ -385,6 +497,56 @@ private:
             }
         }
         return items;
+    }
+
+    // ------------------------------------------------------- scopes
+
+public:
+    // The FROM clauses in which a name at position `at` may be resolved,
+    // the nearest SELECT's first, then those around it: each its first
+    // token and the one after it.
+    std::vector<std::pair<size_t, size_t>> fromClausesAround(size_t at) const
+    {
+        std::vector<std::pair<size_t, size_t>> clauses;
+        bool levelRead = false; // a SELECT before it in its parentheses was read: the others there are beside it
+        for (size_t i = at; i-- > 0;) {
+            if (isChar(*m_s[i], u')')) {
+                i = m_match[i];
+            } else if (isChar(*m_s[i], u'(')) {
+                levelRead = false;
+            } else if (!levelRead && m_s[i]->isWord("select") && !afterDot(i)) {
+                levelRead = true;
+                if (const auto clause = fromClauseOf(i))
+                    clauses.push_back(*clause);
+            }
+        }
+        return clauses;
+    }
+
+private:
+    // The FROM clause of the SELECT at `select`, to its WHERE, GROUP BY,
+    // HAVING, ORDER BY, LIMIT, WINDOW, the next SELECT of a compound, or
+    // the end of its parentheses.
+    std::optional<std::pair<size_t, size_t>> fromClauseOf(size_t select) const
+    {
+        static const QSet<QString> ends = {QStringLiteral("where"), QStringLiteral("group"),     QStringLiteral("having"),
+                                           QStringLiteral("order"), QStringLiteral("limit"),     QStringLiteral("window"),
+                                           QStringLiteral("union"), QStringLiteral("intersect"), QStringLiteral("except")};
+        std::optional<size_t> from;
+        size_t i = select + 1;
+        for (; i < m_s.size(); ++i) {
+            const SqlToken& t = *m_s[i];
+            if (isChar(t, u'(')) {
+                i = m_match[i];
+            } else if (isChar(t, u')') || isChar(t, u';') || (isWordIn(t, ends) && !afterDot(i))) {
+                break;
+            } else if (!from && t.isWord("from") && !afterDot(i)) {
+                from = i;
+            }
+        }
+        if (!from)
+            return std::nullopt;
+        return std::pair{*from, i};
     }
 
     // ---------------------------------------------------- assignments
@@ -581,6 +743,39 @@ Resolution resolveNames(sqlite3* db, const QString& probe, size_t marks)
     return reader.take();
 }
 
+// What a probe of one result column is prepared with: it reads, nothing else.
+int onlyReads(void*, int action, const char*, const char*, const char*, const char*)
+{
+    return action == SQLITE_SELECT || action == SQLITE_READ || action == SQLITE_FUNCTION || action == SQLITE_RECURSIVE ? SQLITE_OK : SQLITE_DENY;
+}
+
+// What SQLite tells of the one result column of `probe` (SELECT name FROM
+// ...): the column of a table it reads, through subqueries and views;
+// none where it is an expression. `missing` where SQLite finds no column
+// of that name there (it may be one of a SELECT around it).
+struct Origin {
+    std::optional<ResolvedColumn> column;
+    bool missing = false;
+};
+
+Origin originOf(sqlite3* db, const QString& probe, const QString& name)
+{
+    const QByteArray text = probe.toUtf8();
+    sqlite3_stmt* raw = nullptr;
+    sqlite3_set_authorizer(db, onlyReads, nullptr);
+    const int rc = sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &raw, nullptr);
+    sqlite3_set_authorizer(db, nullptr, nullptr);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
+    if (rc != SQLITE_OK || !raw)
+        return {std::nullopt, QString::fromUtf8(sqlite3_errmsg(db)).compare(QStringLiteral("no such column: ") + name, Qt::CaseInsensitive) == 0};
+    const char* table = sqlite3_column_table_name(raw, 0);
+    const char* column = sqlite3_column_origin_name(raw, 0);
+    const char* schema = sqlite3_column_database_name(raw, 0);
+    if (sqlite3_column_count(raw) != 1 || !table || !column || !schema)
+        return {};
+    return {ResolvedColumn{QString::fromUtf8(schema), QString::fromUtf8(table), QString::fromUtf8(column)}, false};
+}
+
 QString markText(size_t number)
 {
     QStringList bits;
@@ -643,18 +838,6 @@ public:
             if (fields && (field.isEmpty() ? !fields->dates.isEmpty() : fields->dates.contains(field)))
                 return true;
         return false;
-    }
-
-    // Where SQLite could not tell: a field is a Date/Time field where the
-    // object its qualifier names has one of its name; without such an
-    // object, where any object the statement names has.
-    bool guessDate(const Field& f)
-    {
-        const QString name = f.name.toLower();
-        if (!f.qualifier.isEmpty())
-            if (const auto& fields = fieldsOf(f.qualifier))
-                return fields->dates.contains(name);
-        return anyHasDate(name);
     }
 
 private:
@@ -816,6 +999,22 @@ QString compareDatesAsJet(sqlite3* db, const QString& sqliteSql, const DateField
         return out;
     };
     const Resolution resolved = resolveNames(db, rewritten(marked), compared.size());
+    // Where SQLite names no table for a mark (a column of a subquery or of
+    // a SELECT's result), the column a result column of that name reads in
+    // the FROM clause it is resolved in: the nearest SELECT's, else those
+    // around it.
+    const auto originAround = [&](const Field& f) -> std::optional<ResolvedColumn> {
+        QStringList names;
+        for (size_t i = f.first; i <= f.last; i += 2)
+            names << significant[i]->name;
+        const QString selected = QStringLiteral("SELECT %1 ").arg(joined(tokens, position[f.first], position[f.last]));
+        for (const auto& [from, end] : reading.fromClausesAround(f.first)) {
+            const Origin origin = originOf(db, selected + joined(tokens, position[from], position[end - 1]), names.join(QLatin1Char('.')));
+            if (!origin.missing)
+                return origin.column;
+        }
+        return std::nullopt;
+    };
     const auto dateColumn = [&](const ResolvedColumn& column) {
         const auto fields = dateFieldsOf(column.schema, column.table);
         return fields && fields->dates.contains(column.column.toLower());
@@ -833,10 +1032,8 @@ QString compareDatesAsJet(sqlite3* db, const QString& sqliteSql, const DateField
         if (first < taken)
             continue;
         const auto& told = resolved.marks[k];
-        const bool date = told && told->column.compare(f.name, Qt::CaseInsensitive) == 0
-            ? dateColumn(*told)
-            : c.form == Comparison::Form::Sign && c.field.plain && named.guessDate(f);
-        if (!date)
+        const auto column = told && told->column.compare(f.name, Qt::CaseInsensitive) == 0 ? told : originAround(f);
+        if (!column || !dateColumn(*column))
             continue;
         const QString field = text(c.field);
         QStringList literals;

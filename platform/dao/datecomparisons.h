@@ -52,17 +52,19 @@ bool mayCompareWithALiteral(const QString& sqliteSql);
 // vty_datein), and where the field's value or a literal is no date (a text
 // that reads as none), as the statement compared them before. The field
 // may stand in parentheses and in Max, Min or Nz, which give back its
-// value. A number or a text that reads as a date, assigned to a Date/Time
+// value; a literal may stand in parentheses, and numbers, Date(), Now()
+// and the translator's date sums may be summed, subtracted, multiplied and
+// divided (the same value for every row). A number or a text that reads as a date, assigned to a Date/Time
 // field by UPDATE ... SET or INSERT ... VALUES, becomes the form the field
 // keeps.
 // Which field a name is, SQLite tells: the statement is prepared on `db`
 // with each such name marked, and the table or view SQLite resolves each
 // to is looked up. Where SQLite names no table for it (a column of a
-// subquery, a result column's name) or the marked statement does not
-// prepare, a name compared by a sign counts as a Date/Time field where
-// its qualifier's object has one of that name, or where it has no such
-// object, where any object the statement names has one; every other
-// comparison and assignment stays as written.
+// subquery), the column of a table that a result column of that name
+// reads in the FROM clause the name is resolved in, as SQLite tells it
+// (through subqueries and views; an expression reads none). Where SQLite
+// names none, or the marked statement does not prepare, the comparison
+// stays as written.
 // The text comes back unchanged where there is no such comparison or
 // assignment; nothing is prepared where no object the statement names has
 // a Date/Time field of a compared or assigned name.

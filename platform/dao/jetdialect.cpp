@@ -165,6 +165,185 @@ void rewriteConcatenation(std::vector<SqlToken>& out)
     }
 }
 
+// The position after the parenthesis that closes the one at `open`.
+size_t afterGroup(const std::vector<SqlToken>& out, size_t open)
+{
+    int depth = 0;
+    for (size_t k = open; k < out.size(); ++k) {
+        if (out[k].isPunct("("))
+            ++depth;
+        else if (out[k].isPunct(")") && --depth == 0)
+            return k + 1;
+    }
+    return out.size();
+}
+
+// The significant tokens of out[from, to), as a text of no blanks around.
+std::vector<SqlToken> trimmed(const std::vector<SqlToken>& out, size_t from, size_t to)
+{
+    while (from < to && out[from].kind == SqlToken::Space)
+        ++from;
+    while (to > from && out[to - 1].kind == SqlToken::Space)
+        --to;
+    return {out.begin() + static_cast<std::ptrdiff_t>(from), out.begin() + static_cast<std::ptrdiff_t>(to)};
+}
+
+// Whether `operand` is a date alone: Date(), Now() or a #date#, also in
+// parentheses.
+bool isDateAlone(const std::vector<SqlToken>& operand)
+{
+    std::vector<const SqlToken*> s;
+    for (const SqlToken& t : operand)
+        if (t.kind != SqlToken::Space)
+            s.push_back(&t);
+    size_t first = 0;
+    size_t last = s.size();
+    while (last - first >= 2 && s[first]->isPunct("(") && s[last - 1]->isPunct(")"))
+        ++first, --last;
+    if (last - first == 1)
+        return s[first]->kind == SqlToken::Date;
+    return last - first == 3 && (s[first]->isWord("date") || s[first]->isWord("now")) && s[first + 1]->isPunct("(") && s[first + 2]->isPunct(")");
+}
+
+// Whether a + or - at `i` of out[from, i) adds or subtracts (something
+// stands before it that it joins), rather than giving a sign.
+bool joinsTwo(const std::vector<SqlToken>& out, size_t from, size_t i)
+{
+    for (size_t j = i; j-- > from;) {
+        const SqlToken& t = out[j];
+        if (t.kind == SqlToken::Space)
+            continue;
+        static const QSet<QString> signs = {QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"), QStringLiteral("/"),
+                                            QStringLiteral("\\"), QStringLiteral("^")};
+        return !(t.kind == SqlToken::Punct && signs.contains(t.text)) && !t.isWord("mod");
+    }
+    return false;
+}
+
+// Replaces every sum or difference of a date (Date(), Now(), a #date#) and
+// a number by vty_dateadd(date, number) or vty_datesubtract(date, number),
+// the date so many days from it, as Jet gives it: SQLite would sum the year
+// a date's text begins with. Date() - 30 becomes vty_datesubtract(Date(),
+// 30); 1 + Now() vty_dateadd(Now(), 1). A difference of two dates stays as
+// written.
+void rewriteDateArithmetic(std::vector<SqlToken>& out)
+{
+    const auto endsChain = [](const SqlToken& t) { return endsConcatOperand(t) || t.isPunct("&"); };
+    for (size_t i = 0; i < out.size(); ++i) {
+        const bool dateCall = (out[i].isWord("date") || out[i].isWord("now")) && !(i > 0 && out[i - 1].isPunct("."));
+        if (out[i].kind != SqlToken::Date && !dateCall)
+            continue;
+        // The date, with the parentheses that hold it alone.
+        size_t from = i;
+        size_t to = i + 1;
+        if (dateCall) {
+            while (to < out.size() && out[to].kind == SqlToken::Space)
+                ++to;
+            if (to < out.size() && out[to].isPunct("("))
+                to = afterGroup(out, to);
+        }
+        while (true) {
+            size_t before = from;
+            while (before > 0 && out[before - 1].kind == SqlToken::Space)
+                --before;
+            size_t after = to;
+            while (after < out.size() && out[after].kind == SqlToken::Space)
+                ++after;
+            if (before == 0 || after == out.size() || !out[before - 1].isPunct("(") || !out[after].isPunct(")"))
+                break;
+            from = before - 1;
+            to = after + 1;
+        }
+        // The chain of sums and differences it stands in, in its parentheses.
+        for (size_t j = from; j-- > 0;) {
+            const SqlToken& t = out[j];
+            if (t.isPunct(")")) {
+                int depth = 0;
+                size_t k = j + 1;
+                while (k-- > 0) {
+                    if (out[k].isPunct(")"))
+                        ++depth;
+                    else if (out[k].isPunct("(") && --depth == 0)
+                        break;
+                }
+                j = k;
+                from = k;
+            } else if (t.isPunct("(") || endsChain(t)) {
+                break;
+            } else {
+                from = j;
+            }
+        }
+        while (to < out.size()) {
+            if (out[to].isPunct("("))
+                to = afterGroup(out, to);
+            else if (out[to].isPunct(")") || endsChain(out[to]))
+                break;
+            else
+                ++to;
+        }
+        // Its operands, each with the sign before it.
+        struct Operand {
+            QString sign;
+            size_t first;
+            size_t end;
+        };
+        std::vector<Operand> operands{{QString(), from, from}};
+        for (size_t k = from; k < to; ++k) {
+            if (out[k].isPunct("(")) {
+                k = afterGroup(out, k) - 1;
+            } else if ((out[k].isPunct("+") || out[k].isPunct("-")) && joinsTwo(out, operands.back().first, k)) {
+                operands.back().end = k;
+                operands.push_back({out[k].text, k + 1, k + 1});
+            }
+        }
+        operands.back().end = to;
+        std::vector<SqlToken> sum = trimmed(out, operands.front().first, operands.front().end);
+        bool date = isDateAlone(sum);
+        bool rewritten = false;
+        const auto dateAdd = [](const std::vector<SqlToken>& aDate, const std::vector<SqlToken>& days, bool less) {
+            const QString function = less ? QStringLiteral("vty_datesubtract") : QStringLiteral("vty_dateadd");
+            std::vector<SqlToken> call{{SqlToken::Word, function, function}, punct("(")};
+            call.insert(call.end(), aDate.begin(), aDate.end());
+            call.push_back(punct(","));
+            call.push_back({SqlToken::Space, QStringLiteral(" "), {}});
+            call.insert(call.end(), days.begin(), days.end());
+            call.push_back(punct(")"));
+            return call;
+        };
+        for (size_t o = 1; o < operands.size(); ++o) {
+            const std::vector<SqlToken> operand = trimmed(out, operands[o].first, operands[o].end);
+            const bool operandDate = isDateAlone(operand);
+            const bool less = operands[o].sign == QLatin1String("-");
+            if (date && !operandDate) {
+                sum = dateAdd(sum, operand, less);
+                rewritten = true;
+            } else if (!date && operandDate && !less) {
+                sum = dateAdd(operand, sum, false);
+                date = rewritten = true;
+            } else {
+                sum.push_back({SqlToken::Space, QStringLiteral(" "), {}});
+                sum.push_back(punct(less ? "-" : "+"));
+                sum.push_back({SqlToken::Space, QStringLiteral(" "), {}});
+                sum.insert(sum.end(), operand.begin(), operand.end());
+                date = false;
+            }
+        }
+        if (!rewritten) {
+            i = std::max(i, to == 0 ? 0 : to - 1);
+            continue;
+        }
+        // Blanks around the chain stay outside it.
+        while (from < to && out[from].kind == SqlToken::Space)
+            ++from;
+        while (to > from && out[to - 1].kind == SqlToken::Space)
+            --to;
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(from), out.begin() + static_cast<std::ptrdiff_t>(to));
+        out.insert(out.begin() + static_cast<std::ptrdiff_t>(from), sum.begin(), sum.end());
+        i = from + sum.size() - 1;
+    }
+}
+
 // Every "(" has its ")" and no ")" comes before its "(": the rewriting of &
 // walks from one parenthesis to its partner and relies on this.
 bool parenthesesBalance(const std::vector<SqlToken>& tokens)
@@ -274,7 +453,8 @@ QString translateJetSql(const QString& jetSql)
             const SqlToken* prev = previousSignificant(in, i);
             if (!(prev && prev->isWord("as")))
                 literal += QStringLiteral(" COLLATE NOCASE");
-            out.push_back({SqlToken::String, literal, t.name});
+            // A date stays known as one for the sums it stands in.
+            out.push_back({t.kind, literal, t.name});
             break;
         }
         case SqlToken::Word: {
@@ -351,6 +531,8 @@ QString translateJetSql(const QString& jetSql)
             --at;
         out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), {SqlToken::Space, QStringLiteral(" LIMIT ") + it->second, {}});
     }
+    if (!definition)
+        rewriteDateArithmetic(out);
     rewriteConcatenation(out);
     return joinTokens(out);
 }

@@ -3,8 +3,9 @@
 // CCur, CDate), numbers (Int, Fix, Abs, Sgn), texts (Left, Right, Mid, Len,
 // InStr, UCase, LCase, Trim, LTrim, RTrim) and dates (Year, Month, Day,
 // Date, Now; the translator calls Left and Right vty_left and vty_right),
-// and vty_datecompare, vty_datebetween and vty_datein, by which a Date/Time
-// field is compared with literals (datecomparisons.h).
+// vty_datecompare, vty_datebetween and vty_datein, by which a Date/Time
+// field is compared with literals (datecomparisons.h), and vty_dateadd and
+// vty_datesubtract, a date plus or less a number.
 // A Null argument gives Null, as Jet's expressions do; a text
 // that is no number where one is needed fails with Jet's type mismatch, a
 // number out of a type's range with its overflow.
@@ -275,6 +276,32 @@ void dateInFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_result_null(ctx);
 }
 
+// vty_dateadd(date, days) and vty_datesubtract(date, days): a date plus or
+// less a number, as Jet sums them: the date whose serial is the date's
+// serial plus or less the number (a fraction the time of day), in the form
+// a Date/Time column keeps; Null where either is Null. The translator emits
+// them for Date(), Now() or a #date# summed with a number.
+template <int Sign>
+void dateSumFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const std::optional<double> days = numericArgument(ctx, argv[1]);
+    if (!days)
+        return;
+    const std::optional<JetDateTime> date = dateOf(argv[0]);
+    if (!date) {
+        sqlite3_result_error(ctx, kTypeMismatch, -1);
+        return;
+    }
+    if (const auto sum = JetDateTime::fromSerial(date->serial() + Sign * *days))
+        resultText(ctx, sum->text());
+    else
+        resultRuntimeError(ctx, ui::err::Overflow);
+}
+
 template <int (QDate::*Part)() const>
 void datePartFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
@@ -498,6 +525,8 @@ int registerJetFunctions(sqlite3* db)
         {"vty_datecompare", 2, dateCompareFunction, false},
         {"vty_datebetween", 3, dateBetweenFunction, false},
         {"vty_datein", -1, dateInFunction, false},
+        {"vty_dateadd", 2, dateSumFunction<1>, false},
+        {"vty_datesubtract", 2, dateSumFunction<-1>, false},
     };
     int rc = SQLITE_OK;
     for (const JetFunction& f : functions) {

@@ -492,6 +492,25 @@ TEST(JetDateComparisons, OnlyADateFieldComparedWithLiteralsIsRewritten)
          "SELECT id FROM U WHERE d = 1 UNION SELECT id FROM T WHERE COALESCE(vty_datecompare(d, 1) = 0, d = 1)"},
         {"SELECT count(*) FROM T INNER JOIN (SELECT id FROM U) AS s ON s.id = T.id WHERE d < 5",
          "SELECT count(*) FROM T INNER JOIN (SELECT id FROM U) AS s ON s.id = T.id WHERE COALESCE(vty_datecompare(d, 5) < 0, d < 5)"},
+        // The value in parentheses, a sum or difference of numbers, a date
+        // and a number summed (as the translator gives Date() - 30): it
+        // stands for one date in every row.
+        {"SELECT * FROM T WHERE d < (5)", "SELECT * FROM T WHERE COALESCE(vty_datecompare(d, (5)) < 0, d < (5))"},
+        {"SELECT * FROM T WHERE d < 5 + 1", "SELECT * FROM T WHERE COALESCE(vty_datecompare(d, 5 + 1) < 0, d < 5 + 1)"},
+        {"SELECT * FROM T WHERE (5 + 1) * -2 >= d", "SELECT * FROM T WHERE COALESCE(0 >= vty_datecompare(d, (5 + 1) * -2), (5 + 1) * -2 >= d)"},
+        {"SELECT * FROM T WHERE d BETWEEN (1) AND (2) - 1", "SELECT * FROM T WHERE COALESCE(vty_datebetween(d, (1), (2) - 1), d BETWEEN (1) AND (2) - 1)"},
+        {"SELECT * FROM T WHERE d IN ((5), 6 - 1, ('x'))", "SELECT * FROM T WHERE COALESCE(vty_datein(d, (5), 6 - 1, ('x')), d IN ((5), 6 - 1, ('x')))"},
+        {"SELECT * FROM T WHERE d > vty_datesubtract(Date(), 30) AND e = 1",
+         "SELECT * FROM T WHERE COALESCE(vty_datecompare(d, vty_datesubtract(Date(), 30)) > 0, d > vty_datesubtract(Date(), 30)) AND e = 1"},
+        {"SELECT * FROM T WHERE d >= vty_dateadd('2020-01-01 00:00:00' COLLATE NOCASE, (2))",
+         "SELECT * FROM T WHERE COALESCE(vty_datecompare(d, vty_dateadd('2020-01-01 00:00:00' COLLATE NOCASE, (2))) >= 0, d >= "
+         "vty_dateadd('2020-01-01 00:00:00' COLLATE NOCASE, (2)))"},
+        {"SELECT * FROM T WHERE d < 5 + e", nullptr},
+        {"SELECT * FROM T WHERE d < '1/2/2020' COLLATE NOCASE + 1", nullptr},
+        {"SELECT * FROM T WHERE d < -('x')", nullptr},
+        {"SELECT * FROM T WHERE d < abs(5)", nullptr},
+        {"SELECT * FROM T WHERE d IN ((5), e)", nullptr},
+        {"SELECT * FROM T WHERE d < (SELECT 5)", nullptr},
         // A number or a text that reads as a date, assigned to a Date/Time
         // field, as the field keeps a date.
         {"UPDATE T SET d = '12/24/2020' COLLATE NOCASE, e = 5 WHERE id = 5", "UPDATE T SET d = '2020-12-24 00:00:00', e = 5 WHERE id = 5"},
@@ -512,7 +531,6 @@ TEST(JetDateComparisons, OnlyADateFieldComparedWithLiteralsIsRewritten)
         {"SELECT * FROM U AS y JOIN T AS x ON y.id = x.id WHERE y.d = 5", nullptr},
         {"SELECT * FROM T WHERE id IN (SELECT id FROM U WHERE d < 5)", nullptr},
         {"SELECT count(*) FROM U INNER JOIN (SELECT id FROM T) AS s ON s.id = U.id WHERE d < 5", nullptr},
-        {"SELECT * FROM T WHERE d < 5 + 1", nullptr},
         {"SELECT * FROM T WHERE a - 5 < d", nullptr},
         {"SELECT * FROM T WHERE d || 'x' = 'y'", nullptr},
         {"SELECT * FROM T WHERE abs(d) < 5", nullptr},
@@ -527,15 +545,24 @@ TEST(JetDateComparisons, OnlyADateFieldComparedWithLiteralsIsRewritten)
         {"CREATE TABLE X (d DATETIME CHECK (d > 5))", nullptr},
         {"WITH x AS (SELECT * FROM T) SELECT * FROM x WHERE d < 5", nullptr}, // no Jet statement; the layer's own check
         {"SELECT * FROM T WHERE d < 5)", nullptr},
-        // Where SQLite names no table for the name (a column of a subquery,
-        // a result column's name): a sign compares a date where the name's
-        // qualifier's object has a Date/Time field of its name, or without
-        // one, where an object the statement names has; the other forms
-        // stay as written.
+        // A column of a subquery: the column of a table it reads, as SQLite
+        // tells it of a result column, in the FROM clause the name is
+        // resolved in (the nearest SELECT's, else those around it), in every
+        // form; an expression, or a name no such clause holds, stays as
+        // written.
         {"SELECT * FROM (SELECT d FROM T) WHERE d < 5", "SELECT * FROM (SELECT d FROM T) WHERE COALESCE(vty_datecompare(d, 5) < 0, d < 5)"},
         {"SELECT * FROM (SELECT d FROM T) AS x WHERE x.d < 5", "SELECT * FROM (SELECT d FROM T) AS x WHERE COALESCE(vty_datecompare(x.d, 5) < 0, x.d < 5)"},
-        {"SELECT * FROM (SELECT d FROM T) WHERE d IN (5)", nullptr},
-        {"SELECT * FROM (SELECT d FROM T) WHERE (d) < 5", nullptr},
+        {"SELECT * FROM (SELECT d FROM T) WHERE d IN (5)", "SELECT * FROM (SELECT d FROM T) WHERE COALESCE(vty_datein(d, 5), d IN (5))"},
+        {"SELECT * FROM (SELECT d FROM T) WHERE (d) < 5", "SELECT * FROM (SELECT d FROM T) WHERE COALESCE(vty_datecompare((d), 5) < 0, (d) < 5)"},
+        {"SELECT * FROM (SELECT id, d FROM (SELECT * FROM T)) AS x WHERE x.d BETWEEN 1 AND 2",
+         "SELECT * FROM (SELECT id, d FROM (SELECT * FROM T)) AS x WHERE COALESCE(vty_datebetween(x.d, 1, 2), x.d BETWEEN 1 AND 2)"},
+        {"SELECT * FROM (SELECT id, d FROM T) AS x WHERE EXISTS (SELECT id FROM U WHERE U.id = x.id AND x.d < 5)",
+         "SELECT * FROM (SELECT id, d FROM T) AS x WHERE EXISTS (SELECT id FROM U WHERE U.id = x.id AND COALESCE(vty_datecompare(x.d, 5) < 0, x.d < 5))"},
+        {"SELECT * FROM T INNER JOIN (SELECT id, d FROM U) AS x ON x.id = T.id WHERE x.d > 5", nullptr},
+        {"SELECT * FROM (SELECT id, e AS d FROM T) AS x WHERE x.d < 5", nullptr},
+        {"SELECT * FROM (SELECT id, d || '' AS d FROM T) AS x WHERE x.d < 5", nullptr},
+        {"SELECT * FROM (SELECT id, d FROM T) AS x WHERE id IN (SELECT id FROM (SELECT id, d FROM U) AS x WHERE x.d < 5)", nullptr},
+        {"SELECT d FROM (SELECT d FROM T) UNION SELECT d FROM (SELECT d FROM U) WHERE d < 5", nullptr},
         {"SELECT d AS f FROM T WHERE f < 5", nullptr},
     };
     for (const auto& c : cases) {
@@ -733,6 +760,15 @@ const DateCondition kConditions[] = {
     {"(%1) NOT BETWEEN 43831 AND 43833", all("2,3,4,5,8,9")},
     {"Nz(%1,0)<43831", all("1,2,3,4,5")},
     {"Nz(%1,43900) BETWEEN 43831 AND 43900", all("1,6,7,8")},
+    // A value in parentheses, a sum of numbers, a date plus or less days.
+    {"%1<(43831)", all("2,3,4,5")},
+    {"(43831)<=%1", all("6,7,8,9")},
+    {"%1 BETWEEN (43831) AND (43833)", all("6,7")},
+    {"%1 IN ((43832))", all("7")},
+    {"%1 IN (43831 + 1,(0))", all("3,7")},
+    {"%1<43830 + 1", all("2,3,4,5")},
+    {"%1>=#1/1/2020# + 1", all("7,8,9")},
+    {"%1 NOT BETWEEN #1/2/2020# - 1 AND 1 + #1/1/2020#", all("2,3,4,5,8,9")},
 };
 
 } // namespace
@@ -848,7 +884,9 @@ namespace {
 
 // The five dates of a Date/Time field a.d and a text field b.d of the same
 // ids: 12/31/2019, 1/1/2020, 1/2/2020, 1/3/2020 10:00, 2/1/2020 (serials
-// 43830, 43831, 43832, 43833.42, 43862). Each test has a codebook of its own.
+// 43830, 43831, 43832, 43833.42, 43862); b2.d, a text field, holds
+// "2020-01-01 00:00:00" to "2020-01-05 00:00:00". Each test has a codebook
+// of its own.
 class DateFieldsEverywhere : public ::testing::Test {
 protected:
     void SetUp() override
@@ -863,11 +901,17 @@ protected:
         b->fields().append(b->createField(QStringLiteral("id"), dbLong));
         b->fields().append(b->createField(QStringLiteral("d"), dbText));
         db->tableDefs().append(b);
+        // A text field holding texts in the form a Date/Time field keeps.
+        auto b2 = db->createTableDef(QStringLiteral("b2"));
+        b2->fields().append(b2->createField(QStringLiteral("id"), dbLong));
+        b2->fields().append(b2->createField(QStringLiteral("d"), dbText));
+        db->tableDefs().append(b2);
         const char* dates[] = {"2019-12-31T00:00:00", "2020-01-01T00:00:00", "2020-01-02T00:00:00", "2020-01-03T10:00:00", "2020-02-01T00:00:00"};
         for (int id = 1; id <= 5; ++id) {
             const QDateTime date = QDateTime::fromString(QString::fromLatin1(dates[id - 1]), Qt::ISODate);
             db->execute(QStringLiteral("INSERT INTO a (id, d) VALUES (?, ?)"), {id, date});
             db->execute(QStringLiteral("INSERT INTO b (id, d) VALUES (?, ?)"), {id, date.toString(QStringLiteral("M/d/yyyy"))});
+            db->execute(QStringLiteral("INSERT INTO b2 (id, d) VALUES (?, ?)"), {id, QStringLiteral("2020-01-0%1 00:00:00").arg(id)});
         }
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
@@ -931,12 +975,31 @@ TEST_F(DateFieldsEverywhere, AFieldComparesAsADateWhereverItsNameIsADateFields)
         {QStringLiteral("SELECT count(*) FROM a WHERE Nz(d, 0) BETWEEN 43831 AND 43900"), 4, 4},
         {QStringLiteral("SELECT count(*) FROM a WHERE d IN (Null, 43832)"), 1, 1},
         {QStringLiteral("SELECT count(*) FROM b WHERE (d) = '1/2/2020'"), 1, 1},
-        // A column of a subquery, of which SQLite names no table: a date
-        // where an object the statement names has a date of that name.
+        // A column of a subquery or a view is the column it reads, in every
+        // form; a text field read so compares as text ("2020-01-05 ..." >
+        // "2/1/2020").
         {QStringLiteral("SELECT count(*) FROM (SELECT d FROM a) WHERE d < 43832"), 2, 2},
         {QStringLiteral("SELECT count(*) FROM (SELECT id, d FROM a) AS x WHERE x.d >= 43832"), 3, 3},
         {QStringLiteral("SELECT count(*) FROM (SELECT id, d FROM b) WHERE d = '1/2/2020'"), 1, 1},
+        {QStringLiteral("SELECT count(*) FROM a INNER JOIN (SELECT id, d FROM b2) AS x ON x.id = a.id WHERE x.d > '2/1/2020'"), 5, 5},
+        {QStringLiteral("SELECT count(*) FROM a INNER JOIN (SELECT id, d FROM b2) AS x ON x.id = a.id WHERE x.d = '1/2/2020'"), 0, 0},
+        {QStringLiteral("SELECT count(*) FROM a INNER JOIN (SELECT id, d FROM qb2) AS x ON x.id = a.id WHERE x.d > '2/1/2020'"), 5, 5},
+        {QStringLiteral("SELECT count(*) FROM (SELECT id, d FROM a) AS x WHERE x.d IN (43832, 43862)"), 2, 2},
+        {QStringLiteral("SELECT count(*) FROM (SELECT * FROM qa) WHERE (d) BETWEEN 43831 AND '1/2/2020'"), 2, 4},
+        // A value in parentheses, a sum, and a date plus or less days (the
+        // clock at 2/15/2020 12:00).
+        {QStringLiteral("SELECT count(*) FROM a WHERE d < (43832)"), 2, 2},
+        {QStringLiteral("SELECT count(*) FROM a WHERE d BETWEEN (43831) AND (43833)"), 2, 2},
+        {QStringLiteral("SELECT count(*) FROM a WHERE d IN ((43832))"), 1, 1},
+        {QStringLiteral("SELECT count(*) FROM a WHERE d < 43831 + 1"), 2, 2},
+        {QStringLiteral("SELECT count(*) FROM a WHERE d > Date() - 30"), 1, 1},
+        {QStringLiteral("SELECT count(*) FROM a WHERE d >= Now() - 44"), 2, 2},
+        {QStringLiteral("SELECT count(*) FROM a WHERE 1 + Date() - 45 <= d"), 3, 3},
+        {QStringLiteral("SELECT count(*) FROM a WHERE d BETWEEN #1/1/2020# + 1 AND #1/1/2020# + 2.5"), 2, 2},
     };
+    db->createQueryDef(QStringLiteral("qa"), QStringLiteral("SELECT id, d FROM a"));
+    db->createQueryDef(QStringLiteral("qb2"), QStringLiteral("SELECT id, d FROM b2"));
+    const fixture::FixedJetClock clock(QDateTime(QDate(2020, 2, 15), QTime(12, 0)));
     for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
         QLocale::setDefault(locale);
         for (const auto& c : cases) {
@@ -991,8 +1054,11 @@ TEST_F(DateFieldsEverywhere, AQueryMadeWhileTheFileIsOpenComparesTheDatesOfAQuer
     reopen();
     db->createQueryDef(QStringLiteral("qq"), QStringLiteral("SELECT * FROM qa WHERE d < 43832"));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM qq")), 2);
-    // Named beside the query it reads, it is made after it.
+    // Named beside the query it reads, before or after it, it is made after it.
     db->createQueryDef(QStringLiteral("qr"), QStringLiteral("SELECT * FROM qa WHERE d BETWEEN 43831 AND 43832"));
-    reopen();
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM qr, qa WHERE qr.id = qa.id")), 2);
+    for (const char* from : {"qr, qa", "qa, qr"}) {
+        SCOPED_TRACE(from);
+        reopen();
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1 WHERE qr.id = qa.id").arg(QLatin1String(from))), 2);
+    }
 }

@@ -134,6 +134,45 @@ TEST_F(JetExpressions, DateFunctionsReadDatesInNoTimeZone)
     }
 }
 
+// A date plus or less a number is the date so many days (a fraction the
+// time of day) from it, as Jet gives it; a date alone in parentheses is
+// one too. The clock at 2/15/2020 12:34:56.
+TEST_F(JetExpressions, ADatePlusOrLessDaysIsTheDateItStandsFor)
+{
+    const FunctionCase cases[] = {
+        {"Date() - 30", "2020-01-16 00:00:00"},
+        {"Now() + 1", "2020-02-16 12:34:56"},
+        {"30 + Date()", "2020-03-16 00:00:00"},
+        {"(Date()) + 0.25", "2020-02-15 06:00:00"},
+        {"Date() - -1", "2020-02-16 00:00:00"},
+        {"Date() - 2 * 15", "2020-01-16 00:00:00"},
+        {"Date() - (10 + 20) + 1", "2020-01-17 00:00:00"},
+        {"1 + Date() - 45", "2020-01-02 00:00:00"},
+        {"#1/1/2020# + 1.5", "2020-01-02 12:00:00"},
+        {"#12/30/1899 6:00# - 1.5", "1899-12-29 06:00:00"},
+        {"Year(Date() - 46)", "2019"},
+        {"IIf(Date() - 30 > #1/1/2020#, 'later', 'earlier')", "later"},
+        {"Date() + Null", "NULL"},
+        {"2 + 3 - 1", "4"},
+        {"Date() - 'x'", "", err::TypeMismatch},
+        {"#1/1/100# - 1", "", err::EngineError},
+    };
+    const fixture::FixedJetClock clock(QDateTime(QDate(2020, 2, 15), QTime(12, 34, 56)));
+    for (const FunctionCase& c : cases) {
+        SCOPED_TRACE(c.expression);
+        const QString sql = QStringLiteral("SELECT ") + QString::fromUtf8(c.expression);
+        if (c.error != 0) {
+            EXPECT_EQ(fixture::errorOf([&] { valueOf(sql); }), c.error);
+            continue;
+        }
+        try {
+            EXPECT_EQ(valueOf(sql), QString::fromUtf8(c.expected));
+        } catch (const DaoError& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
 namespace {
 
 // An expression's value under C, de_DE, en_US and en_GB ("" where Jet's

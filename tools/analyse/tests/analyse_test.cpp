@@ -309,6 +309,9 @@ TEST(Analyse, ADateFilterCountsAsJetCounts)
         {"(intdat)<43831", us, [](double s) { return s < 43831; }},
         {"((intdat)=43862)", german, [](double s) { return s == 43862; }},
         {"(intdat)>=43832 AND (intdat)<43862", us, [](double s) { return s >= 43832 && s < 43862; }},
+        // A value in parentheses is the same value.
+        {"intdat<(43831)", us, [](double s) { return s < 43831; }},
+        {"intdat>=(43831)", german, [](double s) { return s >= 43831; }},
     };
     AnalyseEnvironment env = environment();
     env.options.DataPath = datedSample().dataFolder;
