@@ -220,9 +220,9 @@ private:
 
     bool callsAValue(size_t i) const
     {
-        static const QSet<QString> words = {QStringLiteral("date"), QStringLiteral("now"), QStringLiteral("vty_dateadd"),
-                                            QStringLiteral("vty_datesubtract")};
-        return isWordIn(*m_s[i], words) && !afterDot(i) && punctAt(i + 1, u'(');
+        const SqlToken& t = *m_s[i];
+        return (t.isWord("date") || t.isWord("now") || t.isWord("vty_dateadd") || t.isWord("vty_datesubtract")) && !afterDot(i)
+            && punctAt(i + 1, u'(');
     }
 
     // Whether the tokens from `first` to before `end` are one value.
