@@ -80,6 +80,33 @@ QString dateLiteral(const QString& inside, const QString& sql)
     return jetStringLiteral(date.value->text());
 }
 
+// Where the operand of & (or of a sum) that ends before `at` begins: back
+// to a boundary at this depth, a parenthesis taken whole.
+size_t operandStartBefore(const std::vector<SqlToken>& out, size_t at)
+{
+    size_t start = at;
+    for (size_t j = at; j-- > 0;) {
+        const SqlToken& t = out[j];
+        if (t.isPunct(")")) {
+            int depth = 0;
+            size_t k = j + 1;
+            while (k-- > 0) {
+                if (out[k].isPunct(")"))
+                    ++depth;
+                else if (out[k].isPunct("(") && --depth == 0)
+                    break;
+            }
+            j = k;
+            start = k;
+            continue;
+        }
+        if (t.isPunct("(") || t.isPunct("&") || endsConcatOperand(t))
+            break;
+        start = j;
+    }
+    return start;
+}
+
 // Replaces every chain  a & b & c  by vty_concat(a, b, c).
 void rewriteConcatenation(std::vector<SqlToken>& out)
 {
@@ -92,27 +119,9 @@ void rewriteConcatenation(std::vector<SqlToken>& out)
             }
         if (amp == out.size())
             return;
-        // Left operand: back to a boundary at this depth.
-        size_t left = amp;
-        for (size_t j = amp; j-- > 0;) {
-            const SqlToken& t = out[j];
-            if (t.isPunct(")")) {
-                int depth = 0;
-                size_t k = j + 1;
-                while (k-- > 0) {
-                    if (out[k].isPunct(")"))
-                        ++depth;
-                    else if (out[k].isPunct("(") && --depth == 0)
-                        break;
-                }
-                j = k;
-                left = k;
-                continue;
-            }
-            if (t.isPunct("(") || endsConcatOperand(t))
-                break;
-            left = j;
-        }
+        // Left operand: back to a boundary at this depth (the first & has
+        // none before it).
+        size_t left = operandStartBefore(out, amp);
         // Operands to the right, separated by & at this depth.
         std::vector<std::pair<size_t, size_t>> operands;
         size_t begin = left;
@@ -255,25 +264,7 @@ void rewriteDateArithmetic(std::vector<SqlToken>& out)
             to = after + 1;
         }
         // The chain of sums and differences it stands in, in its parentheses.
-        for (size_t j = from; j-- > 0;) {
-            const SqlToken& t = out[j];
-            if (t.isPunct(")")) {
-                int depth = 0;
-                size_t k = j + 1;
-                while (k-- > 0) {
-                    if (out[k].isPunct(")"))
-                        ++depth;
-                    else if (out[k].isPunct("(") && --depth == 0)
-                        break;
-                }
-                j = k;
-                from = k;
-            } else if (t.isPunct("(") || endsChain(t)) {
-                break;
-            } else {
-                from = j;
-            }
-        }
+        from = operandStartBefore(out, from);
         while (to < out.size()) {
             if (out[to].isPunct("("))
                 to = afterGroup(out, to);

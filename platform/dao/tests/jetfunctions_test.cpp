@@ -30,6 +30,21 @@ protected:
         auto rs = db->openRecordset(sql, dbOpenSnapshot);
         return fixture::cellText(rs->value(0));
     }
+    // SELECT of the case's expression gives its value, or raises its error.
+    static void expectCase(const FunctionCase& c)
+    {
+        SCOPED_TRACE(c.expression);
+        const QString sql = QStringLiteral("SELECT ") + QString::fromUtf8(c.expression);
+        if (c.error != 0) {
+            EXPECT_EQ(fixture::errorOf([&] { valueOf(sql); }), c.error);
+            return;
+        }
+        try {
+            EXPECT_EQ(valueOf(sql), QString::fromUtf8(c.expected));
+        } catch (const DaoError& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
     static std::shared_ptr<Database> db;
 };
 std::shared_ptr<Database> JetExpressions::db;
@@ -63,18 +78,8 @@ TEST_F(JetExpressions, FunctionsGiveJetsValues)
         {"Yes", "-1"},               {"No", "0"},                  {"On", "-1"},                {"Off", "0"},
         {"True + Yes", "-2"},        {"NoSuchFunction(1)", "", err::UndefinedFunction},
     };
-    for (const FunctionCase& c : cases) {
-        const QString sql = QStringLiteral("SELECT ") + QString::fromUtf8(c.expression);
-        if (c.error != 0) {
-            EXPECT_EQ(fixture::errorOf([&] { valueOf(sql); }), c.error) << c.expression;
-            continue;
-        }
-        try {
-            EXPECT_EQ(valueOf(sql), QString::fromUtf8(c.expected)) << c.expression;
-        } catch (const DaoError& e) {
-            ADD_FAILURE() << c.expression << ": " << e.what();
-        }
-    }
+    for (const FunctionCase& c : cases)
+        expectCase(c);
 }
 
 // A date text or serial is a day and a time of day in no time zone: a time
@@ -118,19 +123,9 @@ TEST_F(JetExpressions, DateFunctionsReadDatesInNoTimeZone)
     };
     for (const char* zoneName : vty::test::kDateTestZones) {
         const vty::test::LocalTimeZone zone(zoneName);
-        for (const FunctionCase& c : cases) {
-            SCOPED_TRACE(std::string(zoneName) + ": " + c.expression);
-            const QString sql = QStringLiteral("SELECT ") + QString::fromUtf8(c.expression);
-            if (c.error != 0) {
-                EXPECT_EQ(fixture::errorOf([&] { valueOf(sql); }), c.error);
-                continue;
-            }
-            try {
-                EXPECT_EQ(valueOf(sql), QString::fromUtf8(c.expected));
-            } catch (const DaoError& e) {
-                ADD_FAILURE() << e.what();
-            }
-        }
+        SCOPED_TRACE(zoneName);
+        for (const FunctionCase& c : cases)
+            expectCase(c);
     }
 }
 
@@ -158,19 +153,8 @@ TEST_F(JetExpressions, ADatePlusOrLessDaysIsTheDateItStandsFor)
         {"#1/1/100# - 1", "", err::EngineError},
     };
     const fixture::FixedJetClock clock(QDateTime(QDate(2020, 2, 15), QTime(12, 34, 56)));
-    for (const FunctionCase& c : cases) {
-        SCOPED_TRACE(c.expression);
-        const QString sql = QStringLiteral("SELECT ") + QString::fromUtf8(c.expression);
-        if (c.error != 0) {
-            EXPECT_EQ(fixture::errorOf([&] { valueOf(sql); }), c.error);
-            continue;
-        }
-        try {
-            EXPECT_EQ(valueOf(sql), QString::fromUtf8(c.expected));
-        } catch (const DaoError& e) {
-            ADD_FAILURE() << e.what();
-        }
-    }
+    for (const FunctionCase& c : cases)
+        expectCase(c);
 }
 
 namespace {
