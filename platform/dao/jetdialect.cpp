@@ -80,6 +80,19 @@ QString dateLiteral(const QString& inside, const QString& sql)
     return jetStringLiteral(date.value->text());
 }
 
+// The position after the parenthesis that closes the one at `open`.
+size_t afterGroup(const std::vector<SqlToken>& out, size_t open)
+{
+    int depth = 0;
+    for (size_t k = open; k < out.size(); ++k) {
+        if (out[k].isPunct("("))
+            ++depth;
+        else if (out[k].isPunct(")") && --depth == 0)
+            return k + 1;
+    }
+    return out.size();
+}
+
 // Where the operand of & (or of a sum) that ends before `at` begins: back
 // to a boundary at this depth, a parenthesis taken whole.
 size_t operandStartBefore(const std::vector<SqlToken>& out, size_t at)
@@ -134,14 +147,7 @@ void rewriteConcatenation(std::vector<SqlToken>& out)
             while (k < out.size()) {
                 const SqlToken& t = out[k];
                 if (t.isPunct("(")) {
-                    int depth = 0;
-                    for (; k < out.size(); ++k) {
-                        if (out[k].isPunct("("))
-                            ++depth;
-                        else if (out[k].isPunct(")") && --depth == 0)
-                            break;
-                    }
-                    ++k;
+                    k = afterGroup(out, k);
                     continue;
                 }
                 if (t.isPunct(")") || t.isPunct("&") || (endsConcatOperand(t) && k > begin))
@@ -172,19 +178,6 @@ void rewriteConcatenation(std::vector<SqlToken>& out)
         out.erase(out.begin() + static_cast<std::ptrdiff_t>(left), out.begin() + static_cast<std::ptrdiff_t>(end));
         out.insert(out.begin() + static_cast<std::ptrdiff_t>(left), call.begin(), call.end());
     }
-}
-
-// The position after the parenthesis that closes the one at `open`.
-size_t afterGroup(const std::vector<SqlToken>& out, size_t open)
-{
-    int depth = 0;
-    for (size_t k = open; k < out.size(); ++k) {
-        if (out[k].isPunct("("))
-            ++depth;
-        else if (out[k].isPunct(")") && --depth == 0)
-            return k + 1;
-    }
-    return out.size();
 }
 
 // The significant tokens of out[from, to), as a text of no blanks around.
@@ -320,10 +313,8 @@ void rewriteDateArithmetic(std::vector<SqlToken>& out)
                 date = false;
             }
         }
-        if (!rewritten) {
-            i = std::max(i, to == 0 ? 0 : to - 1);
+        if (!rewritten)
             continue;
-        }
         // Blanks around the chain stay outside it.
         while (from < to && out[from].kind == SqlToken::Space)
             ++from;

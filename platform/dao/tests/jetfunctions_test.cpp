@@ -146,6 +146,7 @@ TEST_F(JetExpressions, ADatePlusOrLessDaysIsTheDateItStandsFor)
         {"#1/1/2020# + 1.5", "2020-01-02 12:00:00"},
         {"#12/30/1899 6:00# - 1.5", "1899-12-29 06:00:00"},
         {"Year(Date() - 46)", "2019"},
+        {"Day(Now() - 1) + Day(Date() + 1)", "30"},
         {"IIf(Date() - 30 > #1/1/2020#, 'later', 'earlier')", "later"},
         {"Date() + Null", "NULL"},
         {"2 + 3 - 1", "4"},
