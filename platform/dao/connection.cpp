@@ -25,6 +25,7 @@
 #include "vfsshim.h"
 #include "lockwait.h"
 #include "messagelanguage.h"
+#include "namesintexts.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -623,18 +624,22 @@ std::optional<QByteArray> Connection::storedQueriesDigest()
     // queries, that none of them names), and each file attached now, in
     // which SQLite finds a table by name (the layer's guard lets a statement
     // read it only through a link, but the names it resolves there decide
-    // what is said of a field it lacks). The queries' texts are read here
-    // once for every link.
+    // what is said of a field it lacks). Each query's text is read once,
+    // for every link's name at the same time.
     const Catalogue& catalogue = this->catalogue();
     std::vector<TableEntry> links;
-    for (const TableEntry& table : catalogue.tables)
-        if (!table.local)
+    std::vector<QString> linkNames;
+    for (const TableEntry& table : catalogue.tables) {
+        if (!table.local) {
             links.push_back(table);
-    std::vector<bool> named(links.size(), false);
+            linkNames.push_back(table.name);
+        }
+    }
+    NamesInTexts linkNamesInQueries(linkNames);
     if (!links.empty())
         for (const QueryEntry& query : catalogue.queries)
-            for (std::size_t i = 0; i < links.size(); ++i)
-                named[i] = named[i] || query.sql.contains(links[i].name, Qt::CaseInsensitive);
+            linkNamesInQueries.read(query.sql);
+    const std::vector<bool>& named = linkNamesInQueries.found();
     // A link's file that cannot be resolved is told by why: the check finds
     // the same where it stays so.
     QStringList files;
