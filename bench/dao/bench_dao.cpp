@@ -212,35 +212,28 @@ void writeDatedRows()
     done = true;
 }
 
-// `d IN (...)` of range(0) dates (#m/d/yyyy#, every third day of 2020 on)
-// over the 200,000 rows: what a row costs should not grow with the list.
-void BM_DateListOverRows(benchmark::State& state)
+// Counts the rows `condition` (with %1 for the list) holds for, where the
+// list is `state.range(0)` dates (#m/d/yyyy#, every third day of 2020 on).
+void countDatedRows(benchmark::State& state, const char* condition)
 {
     writeDatedRows();
     QStringList dates;
     for (int k = 0; k < state.range(0); ++k)
         dates << QDate(2020, 1, 1).addDays(3 * k).toString(QStringLiteral("#M/d/yyyy#"));
-    const QString sql = QStringLiteral("SELECT count(*) FROM Dated WHERE d IN (%1)").arg(dates.join(QStringLiteral(", ")));
+    const QString sql = QStringLiteral("SELECT count(*) FROM Dated WHERE ") + QString::fromLatin1(condition).arg(dates.join(QStringLiteral(", ")));
     auto db = DBEngine::instance().openDatabase(pathOf("dated.mdb"));
     for (auto _ : state)
         state.counters["rows"] = db->openRecordset(sql, dbOpenSnapshot)->value(0).toInt();
     db->close();
 }
 
-// The same statement where no row reaches the list (`id < 0 AND ...`):
-// what the statement costs before its rows, read and prepared.
-void BM_DateListNoRowReaches(benchmark::State& state)
-{
-    writeDatedRows();
-    QStringList dates;
-    for (int k = 0; k < state.range(0); ++k)
-        dates << QDate(2020, 1, 1).addDays(3 * k).toString(QStringLiteral("#M/d/yyyy#"));
-    const QString sql = QStringLiteral("SELECT count(*) FROM Dated WHERE id < 0 AND d IN (%1)").arg(dates.join(QStringLiteral(", ")));
-    auto db = DBEngine::instance().openDatabase(pathOf("dated.mdb"));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(db->openRecordset(sql, dbOpenSnapshot)->value(0).toInt());
-    db->close();
-}
+// `d IN (...)` of range(0) dates over the 200,000 rows: what a row costs
+// should not grow with the list.
+void BM_DateListOverRows(benchmark::State& state) { countDatedRows(state, "d IN (%1)"); }
+
+// The same statement where no row reaches the list: what the statement
+// costs before its rows, read and prepared.
+void BM_DateListNoRowReaches(benchmark::State& state) { countDatedRows(state, "id < 0 AND d IN (%1)"); }
 
 } // namespace
 
