@@ -625,7 +625,8 @@ std::optional<QByteArray> Connection::storedQueriesDigest()
     // which SQLite finds a table by name (the layer's guard lets a statement
     // read it only through a link, but the names it resolves there decide
     // what is said of a field it lacks). Each query's text is read once,
-    // for every link's name at the same time.
+    // for every link's name at the same time, and again only where the
+    // catalogue was read again.
     const Catalogue& catalogue = this->catalogue();
     std::vector<TableEntry> links;
     std::vector<QString> linkNames;
@@ -635,11 +636,15 @@ std::optional<QByteArray> Connection::storedQueriesDigest()
             linkNames.push_back(table.name);
         }
     }
-    NamesInTexts linkNamesInQueries(linkNames);
-    if (!links.empty())
-        for (const QueryEntry& query : catalogue.queries)
-            linkNamesInQueries.read(query.sql);
-    const std::vector<bool>& named = linkNamesInQueries.found();
+    if (!(m_linksNamedRead == m_catalogueRead) || m_linksNamed.size() != links.size()) {
+        NamesInTexts linkNamesInQueries(linkNames);
+        if (!links.empty())
+            for (const QueryEntry& query : catalogue.queries)
+                linkNamesInQueries.read(query.sql);
+        m_linksNamed = linkNamesInQueries.found();
+        m_linksNamedRead = m_catalogueRead;
+    }
+    const std::vector<bool>& named = m_linksNamed;
     // A link's file that cannot be resolved is told by why: the check finds
     // the same where it stays so.
     QStringList files;
