@@ -1,10 +1,12 @@
 // Speed of the database layer: a weighted count over a linked survey table
 // against the same statement on a bare SQLite connection, opening a
-// codebook, and a LIKE search over variable labels. Data are generated here
-// (fixed seeds) in a temporary folder.
+// codebook, a LIKE search over variable labels, and a count of the rows
+// whose Date/Time field is one of a list of dates, by the list's length.
+// Data are generated here (fixed seeds) in a temporary folder.
 #include "dao.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <random>
@@ -174,8 +176,69 @@ void BM_LikeSearchOverLabels(benchmark::State& state)
     }
 }
 
+constexpr int kDatedRows = 200'000;
+
+// A table of 200,000 rows whose Date/Time field holds a day of 2019 to
+// 2022 each, kept as the layer keeps a date.
+void writeDatedRows()
+{
+    static bool done = false;
+    if (done)
+        return;
+    auto db = DBEngine::instance().createDatabase(pathOf("dated.mdb"));
+    auto def = db->createTableDef(QStringLiteral("Dated"));
+    def->fields().append(def->createField(QStringLiteral("id"), dbLong));
+    def->fields().append(def->createField(QStringLiteral("d"), dbDate));
+    db->tableDefs().append(def);
+    db->close();
+    sqlite3* raw = nullptr;
+    sqlite3_open(pathOf("dated.mdb").toUtf8().constData(), &raw);
+    sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(raw, "INSERT INTO Dated(id, d) VALUES(?, ?)", -1, &insert, nullptr);
+    std::mt19937 random(2020);
+    std::uniform_int_distribution<int> day(0, 4 * 365);
+    const QDate first(2019, 1, 1);
+    for (int i = 1; i <= kDatedRows; ++i) {
+        const QByteArray kept = first.addDays(day(random)).toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toLatin1();
+        sqlite3_bind_int(insert, 1, i);
+        sqlite3_bind_text(insert, 2, kept.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    done = true;
+}
+
+// Counts the rows `condition` (with %1 for the list) holds for, where the
+// list is `state.range(0)` dates (#m/d/yyyy#, every third day of 2020 on).
+void countDatedRows(benchmark::State& state, const char* condition)
+{
+    writeDatedRows();
+    QStringList dates;
+    for (int k = 0; k < state.range(0); ++k)
+        dates << QDate(2020, 1, 1).addDays(3 * k).toString(QStringLiteral("#M/d/yyyy#"));
+    const QString sql = QStringLiteral("SELECT count(*) FROM Dated WHERE ") + QString::fromLatin1(condition).arg(dates.join(QStringLiteral(", ")));
+    auto db = DBEngine::instance().openDatabase(pathOf("dated.mdb"));
+    for (auto _ : state)
+        state.counters["rows"] = db->openRecordset(sql, dbOpenSnapshot)->value(0).toInt();
+    db->close();
+}
+
+// `d IN (...)` of range(0) dates over the 200,000 rows: what a row costs
+// should not grow with the list.
+void BM_DateListOverRows(benchmark::State& state) { countDatedRows(state, "d IN (%1)"); }
+
+// The same statement where no row reaches the list: what the statement
+// costs before its rows, read and prepared.
+void BM_DateListNoRowReaches(benchmark::State& state) { countDatedRows(state, "id < 0 AND d IN (%1)"); }
+
 } // namespace
 
+BENCHMARK(BM_DateListOverRows)->Arg(2)->Arg(31)->Arg(32)->Arg(126)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DateListNoRowReaches)->Arg(2)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeightedCountThroughLayer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_WeightedCountRawSQLite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_WeightedCountRawSQLiteAsciiNoCase)->Unit(benchmark::kMillisecond)->MinTime(2.0);

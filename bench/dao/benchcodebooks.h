@@ -124,25 +124,40 @@ inline void addCategoryTrees(const QString& path, int trees, TreeQuery query = T
 // - None: no link;
 // - Unread: one that no tree's query reads (lnk_VarGroups);
 // - Read: tkey_VarGroups itself, which the codebook's own tree query reads
-//   (with Own, Long and ReadsAQuery every tree's query reads it).
-enum class TreeLink { None, Unread, Read };
+//   (with Own, Long and ReadsAQuery every tree's query reads it);
+// - EachTree: each category tree's assignment table more
+//   (trel_VariableExtra<N>, which its query reads) a link of its own, to
+//   that table moved into the linked file.
+enum class TreeLink { None, Unread, Read, EachTree };
 
-inline void addLink(const QString& path, TreeLink link)
+// The link `link` in a generated codebook with `trees` category trees more.
+inline void addLink(const QString& path, TreeLink link, int trees = 0)
 {
     if (link == TreeLink::None)
         return;
     const QString linked = path.left(path.lastIndexOf(QLatin1Char('/')) + 1) + QStringLiteral("Linked.db");
     sqlite3* db = nullptr;
     sqlite3_open(QFile::encodeName(path).constData(), &db);
-    QString sql = QStringLiteral("ATTACH %1 AS linked; CREATE TABLE linked.VarGroups AS SELECT * FROM tkey_VarGroups; DETACH linked; BEGIN; ")
-                      .arg(detail::quoted(linked));
+    QString sql = QStringLiteral("ATTACH %1 AS linked; CREATE TABLE linked.VarGroups AS SELECT * FROM tkey_VarGroups; ").arg(detail::quoted(linked));
+    for (int tree = 1; link == TreeLink::EachTree && tree <= trees; ++tree)
+        sql += QStringLiteral("CREATE TABLE linked.trel_VariableExtra%1 AS SELECT * FROM main.trel_VariableExtra%1; "
+                              "DROP TABLE main.trel_VariableExtra%1; ")
+                   .arg(tree);
+    sql += QStringLiteral("DETACH linked; BEGIN; ");
     const QString connect = detail::quoted(QStringLiteral(";DATABASE=") + linked);
+    for (int tree = 1; link == TreeLink::EachTree && tree <= trees; ++tree)
+        sql += QStringLiteral("INSERT INTO MSysVtyTables(Name, Seq, Attributes, Connect, SourceTableName) VALUES('trel_VariableExtra%1', %2, "
+                              "%3, %4, 'trel_VariableExtra%1'); ")
+                   .arg(tree)
+                   .arg(900000 + tree)
+                   .arg(dao::dbAttachedTable)
+                   .arg(connect);
     if (link == TreeLink::Unread)
         sql += QStringLiteral("INSERT INTO MSysVtyTables(Name, Seq, Attributes, Connect, SourceTableName) VALUES('lnk_VarGroups', 900000, "
                               "%1, %2, 'VarGroups'); ")
                    .arg(dao::dbAttachedTable)
                    .arg(connect);
-    else
+    else if (link == TreeLink::Read)
         sql += QStringLiteral("DROP TABLE tkey_VarGroups; UPDATE MSysVtyTables SET Attributes = %1, Connect = %2, SourceTableName = "
                               "'VarGroups' WHERE Name = 'tkey_VarGroups'; ")
                    .arg(dao::dbAttachedTable)

@@ -11,7 +11,8 @@
 // stored queries short ones, the codebook's own tree query, a 2.7 KB
 // query or one that reads another stored query, checked for the first time
 // and as a later run checks them (also where the codebook holds a link no
-// tree reads, or one every tree reads): its cost grows with what it checks,
+// tree reads, one every tree reads, or each tree's assignments a link of
+// its own): its cost grows with what it checks,
 // never with what it checks times the catalogue. And an open with a read of one stored query, and a look-up of
 // every tree's tables by name, at up to 10,000 category trees: neither
 // grows with the catalogue times the trees.
@@ -77,7 +78,7 @@ const Codebook& codebook(int trees = 0, int variables = 1000, bench::TreeQuery q
     if (!book) {
         auto* grown = generated(variables, 100);
         bench::addCategoryTrees(grown->path, trees, query);
-        bench::addLink(grown->path, link);
+        bench::addLink(grown->path, link, trees);
         book = grown;
     }
     return *book;
@@ -283,6 +284,12 @@ BENCHMARK(BM_CheckAtOpen)
 // and 1,000 trees more, never checked and checked in an earlier run.
 BENCHMARK(BM_CheckAtOpen)
     ->ArgsProduct({{0, 1000}, {int(bench::TreeQuery::Own)}, {0, 1}, {int(bench::TreeLink::Unread), int(bench::TreeLink::Read)}})
+    ->Unit(benchmark::kMillisecond);
+// Each tree's assignment table a link of its own, at 1,000, 2,000 and
+// 3,000 trees more: what the proof reads grows with the links and the
+// stored queries, not with their product.
+BENCHMARK(BM_CheckAtOpen)
+    ->ArgsProduct({{1000, 2000, 3000}, {int(bench::TreeQuery::Own)}, {0, 1}, {int(bench::TreeLink::EachTree)}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenAndReadOneStoredQuery)->Arg(0)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookUpEveryTreesTablesByName)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -25,6 +25,7 @@
 #include "vfsshim.h"
 #include "lockwait.h"
 #include "messagelanguage.h"
+#include "namesintexts.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -623,18 +624,27 @@ std::optional<QByteArray> Connection::storedQueriesDigest()
     // queries, that none of them names), and each file attached now, in
     // which SQLite finds a table by name (the layer's guard lets a statement
     // read it only through a link, but the names it resolves there decide
-    // what is said of a field it lacks). The queries' texts are read here
-    // once for every link.
+    // what is said of a field it lacks). Each query's text is read once,
+    // for every link's name at the same time, and again only where the
+    // catalogue was read again.
     const Catalogue& catalogue = this->catalogue();
     std::vector<TableEntry> links;
-    for (const TableEntry& table : catalogue.tables)
-        if (!table.local)
+    std::vector<QString> linkNames;
+    for (const TableEntry& table : catalogue.tables) {
+        if (!table.local) {
             links.push_back(table);
-    std::vector<bool> named(links.size(), false);
-    if (!links.empty())
-        for (const QueryEntry& query : catalogue.queries)
-            for (std::size_t i = 0; i < links.size(); ++i)
-                named[i] = named[i] || query.sql.contains(links[i].name, Qt::CaseInsensitive);
+            linkNames.push_back(table.name);
+        }
+    }
+    if (!(m_linksNamedRead == m_catalogueRead) || m_linksNamed.size() != links.size()) {
+        NamesInTexts linkNamesInQueries(linkNames);
+        if (!links.empty())
+            for (const QueryEntry& query : catalogue.queries)
+                linkNamesInQueries.read(query.sql);
+        m_linksNamed = linkNamesInQueries.found();
+        m_linksNamedRead = m_catalogueRead;
+    }
+    const std::vector<bool>& named = m_linksNamed;
     // A link's file that cannot be resolved is told by why: the check finds
     // the same where it stays so.
     QStringList files;

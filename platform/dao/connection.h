@@ -386,7 +386,12 @@ private:
         // writes moves. Unused (-1) where every such write is seen.
         qint64 changes = -1;
         bool everyRowWriteSeen = false;
+        friend bool operator==(const CatalogueRead&, const CatalogueRead&) = default;
     } m_catalogueRead;
+    // Of each link of the catalogue read then, whether a stored query's
+    // text names it (storedQueriesDigest): read once per catalogue read.
+    std::vector<bool> m_linksNamed;
+    CatalogueRead m_linksNamedRead;
     // What dateFields found, while the catalogue is the one read then and
     // no query or link of the connection was made or dropped.
     QHash<QString, ObjectFields> m_dateFields;

@@ -1053,12 +1053,17 @@ QString compareDatesAsJet(sqlite3* db, const QString& sqliteSql, const DateField
             asWritten = QStringLiteral("%1 BETWEEN %2 AND %3").arg(field, literals[0], literals[1]);
             break;
         case Comparison::Form::In: {
-            // A function takes so many arguments at most: a longer list is
-            // asked in parts, any of which may hold the date.
-            QStringList parts;
-            for (qsizetype from = 0; from < literals.size(); from += arguments - 1)
-                parts << QStringLiteral("vty_datein(%1, %2)").arg(field, literals.mid(from, arguments - 1).join(QStringLiteral(", ")));
-            byDate = parts.size() == 1 ? parts.front() : QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+            // The literals' serials as one constant list, read once per
+            // statement; a list longer than a function takes is given in
+            // parts, each a list of its own.
+            QStringList items = literals;
+            do {
+                QStringList parts;
+                for (qsizetype from = 0; from < items.size(); from += arguments)
+                    parts << QStringLiteral("vty_datelist(%1)").arg(items.mid(from, arguments).join(QStringLiteral(", ")));
+                items = parts;
+            } while (items.size() > 1);
+            byDate = QStringLiteral("vty_datein(%1, %2)").arg(field, items.front());
             asWritten = QStringLiteral("%1 IN (%2)").arg(field, literals.join(QStringLiteral(", ")));
             break;
         }

@@ -49,7 +49,8 @@ bool mayCompareWithALiteral(const QString& sqliteSql);
 // Date/Time field with literals (a number, a text, a date) made as Jet
 // makes it: `=`, `<>`, `<`, `>`, `<=`, `>=`, `[NOT] BETWEEN` and `[NOT]
 // IN (...)`, by the serials of both (vty_datecompare, vty_datebetween,
-// vty_datein), and where the field's value or a literal is no date (a text
+// vty_datein over the list's serials, vty_datelist), and where the field's
+// value or a literal is no date (a text
 // that reads as none), as the statement compared them before. The field
 // may stand in parentheses and in Max, Min or Nz, which give back its
 // value; a literal may stand in parentheses, and numbers, Date(), Now()

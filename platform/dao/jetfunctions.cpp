@@ -3,9 +3,9 @@
 // CCur, CDate), numbers (Int, Fix, Abs, Sgn), texts (Left, Right, Mid, Len,
 // InStr, UCase, LCase, Trim, LTrim, RTrim) and dates (Year, Month, Day,
 // Date, Now; the translator calls Left and Right vty_left and vty_right),
-// vty_datecompare, vty_datebetween and vty_datein, by which a Date/Time
-// field is compared with literals (datecomparisons.h), and vty_dateadd and
-// vty_datesubtract, a date plus or less a number.
+// vty_datecompare, vty_datebetween, vty_datelist and vty_datein, by which
+// a Date/Time field is compared with literals (datecomparisons.h), and
+// vty_dateadd and vty_datesubtract, a date plus or less a number.
 // A Null argument gives Null, as Jet's expressions do; a text
 // that is no number where one is needed fails with Jet's type mismatch, a
 // number out of a type's range with its overflow.
@@ -14,12 +14,16 @@
 #include "jetsql.h"
 #include "runtimeerror.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <sqlite3.h>
+#include <vector>
 
 namespace vty::dao::detail {
 
@@ -250,30 +254,99 @@ void dateBetweenFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int(ctx, *field >= *low && *field <= *high);
 }
 
-// vty_datein(field, literal, ...): whether the field's date is one of the
-// literals', by serials; Null where the field is Null or no date, or where
-// it is none of them and a literal is no date (the statement then asks
-// IN as it did without).
-void dateInFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+// The serials of the literals compared with a Date/Time field by IN, as
+// one value (what vty_datelist gives): a byte that is 1 where one of them
+// is no date (a text that reads as none, Null), then the serials of the
+// others in order, 8 bytes each.
+class DateList {
+public:
+    static std::optional<DateList> of(sqlite3_value* v)
+    {
+        const int size = sqlite3_value_bytes(v);
+        if (sqlite3_value_type(v) != SQLITE_BLOB || size < 1 || (size - 1) % int(sizeof(double)) != 0)
+            return std::nullopt;
+        return DateList(static_cast<const char*>(sqlite3_value_blob(v)), (size - 1) / int(sizeof(double)));
+    }
+
+    static QByteArray bytesOf(std::vector<double> serials, bool someNoDate)
+    {
+        std::sort(serials.begin(), serials.end());
+        QByteArray bytes(1, someNoDate ? 1 : 0);
+        bytes.append(reinterpret_cast<const char*>(serials.data()), qsizetype(serials.size() * sizeof(double)));
+        return bytes;
+    }
+
+    int size() const { return m_size; }
+    bool someNoDate() const { return m_bytes[0] != 0; }
+    double at(int k) const
+    {
+        double serial = 0;
+        std::memcpy(&serial, m_bytes + 1 + k * sizeof(double), sizeof serial);
+        return serial;
+    }
+    // Whether `serial` is one of them: a search in their order.
+    bool holds(double serial) const
+    {
+        int low = 0;
+        int high = m_size;
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            if (at(middle) < serial)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        return low < m_size && at(low) == serial;
+    }
+
+private:
+    DateList(const char* bytes, int size) : m_bytes(bytes), m_size(size) {}
+    const char* m_bytes;
+    int m_size;
+};
+
+// vty_datelist(literal, ...): the literals' DateList. An argument that is
+// a DateList itself (a list longer than a function takes is given in
+// parts) adds its own. Of constants it is one value per statement:
+// registered deterministic, SQLite computes it once, however long the
+// list; direct-only, no file's schema keeps a value the regional settings
+// decide.
+void dateListFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    std::vector<double> serials;
+    bool someNoDate = false;
+    for (int i = 0; i < argc; ++i) {
+        if (const std::optional<DateList> part = DateList::of(argv[i])) {
+            someNoDate = someNoDate || part->someNoDate();
+            for (int k = 0; k < part->size(); ++k)
+                serials.push_back(part->at(k));
+        } else if (const std::optional<double> serial = literalSerial(argv[i])) {
+            serials.push_back(*serial);
+        } else {
+            someNoDate = true;
+        }
+    }
+    const QByteArray list = DateList::bytesOf(std::move(serials), someNoDate);
+    sqlite3_result_blob(ctx, list.constData(), int(list.size()), SQLITE_TRANSIENT);
+}
+
+// vty_datein(field, list): whether the field's date is one of the
+// DateList's, by serials; Null where the field is Null or no date, or
+// where it is none of them and one of the literals is no date (the
+// statement then asks IN as it did without). A row costs a search in the
+// ordered serials, whatever the list's length.
+void dateInFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     const std::optional<double> field = fieldSerial(argv[0]);
-    if (!field) {
+    const std::optional<DateList> list = DateList::of(argv[1]);
+    if (!field || !list)
         sqlite3_result_null(ctx);
-        return;
-    }
-    bool everyOneADate = true;
-    for (int i = 1; i < argc; ++i) {
-        const std::optional<double> literal = literalArgument(ctx, argv, i);
-        if (literal && *literal == *field) {
-            sqlite3_result_int(ctx, 1);
-            return;
-        }
-        everyOneADate = everyOneADate && literal;
-    }
-    if (everyOneADate)
-        sqlite3_result_int(ctx, 0);
+    else if (list->holds(*field))
+        sqlite3_result_int(ctx, 1);
+    else if (list->someNoDate())
+        sqlite3_result_null(ctx);
     else
-        sqlite3_result_null(ctx);
+        sqlite3_result_int(ctx, 0);
 }
 
 // vty_dateadd(date, days) and vty_datesubtract(date, days): a date plus or
@@ -498,6 +571,7 @@ struct JetFunction {
     int argc;
     void (*function)(sqlite3_context*, int, sqlite3_value**);
     bool deterministic;
+    bool directOnly = false; // no view of a file's schema, no index, no check calls it
 };
 
 } // namespace
@@ -524,13 +598,14 @@ int registerJetFunctions(sqlite3* db)
         {"date", 0, dateFunction, false},    {"now", 0, nowFunction, false},
         {"vty_datecompare", 2, dateCompareFunction, false},
         {"vty_datebetween", 3, dateBetweenFunction, false},
-        {"vty_datein", -1, dateInFunction, false},
+        {"vty_datelist", -1, dateListFunction, true, true},
+        {"vty_datein", 2, dateInFunction, false},
         {"vty_dateadd", 2, dateSumFunction<1>, false},
         {"vty_datesubtract", 2, dateSumFunction<-1>, false},
     };
     int rc = SQLITE_OK;
     for (const JetFunction& f : functions) {
-        const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
+        const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS | (f.deterministic ? SQLITE_DETERMINISTIC : 0) | (f.directOnly ? SQLITE_DIRECTONLY : 0);
         rc = sqlite3_create_function_v2(db, f.name, f.argc, flags, nullptr, f.function, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
             break;

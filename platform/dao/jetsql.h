@@ -13,8 +13,8 @@ namespace vty::dao {
 // so indexes built here and compares made later agree), and registers the
 // Jet functions the layer's SQL relies on: like (Jet wildcards), Val, CDbl,
 // Nz, IIf, the translator's vty_concat and vty_isnull, vty_datecompare,
-// vty_datebetween and vty_datein (a Date/Time field compared with
-// literals), the marks with which a statement is prepared to learn which
+// vty_datebetween, vty_datelist and vty_datein (a Date/Time field
+// compared with literals), the marks with which a statement is prepared to learn which
 // field each compared name is (vty_mark, vty_mark0, vty_mark1), and the
 // functions of Jet expressions (CInt, CLng, CSng, CStr, CCur, CDate, Int,
 // Fix, Abs, Sgn, Left, Right, Mid, Len, InStr, UCase, LCase, Trim, LTrim,

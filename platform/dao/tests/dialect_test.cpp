@@ -464,15 +464,15 @@ TEST(JetDateComparisons, OnlyADateFieldComparedWithLiteralsIsRewritten)
          "SELECT * FROM T WHERE COALESCE(vty_datebetween(d, 1, -5), d BETWEEN 1 AND -5) AND id = 2"},
         {"SELECT * FROM T WHERE d NOT BETWEEN '1/1/2020' COLLATE NOCASE AND 3",
          "SELECT * FROM T WHERE (NOT COALESCE(vty_datebetween(d, '1/1/2020' COLLATE NOCASE, 3), d BETWEEN '1/1/2020' COLLATE NOCASE AND 3))"},
-        {"SELECT * FROM T WHERE d IN (1)", "SELECT * FROM T WHERE COALESCE(vty_datein(d, 1), d IN (1))"},
-        {"SELECT * FROM T WHERE NOT d NOT IN (1, 'x')", "SELECT * FROM T WHERE NOT (NOT COALESCE(vty_datein(d, 1, 'x'), d IN (1, 'x')))"},
-        {"SELECT * FROM T WHERE d IN (Null, 1)", "SELECT * FROM T WHERE COALESCE(vty_datein(d, Null, 1), d IN (Null, 1))"},
+        {"SELECT * FROM T WHERE d IN (1)", "SELECT * FROM T WHERE COALESCE(vty_datein(d, vty_datelist(1)), d IN (1))"},
+        {"SELECT * FROM T WHERE NOT d NOT IN (1, 'x')", "SELECT * FROM T WHERE NOT (NOT COALESCE(vty_datein(d, vty_datelist(1, 'x')), d IN (1, 'x')))"},
+        {"SELECT * FROM T WHERE d IN (Null, 1)", "SELECT * FROM T WHERE COALESCE(vty_datein(d, vty_datelist(Null, 1)), d IN (Null, 1))"},
         {"DELETE FROM T WHERE d BETWEEN 1 AND 5", "DELETE FROM T WHERE COALESCE(vty_datebetween(d, 1, 5), d BETWEEN 1 AND 5)"},
-        {"UPDATE T SET e = 5 WHERE d IN (1, 2)", "UPDATE T SET e = 5 WHERE COALESCE(vty_datein(d, 1, 2), d IN (1, 2))"},
+        {"UPDATE T SET e = 5 WHERE d IN (1, 2)", "UPDATE T SET e = 5 WHERE COALESCE(vty_datein(d, vty_datelist(1, 2)), d IN (1, 2))"},
         // In parentheses, and in the functions that give back its value.
         {"SELECT * FROM T WHERE (((T.d)<43831))", "SELECT * FROM T WHERE ((COALESCE(vty_datecompare((T.d), 43831) < 0, (T.d)<43831)))"},
         {"SELECT * FROM T WHERE 5 < (d)", "SELECT * FROM T WHERE COALESCE(0 < vty_datecompare((d), 5), 5 < (d))"},
-        {"SELECT * FROM T WHERE (((T.d) In (43832)))", "SELECT * FROM T WHERE ((COALESCE(vty_datein((T.d), 43832), (T.d) IN (43832))))"},
+        {"SELECT * FROM T WHERE (((T.d) In (43832)))", "SELECT * FROM T WHERE ((COALESCE(vty_datein((T.d), vty_datelist(43832)), (T.d) IN (43832))))"},
         {"SELECT id FROM T GROUP BY id HAVING Max(d) < 5", "SELECT id FROM T GROUP BY id HAVING COALESCE(vty_datecompare(Max(d), 5) < 0, Max(d) < 5)"},
         {"SELECT id FROM T GROUP BY id HAVING 5 < min((d))", "SELECT id FROM T GROUP BY id HAVING COALESCE(0 < vty_datecompare(min((d)), 5), 5 < min((d)))"},
         {"SELECT * FROM T WHERE Nz(d, 0) BETWEEN 1 AND 2", "SELECT * FROM T WHERE COALESCE(vty_datebetween(Nz(d, 0), 1, 2), Nz(d, 0) BETWEEN 1 AND 2)"},
@@ -499,7 +499,7 @@ TEST(JetDateComparisons, OnlyADateFieldComparedWithLiteralsIsRewritten)
         {"SELECT * FROM T WHERE d < 5 + 1", "SELECT * FROM T WHERE COALESCE(vty_datecompare(d, 5 + 1) < 0, d < 5 + 1)"},
         {"SELECT * FROM T WHERE (5 + 1) * -2 >= d", "SELECT * FROM T WHERE COALESCE(0 >= vty_datecompare(d, (5 + 1) * -2), (5 + 1) * -2 >= d)"},
         {"SELECT * FROM T WHERE d BETWEEN (1) AND (2) - 1", "SELECT * FROM T WHERE COALESCE(vty_datebetween(d, (1), (2) - 1), d BETWEEN (1) AND (2) - 1)"},
-        {"SELECT * FROM T WHERE d IN ((5), 6 - 1, ('x'))", "SELECT * FROM T WHERE COALESCE(vty_datein(d, (5), 6 - 1, ('x')), d IN ((5), 6 - 1, ('x')))"},
+        {"SELECT * FROM T WHERE d IN ((5), 6 - 1, ('x'))", "SELECT * FROM T WHERE COALESCE(vty_datein(d, vty_datelist((5), 6 - 1, ('x'))), d IN ((5), 6 - 1, ('x')))"},
         {"SELECT * FROM T WHERE d > vty_datesubtract(Date(), 30) AND e = 1",
          "SELECT * FROM T WHERE COALESCE(vty_datecompare(d, vty_datesubtract(Date(), 30)) > 0, d > vty_datesubtract(Date(), 30)) AND e = 1"},
         {"SELECT * FROM T WHERE d >= vty_dateadd('2020-01-01 00:00:00' COLLATE NOCASE, (2))",
@@ -552,7 +552,7 @@ TEST(JetDateComparisons, OnlyADateFieldComparedWithLiteralsIsRewritten)
         // written.
         {"SELECT * FROM (SELECT d FROM T) WHERE d < 5", "SELECT * FROM (SELECT d FROM T) WHERE COALESCE(vty_datecompare(d, 5) < 0, d < 5)"},
         {"SELECT * FROM (SELECT d FROM T) AS x WHERE x.d < 5", "SELECT * FROM (SELECT d FROM T) AS x WHERE COALESCE(vty_datecompare(x.d, 5) < 0, x.d < 5)"},
-        {"SELECT * FROM (SELECT d FROM T) WHERE d IN (5)", "SELECT * FROM (SELECT d FROM T) WHERE COALESCE(vty_datein(d, 5), d IN (5))"},
+        {"SELECT * FROM (SELECT d FROM T) WHERE d IN (5)", "SELECT * FROM (SELECT d FROM T) WHERE COALESCE(vty_datein(d, vty_datelist(5)), d IN (5))"},
         {"SELECT * FROM (SELECT d FROM T) WHERE (d) < 5", "SELECT * FROM (SELECT d FROM T) WHERE COALESCE(vty_datecompare((d), 5) < 0, (d) < 5)"},
         {"SELECT * FROM (SELECT id, d FROM (SELECT * FROM T)) AS x WHERE x.d BETWEEN 1 AND 2",
          "SELECT * FROM (SELECT id, d FROM (SELECT * FROM T)) AS x WHERE COALESCE(vty_datebetween(x.d, 1, 2), x.d BETWEEN 1 AND 2)"},
@@ -570,14 +570,16 @@ TEST(JetDateComparisons, OnlyADateFieldComparedWithLiteralsIsRewritten)
         const QString sql = QString::fromUtf8(c.sql);
         EXPECT_EQ(rewrite(sql), c.expected ? QString::fromUtf8(c.expected) : sql);
     }
-    // A list of any length: in parts of as many literals as a function takes.
+    // A list of any length: in parts of as many literals as a function
+    // takes, each a list of its own, in one list.
     QStringList many;
     for (int serial = 43740; serial <= 43866; ++serial)
         many << QString::number(serial);
     const QString list = many.join(QStringLiteral(", "));
-    const QString first = many.mid(0, 126).join(QStringLiteral(", "));
-    EXPECT_EQ(rewrite(QStringLiteral("SELECT * FROM T WHERE d NOT IN (%1)").arg(list)),
-              QStringLiteral("SELECT * FROM T WHERE (NOT COALESCE((vty_datein(d, %1) OR vty_datein(d, 43866)), d IN (%2)))").arg(first, list));
+    const QString first = many.mid(0, 127).join(QStringLiteral(", "));
+    EXPECT_EQ(rewrite(QStringLiteral("SELECT * FROM T WHERE d NOT IN (%1, 43867)").arg(list)),
+              QStringLiteral("SELECT * FROM T WHERE (NOT COALESCE(vty_datein(d, vty_datelist(vty_datelist(%1), vty_datelist(43867))), d IN (%2, 43867)))")
+                  .arg(first, list));
 }
 
 // A statement with no comparison of a field with a literal is given back
@@ -940,6 +942,15 @@ protected:
         return serials.join(QLatin1Char(','));
     }
 
+    // `count` serials from 43700 on, none of them a day of a.
+    static QString serialsFrom43700(int count)
+    {
+        QStringList serials;
+        for (int serial = 43700; serial < 43700 + count; ++serial)
+            serials << QString::number(serial);
+        return serials.join(QLatin1Char(','));
+    }
+
     std::shared_ptr<Database> db;
 };
 
@@ -966,6 +977,18 @@ TEST_F(DateFieldsEverywhere, AFieldComparesAsADateWhereverItsNameIsADateFields)
         {QStringLiteral("SELECT count(*) FROM a WHERE d IN (%1, Null)").arg(serialsFrom43740(200)), 4, 4},
         {QStringLiteral("SELECT count(*) FROM a WHERE d NOT IN (Null, %1)").arg(serialsFrom43740(200)), 0, 0},
         {QStringLiteral("SELECT count(*) FROM a WHERE d NOT IN (%1)").arg(serialsFrom43740(300)), 1, 1},
+        // Past the 32nd literal: texts read under the regional settings, a
+        // time of day, a text that is no date (the list then compared as
+        // text where no date is found), Null.
+        {QStringLiteral("SELECT count(*) FROM a WHERE d IN (%1, '1/2/2020', '1/3/2020 10:00')").arg(serialsFrom43700(40)), 2, 1},
+        {QStringLiteral("SELECT count(*) FROM a WHERE d IN (%1, '2.1.2020')").arg(serialsFrom43700(40)), 0, 1},
+        {QStringLiteral("SELECT count(*) FROM a WHERE d IN (%1, #1/3/2020 10:00#, 43833)").arg(serialsFrom43700(40)), 1, 1},
+        {QStringLiteral("SELECT count(*) FROM a WHERE d IN (%1, '2020-01-03 10:00:00', '2020-01-03')").arg(serialsFrom43700(40)), 1, 1},
+        {QStringLiteral("SELECT count(*) FROM a WHERE d IN (%1, 'x')").arg(serialsFrom43700(40)), 0, 0},
+        {QStringLiteral("SELECT count(*) FROM a WHERE d NOT IN (%1, 'x')").arg(serialsFrom43700(40)), 5, 5},
+        {QStringLiteral("SELECT count(*) FROM a WHERE d NOT IN (%1, 'x', 43832, '2/1/2020')").arg(serialsFrom43700(40)), 3, 4},
+        {QStringLiteral("SELECT count(*) FROM a WHERE d NOT IN (%1, Null, 43832)").arg(serialsFrom43700(40)), 0, 0},
+        {QStringLiteral("SELECT count(*) FROM a WHERE d IN (%1, Null, 43832)").arg(serialsFrom43700(40)), 1, 1},
         {QStringLiteral("SELECT count(*) FROM a WHERE (((a.d)<43831))"), 1, 1},
         {QStringLiteral("SELECT count(*) FROM a WHERE (((a.d) In (43832)))"), 1, 1},
         {QStringLiteral("SELECT count(*) FROM a WHERE (((a.d)>='1/2/2020'))"), 3, 1},
@@ -1011,9 +1034,16 @@ TEST_F(DateFieldsEverywhere, AFieldComparesAsADateWhereverItsNameIsADateFields)
             }
         }
     }
-    // Stored so too, also with a list longer than a function takes.
+    // Stored so too, also with a list longer than a function takes, and
+    // texts past its 32nd literal.
     db->createQueryDef(QStringLiteral("InList"), QStringLiteral("SELECT id FROM a WHERE d IN (%1)").arg(serialsFrom43740(127)));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InList")), 4);
+    db->createQueryDef(QStringLiteral("InTexts"),
+                       QStringLiteral("SELECT id FROM a WHERE d IN (%1, '1/2/2020', '1/3/2020 10:00')").arg(serialsFrom43700(40)));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InTexts")), 2);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InTexts")), 1);
 }
 
 // A number or a text that reads as a date, assigned by UPDATE or INSERT to

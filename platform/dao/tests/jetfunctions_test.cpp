@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <array>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace vty::dao;
 
@@ -231,4 +232,26 @@ TEST_F(JetExpressions, AParameterQueryAsksForItsParameters)
     EXPECT_EQ(fixture::errorOf([&] { valueOf(sql); }), err::TooFewParameters);
     // Without its parameters the statement runs.
     EXPECT_EQ(valueOf(QStringLiteral("PARAMETERS x Text; SELECT Count(*) FROM tkey_Study;")), QStringLiteral("3"));
+}
+
+// The serials of a list of literals, which SQLite computes once per
+// statement (vty_datelist), are the statement's own: the regional settings
+// decide them, so no file's schema keeps them (an index, a check, a
+// generated column, a view of the file), where a statement and the
+// connection's own views call it.
+TEST(JetDateSerials, AListsSerialsAreCalledOnlyByTheStatementAndItsOwnViews)
+{
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &raw), SQLITE_OK);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closed(raw, sqlite3_close);
+    ASSERT_EQ(registerJetSql(raw), SQLITE_OK);
+    const auto runs = [&](const char* sql) { return sqlite3_exec(raw, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
+    ASSERT_TRUE(runs("CREATE TABLE t(x)"));
+    EXPECT_FALSE(runs("CREATE INDEX i ON t(vty_datelist(x))"));
+    EXPECT_FALSE(runs("CREATE TABLE c(x CHECK (vty_datein(x, vty_datelist(1))))"));
+    EXPECT_FALSE(runs("CREATE TABLE g(x, y AS (vty_datelist(x)))"));
+    ASSERT_TRUE(runs("CREATE VIEW v AS SELECT vty_datelist('1/2/2020') AS s"));
+    EXPECT_FALSE(runs("SELECT * FROM v"));
+    EXPECT_TRUE(runs("CREATE TEMP VIEW w AS SELECT vty_datelist('1/2/2020') AS s"));
+    EXPECT_TRUE(runs("SELECT * FROM w"));
 }

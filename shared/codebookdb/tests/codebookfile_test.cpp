@@ -521,6 +521,7 @@ TEST(CodebookObjects, ALinkedFileKeepsTheProofWhileWhatTheCheckReadsOfItIsTheSam
                          u"';DATABASE=Linked.db', 'Data');"_s.arg(vty::dao::dbAttachedTable);
     const QString readsTheLink = u"UPDATE MSysVtyQueries SET SQL = 'SELECT t.fid FROM trel_VariableLinked20 AS t LEFT JOIN lnk_Data AS d "
                                  u"ON d.fid = t.fid WHERE d.dt_Note Is Null' WHERE Name = 'qry_Linked20Variable';"_s;
+    const QString readsTheLinkInCapitals = QString(readsTheLink).replace(u"lnk_Data"_s, u"LNK_DATA"_s);
     const QString namesAHiddenTable = u"UPDATE MSysVtyQueries SET SQL = 'SELECT fid FROM trel_VariableLinked20 WHERE fid NOT IN (SELECT "
                                       u"dt_Gone FROM Hidden)' WHERE Name = 'qry_Linked20Variable';"_s;
     const QString fieldNoneHas = u"The codebook database %1 holds the stored query qry_Linked20Variable, which names a field that none "
@@ -537,6 +538,8 @@ TEST(CodebookObjects, ALinkedFileKeepsTheProofWhileWhatTheCheckReadsOfItIsTheSam
         {"a link a tree reads, its rows changed", link + readsTheLink, u"INSERT INTO Data VALUES(2, 'b');"_s, false, "none", false},
         {"a link a tree reads, its column renamed", link + readsTheLink, u"ALTER TABLE Data RENAME COLUMN dt_Note TO dt_Gone;"_s, false,
          fieldNoneHas.toStdString(), true},
+        {"a link a tree reads under its name in capitals, its column renamed", link + readsTheLinkInCapitals,
+         u"ALTER TABLE Data RENAME COLUMN dt_Note TO dt_Gone;"_s, false, fieldNoneHas.toStdString(), true},
         {"a link a tree reads, another file in its place", link + readsTheLink, u"ALTER TABLE Data RENAME COLUMN dt_Note TO dt_Gone;"_s,
          true, fieldNoneHas.toStdString(), true},
         {"a link a tree reads, its column declared a date in its field rows", link + readsTheLink,
