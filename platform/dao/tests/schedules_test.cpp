@@ -407,6 +407,17 @@ TEST(Schedules, EveryScheduleASampleFoundEndsAsRecorded)
         // program cannot place, where the gone file's memory went"): the
         // program reads the gone file on, where it read the copy before.
         {"wal: P.open Q.open Q.commit Rc Q.close O1.commitdie P.kill", NeverReadsTheName, LostA | LostB},
+        // A trade drawn in a sample against 6ef8bc5's layer (seed 8003): a
+        // second program of the system opening the copy is refused while
+        // the program's memory of the gone file lies beside the name (it
+        // would read the copy through it; 6ef8bc5's read it, and its close
+        // took the memory and another program's later commit into the log
+        // away). Another program commits into that log through the memory
+        // and dies: nothing tells its commit from one of a program of the
+        // gone file (README, "Another program opens the name after the
+        // rename and before the program's next use"), and the program
+        // reads neither file to its end.
+        {"wal: P.open S.chmod R- Q.open O1.commitdie Q.commit Q.close P.kill", NeverReadsTheName, 0},
     };
     expectLosses(cases, placesIn(QStringLiteral("found")), ~0u);
 }
