@@ -2343,7 +2343,13 @@ TEST(ReplacedFile, ASecondProgramNeverReadsTheFileAtTheNameThroughAnotherProgram
             EXPECT_TRUE(refused.startsWith(QStringLiteral("error 3045 "))) << refused.toStdString();
         }
         EXPECT_EQ(QFileInfo(held.path).size(), copySize) << "the copy is not cut";
-        EXPECT_TRUE(studyTitles(*held.db).startsWith(QStringLiteral("Neu QK1919"))) << "the program reads the copy";
+        QString read;
+        try {
+            read = studyTitles(*held.db);
+        } catch (const DaoError& e) {
+            read = e.description();
+        }
+        EXPECT_TRUE(read.startsWith(QStringLiteral("Neu QK1919"))) << "the program reads the copy: " << read.toStdString();
         {
             LayerProgram second;
             EXPECT_EQ(second.answer(QStringLiteral("open ") + held.path), QStringLiteral("ok"));
