@@ -418,6 +418,14 @@ TEST(Schedules, EveryScheduleASampleFoundEndsAsRecorded)
         // rename and before the program's next use"), and the program
         // reads neither file to its end.
         {"wal: P.open S.chmod R- Q.open O1.commitdie Q.commit Q.close P.kill", NeverReadsTheName, 0},
+        // The same where the other program's commit through the memory
+        // comes before the second program's open (seed 8005): 6ef8bc5's
+        // second program, reading through a memory that indexed the log,
+        // put that commit into the copy, which nothing told from the gone
+        // file's commit that another user's read keeps in the log (the copy
+        // then read with the gone file's page, or damaged).
+        {"wal: P.open R+ O1.commitdie Q.open Q.kill P.read P.close", NeverReadsTheName, MixedRead},
+        {"wal: P.open R O1.commitdie P.read S.link Q.open Q.close P.kill", NeverReadsTheName, MixedRead}, // seed 8006
     };
     expectLosses(cases, placesIn(QStringLiteral("found")), ~0u);
 }
