@@ -103,17 +103,40 @@ bool sameJournal(const files::FileVersion& a, const files::FileVersion& b)
     return a.identity == b.identity && nonceOf(a) == nonceOf(b);
 }
 
+// The files the process keeps open for the commits other programs may
+// still make into their logs (Handover::handedOver), whichever database
+// keeps them: no longer at their names when they were kept.
+std::mutex g_keptMutex;
+std::vector<files::FileIdentity> g_kept;
+
+bool keptByTheProcess(const std::optional<files::FileIdentity>& file)
+{
+    const std::lock_guard lock(g_keptMutex);
+    return file && std::find(g_kept.begin(), g_kept.end(), *file) != g_kept.end();
+}
+
+// The last byte of the range a database file's readers lock (SQLite's
+// SHARED_FIRST and SHARED_SIZE past its PENDING_BYTE): every connection of
+// any program that holds the file locks it, a reader or a writer, but a
+// connection the hand-over keeps for a gone file, which lets go of it and
+// keeps the rest. That connection writes nothing into the file, as the
+// other programs of the system write nothing into a gone file (their
+// commit hooks refuse it): held so by two programs, such a file is one
+// that neither keeps for the other.
+constexpr qint64 kByteOfUse = 0x40000000 + 2 + 510 - 1;
+
 bool writtenByAnotherProgram(const files::FileIdentity& file, bool unknown = true)
 {
     return files::lockedByAnotherProcess(file, files::LockAsked::Write).value_or(unknown);
 }
 
 // Whether another program holds the connection's file (a connection in
-// write-ahead-log mode locks it from its first read to its close), or
-// nobody can tell.
-bool heldByAnotherProgram(const Connection& connection)
+// write-ahead-log mode locks it from its first read to its close) but as a
+// connection kept for a gone file's commits (kByteOfUse), or nobody can
+// tell: that program may still commit into the file's log.
+bool usedByAnotherProgram(const Connection& connection)
 {
-    return !connection.identity() || files::lockedByAnotherProcess(*connection.identity(), files::LockAsked::Any).value_or(true);
+    return !connection.identity() || files::byteLockedByAnotherProcess(*connection.identity(), kByteOfUse).value_or(true);
 }
 
 bool heldByTheProcess(const files::FileIdentity& file, const std::vector<files::NamedFile>& held)
@@ -123,14 +146,17 @@ bool heldByTheProcess(const files::FileIdentity& file, const std::vector<files::
 
 // The shared memory beside the name where it is one this process holds for
 // a file the name no longer leads to: the process has it open, and not the
-// file at the name (whose it would be otherwise). Its log is then the gone
-// file's too: SQLite makes and removes the two together.
+// file at the name (whose it would be otherwise), or that file only as one
+// kept for its commits (renamed back: its memory went from beside the name
+// when the process kept it). Its log is then the gone file's too: SQLite
+// makes and removes the two together.
 std::optional<files::FileIdentity> goneFilesMemoryBeside(const QByteArray& name)
 {
     const std::optional<files::FileIdentity> memory = files::fileIdentity(files::companionPath(name, files::Companion::SharedMemory));
     const std::vector<files::NamedFile> held = memory ? files::libraryFiles() : std::vector<files::NamedFile>{};
     const std::optional<files::FileIdentity> now = files::fileIdentity(name);
-    return memory && heldByTheProcess(*memory, held) && !(now && heldByTheProcess(*now, held)) ? memory : std::nullopt;
+    return memory && heldByTheProcess(*memory, held) && !(now && heldByTheProcess(*now, held) && !keptByTheProcess(now)) ? memory
+                                                                                                                          : std::nullopt;
 }
 
 // Whether another program holds the file at the name: has it open (a
@@ -180,12 +206,20 @@ bool anotherProgramsGoneMemoryBeside(const QByteArray& name)
 // (an opener locks the file before it opens the log or maps the memory; a
 // program that holds it keeps the hold from being taken). Where nothing is
 // there or this user may not lock it for writing, the look alone decides.
+// Where the file there is one the process keeps for its commits (renamed
+// back), SQLite grants no hold of it in the process, and the programs that
+// held it before read it through their memory of it, which went from
+// beside the name: only one that maps the memory beside the name reads
+// through it.
 struct HoldOfTheFileAtTheName {
     explicit HoldOfTheFileAtTheName(const QByteArray& name)
     {
         sqlite3_file* file = nullptr;
         int moved = 1;
-        if (files::isRegularFile(QFile::decodeName(name)) && sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+        if (keptByTheProcess(files::fileIdentity(name)))
+            heldElsewhere = files::lockedByAnotherProcess(files::companionPath(name, files::Companion::SharedMemory), files::LockAsked::Any)
+                                .value_or(false);
+        else if (files::isRegularFile(QFile::decodeName(name)) && sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
             && !sqlite3_db_readonly(db, "main") && sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK)
             heldElsewhere = file->pMethods->xLock(file, SQLITE_LOCK_SHARED) != SQLITE_OK
                 || file->pMethods->xLock(file, SQLITE_LOCK_EXCLUSIVE) != SQLITE_OK
@@ -222,7 +256,7 @@ enum class GoneLog {
 // that whoever opens the name next reads none of it into the file there.
 void keepTheGoneFilesCommits(Connection& gone, bool itsLogStaysBesideTheName)
 {
-    if (!itsLogStaysBesideTheName || heldByAnotherProgram(gone)) {
+    if (!itsLogStaysBesideTheName || usedByAnotherProgram(gone)) {
         gone.checkpointLog(false);
         return;
     }
@@ -315,13 +349,27 @@ Handover::Now nowBeside(GoneLog gone)
 
 std::vector<files::FileIdentity> fileOf(const Connection& c) { return c.identity() ? std::vector{*c.identity()} : std::vector<files::FileIdentity>{}; }
 
+// A connection kept for a gone file's commits closes: it checkpoints
+// nothing at its close and removes nothing by the name (its file may have
+// been renamed back, its log and memory at the name another's), and the
+// process no longer keeps the file, where no other connection keeps it.
+void closeKept(Connection& gone)
+{
+    if (gone.isOpen())
+        sqlite3_db_config(gone.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    gone.close();
+    const std::lock_guard lock(g_keptMutex);
+    if (const auto it = gone.identity() ? std::find(g_kept.begin(), g_kept.end(), *gone.identity()) : g_kept.end(); it != g_kept.end())
+        g_kept.erase(it);
+}
+
 } // namespace
 
 Handover::Handover() = default;
 Handover::~Handover()
 {
     for (const std::shared_ptr<Connection>& gone : m_gone)
-        gone->close();
+        closeKept(*gone);
 }
 
 void Handover::finishGone()
@@ -329,10 +377,10 @@ void Handover::finishGone()
     // Asked before the checkpoint: a program that held the file then may
     // commit until it ends.
     std::erase_if(m_gone, [](const std::shared_ptr<Connection>& gone) {
-        const bool held = gone->isOpen() && heldByAnotherProgram(*gone);
-        if (!gone->checkpointLog(false) || held)
+        const bool used = gone->isOpen() && usedByAnotherProgram(*gone);
+        if (!gone->checkpointLog(false) || used)
             return false;
-        gone->close();
+        closeKept(*gone);
         return true;
     });
 }
@@ -347,15 +395,27 @@ Handover::Now Handover::look(Connection& connection)
         return Now::AtItsFile;
     }
     const Now now = settleTheGoneFile(connection, false);
+    if (now != Now::Free)
+        return now;
     // What its log holds of the gone file goes into that file, where the
     // log is its own now.
-    if (now == Now::Free)
-        connection.checkpointLog(false);
-    return now;
+    connection.checkpointLog(false);
+    // A file the process keeps for its commits, renamed back: SQLite keeps
+    // one shared memory of a file in a process, and a connection opened
+    // there would index the log at the name through the kept one's, which
+    // went from beside the name, while every other program indexes it
+    // through the memory there. The gone file is read on until no program
+    // may commit into the kept one's log.
+    return keptByTheProcess(files::fileIdentity(nameOf(connection))) ? Now::OldFileInUse : Now::Free;
 }
 
 void Handover::handedOver(std::shared_ptr<Connection> gone)
 {
+    if (const std::shared_ptr<const files::FileIdentity>& file = gone->identity()) {
+        files::letGoOfLockedByte(*file, kByteOfUse);
+        const std::lock_guard lock(g_keptMutex);
+        g_kept.push_back(*file);
+    }
     m_gone.push_back(std::move(gone));
     finishGone();
 }
@@ -382,7 +442,7 @@ void Handover::close(Connection& connection)
     connection.close();
     for (const std::shared_ptr<Connection>& gone : std::exchange(m_gone, {})) {
         gone->checkpointLog(false);
-        gone->close();
+        closeKept(*gone);
     }
 }
 
@@ -470,15 +530,18 @@ bool besideTheNameIsClear(const QString& path, Handover::Now* why)
         return now == Handover::Now::Free;
     };
     const QByteArray name = sqliteName(path);
-    // A log with frames beside the name that the memory there, another
-    // program's of a gone file, does not index: read through that memory
-    // the file at the name would be read without them, a commit would begin
-    // the log anew over them, and a close that found the file at its name
-    // would remove the log.
-    if (const std::optional<files::FileVersion> log = logBeside(name);
-        !holdsNoFrame(log) && !theMemoryKnowsTheLog(name, *log, true) && anotherProgramsGoneMemoryBeside(name))
+    // Another program's memory of a gone file: the file at the name would
+    // be read through what it indexes (the gone file's frames and size, or
+    // none of a log that came with the file), a commit would write into it,
+    // and a close that found the file at its name would checkpoint it there
+    // and remove the log. A memory the process holds itself is its own gone
+    // file's (below).
+    if (anotherProgramsGoneMemoryBeside(name) && !goneFilesMemoryBeside(name))
         return keptBy(Handover::Now::OldFileInUse);
     const std::optional<files::FileIdentity> now = files::fileIdentity(name);
+    // A file the process keeps for its commits, renamed back (Handover::look).
+    if (keptByTheProcess(now))
+        return keptBy(Handover::Now::OldFileInUse);
     const std::vector<files::NamedFile> held = files::libraryFiles();
     // The files SQLite holds under the name that it no longer leads to (its
     // names for them lead through no link: the place compares the folders).

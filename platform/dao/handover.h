@@ -32,8 +32,9 @@ public:
         AtItsFile,   // the name leads to the database's file
         Free,        // it leads elsewhere, and nothing of the gone file lies beside it
         OldFileInUse, // something of the gone file still lies there, or another file's journal the gone
-                      // file's connection never takes, another program's memory of a file elsewhere, or
-                      // a log nothing places where the gone file's memory went: the gone file is read on
+                      // file's connection never takes, another program's memory of a file elsewhere, a
+                      // log nothing places where the gone file's memory went, or a file the process keeps
+                      // for its commits renamed back: the gone file is read on
         NotReadable, // the log beside the name may hold another file's pages: nothing is read
         LogNotRemoved,    // the gone file's log could not be removed from beside it: nothing is read
         MemoryNotRemoved, // the gone file's shared memory could not be removed (its log could, or is no log of its): nothing is read
@@ -45,9 +46,10 @@ public:
     Now look(Connection& connection);
     // The database reads another file now: the connection that holds the
     // gone file is kept until the commits in its log are in that file and
-    // no other program holds the file (one may still commit into that log,
-    // which no program of the file checkpoints any more: their closes find
-    // it moved); each use and the close checkpoint it meanwhile.
+    // no other program holds the file but as a connection kept so (one may
+    // still commit into that log, which no program of the file checkpoints
+    // any more: their closes find it moved); each use and the close
+    // checkpoint it meanwhile.
     void handedOver(std::shared_ptr<Connection> gone);
     // The database closes its connection: what lies beside the name is
     // settled as at a use (a journal only where it is known as the file's
@@ -86,8 +88,10 @@ QByteArray sqliteName(const QString& path);
 
 // Whether a connection may open `path` now: no file the process holds
 // under that name that is no longer there has left its log, shared memory
-// or journal beside it, and no other program maps a shared memory there
-// for a file it holds elsewhere over a log that memory does not index. A
+// or journal beside it, no other program maps a shared memory there for a
+// file it holds elsewhere (whatever that memory indexes), and the file
+// there is none the process keeps for a gone file's commits (renamed
+// back: it would be read through the kept connection's memory). A
 // log and shared memory such a file of the process left, where every frame
 // in the log is known as that file's and no other program holds the file
 // at the name, are moved aside (the connections that have them open keep

@@ -14,14 +14,14 @@ namespace {
 
 // Whether another process holds a lock on the file of `fd` that the one
 // asked for would meet: a write lock meets every lock, a read lock only a
-// write lock.
-std::optional<bool> lockMet(int fd, LockAsked asked)
+// write lock. On the whole file, whatever its size, or on one byte of it.
+std::optional<bool> lockMet(int fd, LockAsked asked, std::optional<qint64> byte = std::nullopt)
 {
     struct flock lock {};
     lock.l_type = asked == LockAsked::Any ? F_WRLCK : F_RDLCK;
     lock.l_whence = SEEK_SET;
-    lock.l_start = 0;
-    lock.l_len = 0; // the whole file, whatever its size
+    lock.l_start = byte.value_or(0);
+    lock.l_len = byte ? 1 : 0;
     if (::fcntl(fd, F_GETLK, &lock) != 0)
         return std::nullopt;
     return lock.l_type != F_UNLCK;
@@ -120,11 +120,23 @@ public:
         return files;
     }
 
-    std::optional<bool> lockedElsewhere(const FileIdentity& identity, LockAsked asked) const
+    std::optional<bool> lockedElsewhere(const FileIdentity& identity, LockAsked asked, std::optional<qint64> byte) const
     {
         const std::lock_guard lock(m_mutex);
         const int fd = libraryDescriptor(identity);
-        return fd >= 0 ? lockMet(fd, asked) : std::nullopt;
+        return fd >= 0 ? lockMet(fd, asked, byte) : std::nullopt;
+    }
+
+    bool unlockByte(const FileIdentity& identity, qint64 byte) const
+    {
+        const std::lock_guard lock(m_mutex);
+        const int fd = libraryDescriptor(identity);
+        struct flock unlock {};
+        unlock.l_type = F_UNLCK;
+        unlock.l_whence = SEEK_SET;
+        unlock.l_start = byte;
+        unlock.l_len = 1;
+        return fd >= 0 && ::fcntl(fd, F_SETLK, &unlock) == 0;
     }
 
     std::optional<QByteArray> pathNow(const FileIdentity& identity) const
@@ -283,8 +295,15 @@ void closeKeepingLibraryLocks(int fd) { LibraryDescriptors::instance().closeOwn(
 
 std::optional<bool> lockedByAnotherProcess(const FileIdentity& file, LockAsked asked)
 {
-    return LibraryDescriptors::instance().lockedElsewhere(file, asked);
+    return LibraryDescriptors::instance().lockedElsewhere(file, asked, std::nullopt);
 }
+
+std::optional<bool> byteLockedByAnotherProcess(const FileIdentity& file, qint64 byte)
+{
+    return LibraryDescriptors::instance().lockedElsewhere(file, LockAsked::Any, byte);
+}
+
+bool letGoOfLockedByte(const FileIdentity& file, qint64 byte) { return LibraryDescriptors::instance().unlockByte(file, byte); }
 
 std::optional<bool> lockedByAnotherProcess(const QByteArray& name, LockAsked asked)
 {

@@ -72,6 +72,14 @@ void closeKeepingLibraryLocks(int fd);
 enum class LockAsked { Any, Write };
 std::optional<bool> lockedByAnotherProcess(const FileIdentity& file, LockAsked asked);
 std::optional<bool> lockedByAnotherProcess(const QByteArray& name, LockAsked asked);
+// The same for any lock on one byte of a file the library holds.
+std::optional<bool> byteLockedByAnotherProcess(const FileIdentity& file, qint64 byte);
+// The process lets go of whatever lock it holds on one byte of a file the
+// library holds, through the library's own descriptor; its locks on every
+// other byte stay (POSIX locks are the process's, of any of its
+// descriptors). False where the library holds no descriptor of the file
+// or the system refuses.
+bool letGoOfLockedByte(const FileIdentity& file, qint64 byte);
 
 // The regular files the library has open now, each once: a database file,
 // its -wal, -shm or -journal, exactly as long as SQLite keeps it open, with

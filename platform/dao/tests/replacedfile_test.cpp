@@ -38,6 +38,7 @@
 #include <string_view>
 #include <signal.h>
 #include <utility>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -2137,4 +2138,248 @@ TEST(ReplacedFile, ARenameThatOvertakesTheProgramsOwnCommitIsFollowedAtItsEnd)
     EXPECT_EQ(studyTitlesInTheFile(path).toStdString(), kCopyRead);
     EXPECT_EQ(studyTitlesInTheFile(old).toStdString(), kOldFileRead) << "the commit reached the old file";
     EXPECT_EQ(integrityOf(old).toStdString(), "ok");
+}
+
+namespace {
+
+// A second program of the system on the database: the layer's program of
+// the schedules (tests/schedules/layerprogram.cpp), a process of its own,
+// driven a command at a time ("open PATH", "read", "commit PROGRAM SEQ",
+// "close"), with at most `descriptors` descriptors where given.
+class LayerProgram {
+public:
+    explicit LayerProgram(int descriptors = 0)
+    {
+        if (descriptors > 0)
+            m_process.setChildProcessModifier([descriptors] {
+                const rlimit limit{static_cast<rlim_t>(descriptors), static_cast<rlim_t>(descriptors)};
+                ::setrlimit(RLIMIT_NOFILE, &limit);
+            });
+        m_process.start(QStringLiteral(VTY_SCHEDULE_LAYER_EXE), {});
+        EXPECT_TRUE(m_process.waitForStarted()) << "vty-schedule-layer starts";
+    }
+    ~LayerProgram()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(30000))
+            m_process.kill();
+        m_process.waitForFinished();
+    }
+    LayerProgram(const LayerProgram&) = delete;
+    LayerProgram& operator=(const LayerProgram&) = delete;
+
+    // Its answer to the command (what its replaced-file handler is told
+    // before it left out).
+    QString answer(const QString& command)
+    {
+        m_process.write((command + u'\n').toUtf8());
+        for (;;) {
+            while (!m_process.canReadLine())
+                if (!m_process.waitForReadyRead(30000)) {
+                    ADD_FAILURE() << "no answer to " << command.toStdString();
+                    return {};
+                }
+            const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+            if (!line.startsWith(QStringLiteral("told ")))
+                return line;
+        }
+    }
+    qint64 pid() const { return m_process.processId(); }
+
+private:
+    QProcess m_process;
+};
+
+// A database as the layer's program reads it: its marks say which file it
+// is ("A"; a copy's say "B"), in write-ahead-log mode.
+QString markedDatabase(const QString& folderName)
+{
+    const QString path = vty::test::scratchDir(folderName) + QStringLiteral("/marked.db");
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode=WAL; CREATE TABLE marks(id INTEGER PRIMARY KEY, who TEXT, n INTEGER); "
+                           "CREATE TABLE commits(prog TEXT, seq INTEGER, file TEXT, lo INTEGER, hi INTEGER, PRIMARY KEY(prog, seq)); "
+                           "INSERT INTO marks(who, n) VALUES('A', 0), ('A', 0), ('A', 0)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    return path;
+}
+constexpr auto kCopyMarkedB = "UPDATE marks SET who = 'B'";
+
+QString marksRead(Database& db)
+{
+    auto rs = db.openRecordset(QStringLiteral("SELECT group_concat(DISTINCT who) FROM marks"), dbOpenSnapshot);
+    return rs->value(0).toString();
+}
+
+// How many descriptors a process holds of files no name leads to any more.
+int descriptorsOfRemovedFiles(qint64 pid)
+{
+    const QString folder = QStringLiteral("/proc/%1/fd").arg(pid);
+    int removed = 0;
+    for (const QString& fd : QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[4096] = {};
+        const ssize_t length = ::readlink(QFile::encodeName(folder + u'/' + fd).constData(), target, sizeof target - 1);
+        if (length > 0 && QByteArray(target, static_cast<int>(length)).endsWith(" (deleted)"))
+            ++removed;
+    }
+    return removed;
+}
+
+} // namespace
+
+// Two programs of the system on one codebook in write-ahead-log mode, a new
+// file renamed over its name again and again, each program reading the new
+// file and one writing it. Each program's connection to a gone file, kept
+// for the commits another program may still make into that file's log, is
+// no such program to the other: neither keeps the gone files open for the
+// other, so what they hold does not grow with the replacements, and no use
+// fails for want of descriptors (the second program runs with 48).
+TEST(ReplacedFile, WhatTwoProgramsKeepOfReplacedFilesDoesNotGrowWithTheReplacements)
+{
+    const QString path = markedDatabase(QStringLiteral("twoprograms"));
+    const int removedBefore = descriptorsOfRemovedFiles(::getpid());
+    auto db = DBEngine::instance().openDatabase(path);
+    LayerProgram other(48);
+    ASSERT_EQ(other.answer(QStringLiteral("open ") + path), QStringLiteral("ok"));
+    ASSERT_EQ(other.answer(QStringLiteral("read")), QStringLiteral("read A"));
+    for (int replacement = 1; replacement <= 40; ++replacement) {
+        SCOPED_TRACE(replacement);
+        ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path, QString::fromLatin1(replacement % 2 ? kCopyMarkedB : "UPDATE marks SET who = 'A'")));
+        const QString mark = QString::fromLatin1(replacement % 2 ? "B" : "A");
+        EXPECT_EQ(marksRead(*db), mark);
+        db->execute(QStringLiteral("INSERT INTO commits(prog, seq) VALUES('P', %1)").arg(replacement));
+        EXPECT_EQ(other.answer(QStringLiteral("read")), QStringLiteral("read ") + mark);
+    }
+    EXPECT_LE(descriptorsOfRemovedFiles(::getpid()) - removedBefore, 3) << "at most one gone file kept, with its log and memory";
+    EXPECT_LE(descriptorsOfRemovedFiles(other.pid()), 3) << "at most one gone file kept, with its log and memory";
+    EXPECT_EQ(SqlPeer(path).sql(QStringLiteral("SELECT count(*) FROM commits")), QStringList{QStringLiteral("40")});
+    db->close();
+}
+
+// A codebook in write-ahead-log mode that another program holds (it has
+// read it); a copy renamed over it, the old file kept by another name; the
+// program's use opens the copy and keeps the old file's connection for the
+// other program's commits; the program writes the copy; the old file is
+// renamed back over the name (a restore undone). SQLite keeps one shared
+// memory of a file in a process: a connection opened on the file renamed
+// back would index the log at the name through the kept connection's
+// memory, which went from beside the name, while every other program
+// indexes it through a memory of its own there. The program reads the copy
+// on (and writes nothing) until no other program may commit into the old
+// file's log; nothing another program commits into the file at the name
+// is lost, and every commit the program was told it made is in its file.
+TEST(ReplacedFile, AFileRenamedBackIsNeverReadThroughTheMemoryThatWentFromBesideItsName)
+{
+    auto db = codebookWith(QStringLiteral("renamedback"), Journal::WriteAheadLog);
+    const QString path = db->name();
+    const QString first = path + QStringLiteral(".first");
+    const QString copy = path + QStringLiteral(".copy-kept");
+    auto holder = std::make_unique<SqlPeer>(path);
+    holder->sql(QStringLiteral("SELECT count(*) FROM tkey_Study"));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(first).constData()), 0);
+    ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path, QString::fromLatin1(kCopyTitledAnew)));
+    ASSERT_EQ(studyTitles(*db).toStdString(), kCopyRead);
+    db->execute(QStringLiteral("UPDATE tkey_Study SET dt_StudyTitle = 'In der Kopie' WHERE id_StudyNo = 'QK2020'"));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(copy).constData()), 0);
+    ASSERT_EQ(std::rename(QFile::encodeName(first).constData(), QFile::encodeName(path).constData()), 0);
+
+    // Every write the program is told it made, by the file it wrote.
+    std::map<QString, QString> written; // study -> file
+    const auto write = [&](const QString& study, const QString& title) {
+        try {
+            db->execute(QStringLiteral("UPDATE tkey_Study SET dt_StudyTitle = '%1' WHERE id_StudyNo = '%2'").arg(title, study));
+            written[title] = path;
+        } catch (const DaoError& e) {
+            EXPECT_EQ(e.number(), err::FileReplaced) << e.description().toStdString();
+        }
+    };
+    EXPECT_EQ(studyTitles(*db).toStdString(), "Neu QK1919 | Neu QK2000 | In der Kopie | Neu ROOT") << "the copy is read on";
+    holder->sql(QStringLiteral("BEGIN; SELECT count(*) FROM tkey_Study"));
+    write(QStringLiteral("QK1919"), QStringLiteral("P2"));
+    SqlPeer(path).sql(QStringLiteral("UPDATE tkey_Study SET dt_StudyTitle = 'Q1' WHERE id_StudyNo = 'QK2000'"));
+    write(QStringLiteral("ROOT"), QStringLiteral("P3"));
+    holder.reset();
+    studyTitles(*db);
+    db->close();
+
+    EXPECT_EQ(integrityOf(path), QStringLiteral("ok"));
+    const QString atTheName = studyTitlesInTheFile(path);
+    EXPECT_TRUE(atTheName.contains(QStringLiteral("Q1"))) << "the third program's commit is kept: " << atTheName.toStdString();
+    for (const auto& [title, file] : written)
+        EXPECT_TRUE(studyTitlesInTheFile(file).contains(title)) << "the program was told it wrote " << title.toStdString();
+    EXPECT_TRUE(studyTitlesInTheFile(copy).contains(QStringLiteral("In der Kopie")));
+}
+
+// The program holds a codebook in write-ahead-log mode whose last commit
+// stays in the log (another user's program reads); a copy, of as many
+// pages or of more, is renamed over it. Before the program's next use, the
+// shared memory beside the name is another program's memory of a file it
+// holds elsewhere, whatever it indexes: a second program of the system
+// opening the name is refused (3045), never reads the copy through it (a
+// longer copy would be "damaged", 3049, and its close cut the copy to the
+// old file's size; one of as many pages read with the old file's page),
+// and closes over nothing. Once the program's use has taken the old file's
+// log and memory away, the second program opens the copy; the old file
+// keeps the program's commit and the copy is whole.
+TEST(ReplacedFile, ASecondProgramNeverReadsTheFileAtTheNameThroughAnotherProgramsMemoryOfTheGoneFile)
+{
+    const std::vector<std::pair<const char*, const char*>> copies = {
+        {"of as many pages", kCopyTitledAnew},
+        {"of more pages", "UPDATE tkey_Study SET dt_StudyTitle = 'Neu ' || id_StudyNo; CREATE TABLE extra(x); "
+                          "INSERT INTO extra VALUES(zeroblob(300000))"},
+    };
+    int n = 0;
+    for (const auto& [what, change] : copies) {
+        SCOPED_TRACE(what);
+        OurCommitWaitsInTheLog held = ourCommitWaitsInTheLog(QStringLiteral("secondprogram%1").arg(++n));
+        ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(held.path, QString::fromLatin1(change)));
+        const qint64 copySize = QFileInfo(held.path).size();
+        {
+            LayerProgram second;
+            const QString refused = second.answer(QStringLiteral("open ") + held.path);
+            EXPECT_TRUE(refused.startsWith(QStringLiteral("error 3045 "))) << refused.toStdString();
+        }
+        EXPECT_EQ(QFileInfo(held.path).size(), copySize) << "the copy is not cut";
+        QString read;
+        try {
+            read = studyTitles(*held.db);
+        } catch (const DaoError& e) {
+            read = e.description();
+        }
+        EXPECT_TRUE(read.startsWith(QStringLiteral("Neu QK1919"))) << "the program reads the copy: " << read.toStdString();
+        {
+            LayerProgram second;
+            EXPECT_EQ(second.answer(QStringLiteral("open ") + held.path), QStringLiteral("ok"));
+        }
+        held.reader.reset();
+        held.db->close();
+        EXPECT_EQ(integrityOf(held.path), QStringLiteral("ok"));
+        EXPECT_EQ(QFileInfo(held.path).size(), copySize);
+        EXPECT_TRUE(studyTitlesInTheFile(held.path).startsWith(QStringLiteral("Neu QK1919")));
+        EXPECT_EQ(studyTitlesInTheFile(held.old).toStdString(), kOldFileRead) << "the old file keeps the program's commit";
+    }
+}
+
+// Another program of the system opened the copy renamed over the codebook
+// (its use took the old file's log and memory from beside the name): the
+// memory beside the name is its own, of the file it holds there, and no
+// memory of a file held elsewhere. The program's next use opens the copy
+// too, and reads it while the other program holds it.
+TEST(ReplacedFile, TheMemoryOfAnotherProgramThatHoldsTheFileAtTheNameIsNoGoneFilesMemory)
+{
+    const QString path = markedDatabase(QStringLiteral("othersmemory"));
+    auto db = DBEngine::instance().openDatabase(path);
+    ToldNames told;
+    ASSERT_EQ(marksRead(*db), QStringLiteral("A"));
+    LayerProgram other;
+    ASSERT_EQ(other.answer(QStringLiteral("open ") + path), QStringLiteral("ok"));
+    ASSERT_EQ(other.answer(QStringLiteral("read")), QStringLiteral("read A"));
+    ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path, QString::fromLatin1(kCopyMarkedB)));
+    ASSERT_EQ(other.answer(QStringLiteral("read")), QStringLiteral("read B"));
+    EXPECT_EQ(marksRead(*db), QStringLiteral("B")) << "the copy is read while the other program holds it";
+    EXPECT_EQ(told.found, std::vector{Replacement::Database});
+    db->close();
 }

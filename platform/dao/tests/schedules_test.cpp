@@ -407,6 +407,25 @@ TEST(Schedules, EveryScheduleASampleFoundEndsAsRecorded)
         // program cannot place, where the gone file's memory went"): the
         // program reads the gone file on, where it read the copy before.
         {"wal: P.open Q.open Q.commit Rc Q.close O1.commitdie P.kill", NeverReadsTheName, LostA | LostB},
+        // A trade drawn in a sample against 6ef8bc5's layer (seed 8003): a
+        // second program of the system opening the copy is refused while
+        // the program's memory of the gone file lies beside the name (it
+        // would read the copy through it; 6ef8bc5's read it, and its close
+        // took the memory and another program's later commit into the log
+        // away). Another program commits into that log through the memory
+        // and dies: nothing tells its commit from one of a program of the
+        // gone file (README, "Another program opens the name after the
+        // rename and before the program's next use"), and the program
+        // reads neither file to its end.
+        {"wal: P.open S.chmod R- Q.open O1.commitdie Q.commit Q.close P.kill", NeverReadsTheName, 0},
+        // The same where the other program's commit through the memory
+        // comes before the second program's open (seed 8005): 6ef8bc5's
+        // second program, reading through a memory that indexed the log,
+        // put that commit into the copy, which nothing told from the gone
+        // file's commit that another user's read keeps in the log (the copy
+        // then read with the gone file's page, or damaged).
+        {"wal: P.open R+ O1.commitdie Q.open Q.kill P.read P.close", NeverReadsTheName, MixedRead},
+        {"wal: P.open R O1.commitdie P.read S.link Q.open Q.close P.kill", NeverReadsTheName, MixedRead}, // seed 8006
     };
     expectLosses(cases, placesIn(QStringLiteral("found")), ~0u);
 }
