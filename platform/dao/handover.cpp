@@ -477,7 +477,7 @@ bool besideTheNameIsClear(const QString& path, Handover::Now* why)
     // would remove the log.
     if (const std::optional<files::FileVersion> log = logBeside(name);
         !holdsNoFrame(log) && !theMemoryKnowsTheLog(name, *log, true) && anotherProgramsGoneMemoryBeside(name))
-        return keptBy(Handover::Now::OldFileInUse);
+        return keptBy(Handover::Now::AnotherProgramsMemory);
     const std::optional<files::FileIdentity> now = files::fileIdentity(name);
     const std::vector<files::NamedFile> held = files::libraryFiles();
     // The files SQLite holds under the name that it no longer leads to (its
@@ -495,7 +495,7 @@ bool besideTheNameIsClear(const QString& path, Handover::Now* why)
     // (Handover).
     if (files::fileIdentity(journalName(name))
         && std::any_of(gone.begin(), gone.end(), [](const files::FileIdentity& file) { return writtenByAnotherProgram(file); }))
-        return keptBy(Handover::Now::OldFileInUse);
+        return keptBy(Handover::Now::GoneFileWritten);
     if (hotLookingJournal(name) && !heldAtTheName(name, files::LockAsked::Write))
         return keptBy(Handover::Now::OldFileInUse);
     return keptBy(nowBeside(takeTheGoneFilesLog(name, gone)));
