@@ -17,6 +17,7 @@
 #include "runtimeerror.h"
 #include "scriptedmessageservice.h"
 #include "testenv.h"
+#include "sqlpeer.h"
 #include "texttable.h"
 #include "waitcursor.h"
 
@@ -25,6 +26,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <gtest/gtest.h>
@@ -184,6 +186,40 @@ TEST_F(Fixture, ADatabaseWithNeitherTableIsNoCodebookAndIsRefused)
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.boxes()[0].text, u"Die Datei %1 ist keine Codebook-Datenbank und wird nicht geöffnet."_s.arg(other));
     EXPECT_EQ(OpenLastDataBase(other), 0);
+}
+
+// A second main program opens a codebook that a backup with its own log
+// was restored over while another program holds the old file: refused, in
+// the layer's one plain sentence naming what keeps it and what ends it,
+// once, never the error box of the open; once that program lets go, the
+// backup opens.
+TEST_F(Fixture, ABackupRestoredBesideAProgramThatHoldsTheOldFileIsSaidPlainlyOnce)
+{
+    const QString path = codebook(u"restored.trvx"_s, kThreeViews);
+    EXPECT_EQ(vty::test::SqlPeer(path).sql(u"PRAGMA journal_mode=WAL"_s), QStringList{u"wal"_s});
+    vty::test::SqlPeer holder(path);
+    holder.sql(u"SELECT count(*) FROM tkey_Study"_s);
+    const QString backup = codebook(u"backup.trvx"_s, kThreeViews);
+    {
+        vty::test::SqlPeer writer(backup);
+        writer.sql(u"PRAGMA journal_mode=WAL"_s);
+        writer.sql(u"INSERT INTO tkey_Study VALUES('S1', 'Gesichert')"_s);
+        writer.kill(); // its commit stays in its log
+    }
+    QFile::remove(backup + u"-shm"_s);
+    ASSERT_EQ(::rename(QFile::encodeName(backup + u"-wal"_s).constData(), QFile::encodeName(path + u"-wal"_s).constData()), 0);
+    ASSERT_EQ(::rename(QFile::encodeName(backup).constData(), QFile::encodeName(path).constData()), 0);
+    boxes.clear();
+    EXPECT_EQ(OpenQKDatabase(path), 0);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    const QString said = boxes.boxes()[0].text;
+    EXPECT_TRUE(said.contains(u"(-shm)"_s) && said.contains(QDir::toNativeSeparators(path))) << said.toStdString();
+    for (const QString& raw : {u"[CDatabase"_s, u"3045"_s, u"3197"_s, u"verwendet"_s, u"in use"_s})
+        EXPECT_FALSE(said.contains(raw)) << said.toStdString();
+    holder.kill();
+    boxes.clear();
+    EXPECT_EQ(OpenQKDatabase(path), 1);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
 // A name that leads to what cannot be read as a codebook is said as what
