@@ -73,11 +73,12 @@ private:
     int m_inputs = 0;
 };
 
-class RefusedCodebookTest : public SampleFrameTest {
+// The main window on the sample codebook as the program runs it, its study
+// tree open.
+class ProgramOnTheSampleTest : public SampleFrameTest {
 protected:
     void SetUp() override
     {
-        services::options().EditStudiesMode = true; // the study tree's entries may be renamed
         SampleFrameTest::SetUp();
         // The layer speaks the interface language, as the program has it speak.
         ui::setMessageLanguage([] { return services::session().language(); });
@@ -85,19 +86,31 @@ protected:
         services::session().setErrorTrapping(true); // as the program runs: a failure shows the error box
         codebook = folder + u"/Sample.trvx"_s;
         ASSERT_NO_FATAL_FAILURE(activate(main));
-        EXPECT_EQ(vty::test::SqlPeer(codebook).sql(u"PRAGMA journal_mode=WAL"_s), QStringList{u"wal"_s});
         studies = browser::browserWindowsOfType(1).front();
-        ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2014"_s));
-        ASSERT_GT(QFileInfo(files::companionPath(codebook, files::Companion::SharedMemory)).size(), 0);
-        // Another program renames a changed copy over the codebook.
-        ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(codebook, u"UPDATE tkey_Study SET dt_StudyTitle = dt_StudyTitle || ' (Kopie)'"_s));
-        boxes.clear();
     }
     void TearDown() override
     {
         dao::DBEngine::instance().setReplacedFileHandler({});
         ui::setMessageLanguage({});
         SampleFrameTest::TearDown();
+    }
+
+    QString codebook;
+    browser::frmExplorer* studies = nullptr;
+};
+
+class RefusedCodebookTest : public ProgramOnTheSampleTest {
+protected:
+    void SetUp() override
+    {
+        services::options().EditStudiesMode = true; // the study tree's entries may be renamed
+        ASSERT_NO_FATAL_FAILURE(ProgramOnTheSampleTest::SetUp());
+        EXPECT_EQ(vty::test::SqlPeer(codebook).sql(u"PRAGMA journal_mode=WAL"_s), QStringList{u"wal"_s});
+        ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2014"_s));
+        ASSERT_GT(QFileInfo(files::companionPath(codebook, files::Companion::SharedMemory)).size(), 0);
+        // Another program renames a changed copy over the codebook.
+        ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(codebook, u"UPDATE tkey_Study SET dt_StudyTitle = dt_StudyTitle || ' (Kopie)'"_s));
+        boxes.clear();
     }
 
     // The one plain sentence of a use refused so, in the test's language.
@@ -139,9 +152,6 @@ protected:
     {
         main->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->parentWidget()));
     }
-
-    QString codebook;
-    browser::frmExplorer* studies = nullptr;
 };
 
 } // namespace
@@ -283,30 +293,15 @@ namespace {
 
 // The codebook in write-ahead-log mode, its study tree open, nothing
 // replaced yet.
-class DescriptionDialogTest : public SampleFrameTest {
+class DescriptionDialogTest : public ProgramOnTheSampleTest {
 protected:
     void SetUp() override
     {
-        SampleFrameTest::SetUp();
-        ui::setMessageLanguage([] { return services::session().language(); });
-        services::installReplacedFileNotice();
-        services::session().setErrorTrapping(true);
-        codebook = folder + u"/Sample.trvx"_s;
-        ASSERT_NO_FATAL_FAILURE(activate(main));
+        ASSERT_NO_FATAL_FAILURE(ProgramOnTheSampleTest::SetUp());
         EXPECT_EQ(vty::test::SqlPeer(codebook).sql(u"PRAGMA journal_mode=WAL"_s), QStringList{u"wal"_s});
-        studies = browser::browserWindowsOfType(1).front();
         ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2018"_s));
         boxes.clear();
     }
-    void TearDown() override
-    {
-        dao::DBEngine::instance().setReplacedFileHandler({});
-        ui::setMessageLanguage({});
-        SampleFrameTest::TearDown();
-    }
-
-    QString codebook;
-    browser::frmExplorer* studies = nullptr;
 };
 
 } // namespace
@@ -384,17 +379,11 @@ namespace {
 // The codebook kept with a rollback journal, which another program writes
 // (its journal beside the name) as a copy is renamed over it: the program
 // reads on in the old file, and says so once.
-class OldCodebookBeingWrittenTest : public SampleFrameTest {
+class OldCodebookBeingWrittenTest : public ProgramOnTheSampleTest {
 protected:
     void SetUp() override
     {
-        SampleFrameTest::SetUp();
-        ui::setMessageLanguage([] { return services::session().language(); });
-        services::installReplacedFileNotice();
-        services::session().setErrorTrapping(true);
-        codebook = folder + u"/Sample.trvx"_s;
-        ASSERT_NO_FATAL_FAILURE(activate(main));
-        studies = browser::browserWindowsOfType(1).front();
+        ASSERT_NO_FATAL_FAILURE(ProgramOnTheSampleTest::SetUp());
         ASSERT_NO_FATAL_FAILURE(clickNode(studies, u"AS2014"_s));
         writer = std::make_unique<vty::test::SqlPeer>(codebook);
         ASSERT_EQ(writer->sql(u"PRAGMA journal_mode"_s), QStringList{u"delete"_s});
@@ -407,13 +396,9 @@ protected:
     void TearDown() override
     {
         writer.reset();
-        dao::DBEngine::instance().setReplacedFileHandler({});
-        ui::setMessageLanguage({});
-        SampleFrameTest::TearDown();
+        ProgramOnTheSampleTest::TearDown();
     }
 
-    QString codebook;
-    browser::frmExplorer* studies = nullptr;
     std::unique_ptr<vty::test::SqlPeer> writer;
 };
 
