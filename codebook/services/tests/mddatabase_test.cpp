@@ -26,7 +26,6 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <optional>
 #include <gtest/gtest.h>
@@ -199,16 +198,7 @@ TEST_F(Fixture, ABackupRestoredBesideAProgramThatHoldsTheOldFileIsSaidPlainlyOnc
     EXPECT_EQ(vty::test::SqlPeer(path).sql(u"PRAGMA journal_mode=WAL"_s), QStringList{u"wal"_s});
     vty::test::SqlPeer holder(path);
     holder.sql(u"SELECT count(*) FROM tkey_Study"_s);
-    const QString backup = codebook(u"backup.trvx"_s, kThreeViews);
-    {
-        vty::test::SqlPeer writer(backup);
-        writer.sql(u"PRAGMA journal_mode=WAL"_s);
-        writer.sql(u"INSERT INTO tkey_Study VALUES('S1', 'Gesichert')"_s);
-        writer.kill(); // its commit stays in its log
-    }
-    QFile::remove(backup + u"-shm"_s);
-    ASSERT_EQ(::rename(QFile::encodeName(backup + u"-wal"_s).constData(), QFile::encodeName(path + u"-wal"_s).constData()), 0);
-    ASSERT_EQ(::rename(QFile::encodeName(backup).constData(), QFile::encodeName(path).constData()), 0);
+    ASSERT_NO_FATAL_FAILURE(vty::test::restoreWithItsOwnLog(path, u"INSERT INTO tkey_Study VALUES('S1', 'Gesichert')"_s));
     boxes.clear();
     EXPECT_EQ(OpenQKDatabase(path), 0);
     ASSERT_EQ(boxes.boxes().size(), 1);

@@ -1501,21 +1501,7 @@ namespace {
 // study more): the log renamed beside the name first, then the copy over it.
 void restoreACopyWithItsOwnLog(const QString& path)
 {
-    const QString copy = path + QStringLiteral(".copy");
-    SqlPeer(path).sql(QStringLiteral("VACUUM INTO '%1'").arg(copy));
-    {
-        SqlPeer writer(copy);
-        writer.sql(QStringLiteral("PRAGMA journal_mode=WAL"));
-        writer.sql(QString::fromLatin1(kCopyTitledAnew));
-        writer.kill(); // its commit stays in the copy's log
-    }
-    const auto companion = [](const QString& file, vty::files::Companion which) {
-        return QFile::encodeName(vty::files::companionPath(file, which));
-    };
-    ASSERT_GT(QFileInfo(QFile::decodeName(companion(copy, vty::files::Companion::Log))).size(), 0);
-    ASSERT_EQ(::rename(companion(copy, vty::files::Companion::Log).constData(), companion(path, vty::files::Companion::Log).constData()), 0);
-    ::unlink(companion(copy, vty::files::Companion::SharedMemory).constData());
-    ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()), 0);
+    vty::test::restoreWithItsOwnLog(path, QString::fromLatin1(kCopyTitledAnew));
 }
 
 } // namespace

@@ -25,7 +25,6 @@
 
 #include <functional>
 #include <optional>
-#include <stdio.h>
 
 namespace {
 
@@ -223,20 +222,7 @@ TEST_P(CodebookFiles, ABackupRestoredBesideAProgramThatHoldsTheOldFileIsSaidWith
     const auto closed = qScopeGuard([&] { holder->close(); });
     const auto studies = [&] { return holder->openRecordset(QStringLiteral("SELECT count(*) FROM tkey_Study"))->value(0).toInt(); };
     ASSERT_GT(studies(), 0);
-    // The backup, its commit in its own log.
-    const QString backup = QFileInfo(codebook).absolutePath() + QStringLiteral("/Backup.trvx");
-    QFile::remove(backup);
-    ASSERT_TRUE(QFile::copy(sample().codebook, backup));
-    {
-        vty::test::SqlPeer writer(backup);
-        writer.sql(QStringLiteral("PRAGMA journal_mode=WAL"));
-        writer.sql(QStringLiteral("UPDATE tkey_Study SET dt_StudyDescription = 'Sicherung'"));
-        writer.kill(); // its commit stays in the log
-    }
-    ASSERT_GT(QFileInfo(backup + QStringLiteral("-wal")).size(), 0);
-    QFile::remove(backup + QStringLiteral("-shm"));
-    ASSERT_EQ(::rename(QFile::encodeName(backup + QStringLiteral("-wal")).constData(), QFile::encodeName(codebook + QStringLiteral("-wal")).constData()), 0);
-    ASSERT_EQ(::rename(QFile::encodeName(backup).constData(), QFile::encodeName(codebook).constData()), 0);
+    ASSERT_NO_FATAL_FAILURE(vty::test::restoreWithItsOwnLog(codebook, QStringLiteral("UPDATE tkey_Study SET dt_StudyDescription = 'Sicherung'")));
 
     const Case restored{
         "a backup restored with its own log beside a program that holds the old file", [&] { return codebook; }, false,
