@@ -14,7 +14,8 @@
 # platform/dao/tests/schedules_test.cpp. --other BUILD runs each schedule
 # a third time with the layer of another build folder (its target
 # vty-schedule-layer built, as from another commit in a worktree of its
-# own) and compares this layer's run with it: the counts add where this
+# own; run with that build's libraries alone, without this shell's
+# LD_LIBRARY_PATH and LD_PRELOAD) and compares this layer's run with it: the counts add where this
 # layer did worse and better than the other, each schedule where it lost or
 # mixed what the other kept is printed whole with both layers' runs (and
 # fails, unless a named trade), and each the other layer's program cannot

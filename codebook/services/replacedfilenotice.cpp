@@ -91,19 +91,42 @@ QString fileReplacedText(const QString& file, vty::dao::Replacement what)
     return GetText(QStringLiteral("Ein anderes Programm hat die Datei %1 ersetzt. Die neue Datei ist jetzt geöffnet.")).arg(named);
 }
 
+namespace {
+
+// Where the database reads on in the file another program replaced (what
+// that file left beside the name is still in use), a reader's open of the
+// name is refused: that refusal is said, once. False then.
+bool nameOpensBesideTheGoneFile(const QString& name)
+{
+    try {
+        vty::dao::ReadSession::open(name);
+    } catch (const vty::dao::DaoError& error) {
+        if (error.number() != vty::dao::err::FileReplaced)
+            return true; // the reader meets it and says it
+        vty::ui::MousePointer::setDefault();
+        vty::ui::msgBox(error.description(), vty::ui::vbOKOnly, programTitle());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool codebookReadAtItsName()
 {
     const std::shared_ptr<vty::dao::Database> database = session().codebook().database.CurrentDatabase();
     if (!database || !database->isOpen())
         return true;
+    bool readsTheGoneFile = false;
     try {
-        vty::dao::ReadSession::on(*database); // reads nothing: the use follows the name
-        return true;
+        // Reads nothing: the use follows the name.
+        readsTheGoneFile = vty::dao::ReadSession::on(*database)->replacedBy() == vty::dao::Replacement::OldFileInUse;
     } catch (const vty::dao::DaoError& error) {
         if (tellEndedWait(error.info()))
             return false;
         throw;
     }
+    return !readsTheGoneFile || nameOpensBesideTheGoneFile(database->name());
 }
 
 void installReplacedFileNotice()

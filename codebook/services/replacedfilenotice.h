@@ -33,7 +33,11 @@ void installReplacedFileNotice();
 // its name, as at any use. False where nothing is read there (another
 // program replaced the file, and what it left beside the name keeps the new
 // one from being read), after that was said once, as every window says it
-// (tellEndedWait); true otherwise, and where no codebook is open.
+// (tellEndedWait), and where the database reads on in the replaced file
+// while the name cannot be opened (another program still writes the old
+// file, its journal beside the name), after the layer's sentence of that
+// refused open was said once; true otherwise, and where no codebook is
+// open.
 bool codebookReadAtItsName();
 
 } // namespace vty::services

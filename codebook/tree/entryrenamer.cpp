@@ -121,13 +121,21 @@ QString captionFor(const EditContext& context, const QString& name)
 
 // The description dialog on the stored description; OK writes it, and a
 // write that another program's lock kept out leaves the text in the
-// dialog. The issuing window's icons follow a description written.
+// dialog. Not where the file another program put in the codebook's place
+// was opened meanwhile (nothing was written into it): the dialog shows the
+// gone file's entry, so it ends, saying that nothing was saved, and the
+// windows show the new file first. The issuing window's icons follow a
+// description written.
 void editDescription(const EditContext& context, EntryRenamer& renamer, const BrowserWindowState& window, DescriptionEditor& editor,
                      const QString& name, const QString& stored, CommandWindow* issuer)
 {
     EditOutcome written = EditOutcome::RolledBack;
     const auto edited = editor.edit(captionFor(context, name), stored, [&](const QString& text) {
         written = renamer.writeDescription(window.selectedKey, window.english, text);
+        if (written == EditOutcome::Waited && windows::codebookToBeReadAgain()) {
+            ui::msgBox(context.getText(QStringLiteral("Beschreibung nicht gespeichert!")));
+            return true;
+        }
         return written != EditOutcome::Waited;
     });
     if (edited && written == EditOutcome::Committed && issuer)

@@ -126,16 +126,16 @@ std::shared_ptr<Connection> Connection::open(const QString& path, bool exclusive
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI
         | (callers == Callers::OneThread ? SQLITE_OPEN_NOMUTEX : 0);
     // Never through the log or journal that a file another program replaced
-    // under the name, which this process still has open, left beside it.
-    // Where the database that holds the gone file reads nothing, neither
-    // does this open, and it says why alike.
+    // under the name, which this process or another program still has open,
+    // left beside it. Where the database that holds the gone file reads
+    // nothing, neither does this open, and it says why alike; else it says
+    // what of the gone file is still in use there and what ends that.
     if (Handover::Now why = Handover::Now::Free; !besideTheNameIsClear(file, &why)) {
         if (only)
             return nullptr;
-        if (const std::optional<RefusalWhy> refused = whyNothingIsRead(why))
-            raise(err::FileReplaced, notReadText(QDir::toNativeSeparators(file), refused->english, refused->german), source::Workspace,
-                  QDir::toNativeSeparators(file));
-        raiseStandard(err::FileInUse, source::Workspace, file);
+        const RefusalWhy refused = whyTheNameIsNotOpened(why);
+        raise(err::FileReplaced, notReadText(QDir::toNativeSeparators(file), refused.english, refused.german), source::Workspace,
+              QDir::toNativeSeparators(file));
     }
     // The identity kept is that of the file SQLite opened: where another
     // file was renamed under the name between the look and the open, the

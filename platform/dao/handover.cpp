@@ -537,7 +537,7 @@ bool besideTheNameIsClear(const QString& path, Handover::Now* why)
     // and remove the log. A memory the process holds itself is its own gone
     // file's (below).
     if (anotherProgramsGoneMemoryBeside(name) && !goneFilesMemoryBeside(name))
-        return keptBy(Handover::Now::OldFileInUse);
+        return keptBy(Handover::Now::AnotherProgramsMemory);
     const std::optional<files::FileIdentity> now = files::fileIdentity(name);
     // A file the process keeps for its commits, renamed back (Handover::look).
     if (keptByTheProcess(now))
@@ -558,7 +558,7 @@ bool besideTheNameIsClear(const QString& path, Handover::Now* why)
     // (Handover).
     if (files::fileIdentity(journalName(name))
         && std::any_of(gone.begin(), gone.end(), [](const files::FileIdentity& file) { return writtenByAnotherProgram(file); }))
-        return keptBy(Handover::Now::OldFileInUse);
+        return keptBy(Handover::Now::GoneFileWritten);
     if (hotLookingJournal(name) && !heldAtTheName(name, files::LockAsked::Write))
         return keptBy(Handover::Now::OldFileInUse);
     return keptBy(nowBeside(takeTheGoneFilesLog(name, gone)));

@@ -38,6 +38,10 @@ public:
         NotReadable, // the log beside the name may hold another file's pages: nothing is read
         LogNotRemoved,    // the gone file's log could not be removed from beside it: nothing is read
         MemoryNotRemoved, // the gone file's shared memory could not be removed (its log could, or is no log of its): nothing is read
+        // Why an open of the name is refused (besideTheNameIsClear), where
+        // the cause is one of these two; any other is OldFileInUse.
+        AnotherProgramsMemory, // another program's shared memory of a file it holds elsewhere lies beside the name
+        GoneFileWritten,       // another program writes a gone file, its journal beside the name
     };
     // Looks at the connection's file and what lies beside its name; while
     // the name leads to the file, its log is emptied and what lies beside

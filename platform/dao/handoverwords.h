@@ -3,8 +3,8 @@
 // over its name (or removed it) and what the gone file left beside the name
 // keeps the file there from being read (Handover::Now): the clause of 3197
 // that names the cause, said alike by the database's own use, a write
-// (Database) and the open of that name by another connection of the
-// process (Connection::open).
+// (Database) and the open of that name by another connection or another
+// program (Connection::open).
 #include "handover.h"
 
 #include <QString>
@@ -22,5 +22,9 @@ struct RefusalWhy {
 // read in those. None for any other (the file at the name is read, or the
 // gone file is read on).
 std::optional<RefusalWhy> whyNothingIsRead(Handover::Now now);
+// The clause for an open of the name that besideTheNameIsClear refuses
+// (any Now but AtItsFile and Free): the cause, and what ends it where
+// something does.
+RefusalWhy whyTheNameIsNotOpened(Handover::Now now);
 
 } // namespace vty::dao::detail

@@ -100,7 +100,8 @@ public:
     // (Database::takeInPlaceOnly). A database there that cannot be
     // read without the log or journal the old file left beside it, which
     // another program still uses, is Replacement::OldFileInUse
-    // (handover.h); a session opened there meanwhile fails with 3045.
+    // (handover.h); a session opened there meanwhile fails with 3197,
+    // saying what is still in use there and what ends that.
     // A judgement cut short by a wait for another program's lock that the
     // user cancelled, or that lasted as long as it may, raises that (3059,
     // 3050): it says nothing of the file.

@@ -3,6 +3,7 @@
 #include "hangguard.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <cstdio>
 
@@ -110,6 +111,24 @@ void replaceByRename(const QString& file, const QString& change)
     ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {file, copy}), 0);
     if (!change.isEmpty())
         SqlPeer(copy).sql(change);
+    ASSERT_EQ(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(file).constData()), 0);
+}
+
+void restoreWithItsOwnLog(const QString& file, const QString& change)
+{
+    const QString copy = file + QStringLiteral(".backup");
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(copy + QLatin1String(suffix));
+    SqlPeer(file).sql(QStringLiteral("VACUUM INTO '%1'").arg(copy));
+    {
+        SqlPeer writer(copy);
+        writer.sql(QStringLiteral("PRAGMA journal_mode=WAL"));
+        writer.sql(change);
+        writer.kill(); // its commit stays in the copy's log
+    }
+    ASSERT_GT(QFileInfo(copy + QStringLiteral("-wal")).size(), 0);
+    ASSERT_EQ(std::rename(QFile::encodeName(copy + QStringLiteral("-wal")).constData(), QFile::encodeName(file + QStringLiteral("-wal")).constData()), 0);
+    QFile::remove(copy + QStringLiteral("-shm"));
     ASSERT_EQ(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(file).constData()), 0);
 }
 

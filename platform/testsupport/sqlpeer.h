@@ -48,5 +48,11 @@ private:
 // file, as editors, restores and sync tools do: the name leads to a new
 // file, and the old one is gone. A failure fails the test.
 void replaceByRename(const QString& file, const QString& change = {});
+// Another program restores a backup of the database file with its own
+// log: a copy of the file as it reads it, whose commit of the statements
+// (one line) stays in the copy's write-ahead log, renamed over the file's
+// -wal and then over the file, as a backup is restored file and log
+// together. A failure fails the test.
+void restoreWithItsOwnLog(const QString& file, const QString& change);
 
 } // namespace vty::test

@@ -601,9 +601,13 @@ void frmReport::receiveProperties(const PrinterProperties& p, const QString& ver
     m_c.txtTableAlternateBodyColor->setText(QString::number(p.TableAlternateBodyColor));
     tick(m_c.chkAlternateRowColors, p.AlternateRowColors);
     m_c.txtVersion->setText(QStringLiteral("Version ") + version);
-    setSelectedDatabase(p.DatabaseFile);
     m_c.txtLinebreakFactor->setText(regionalNumber(p.LinebreakFactor));
-    txtSelectedDatabase_Change();
+    // The codebook's tables are read once: a codebook that cannot be read
+    // is said once.
+    if (m_c.txtSelectedDatabase->toPlainText() != p.DatabaseFile)
+        setSelectedDatabase(p.DatabaseFile);
+    else
+        txtSelectedDatabase_Change();
 }
 
 // ---------------------------------------------------------------- selection

@@ -546,10 +546,9 @@ public:
 
 // The description a user types into the description editor of the study
 // tree's chosen node (F5), and what became of it: whether the editor stayed
-// open after its first OK with the text, and the boxes shown then.
+// open after its first OK, and the boxes shown then.
 struct Described {
-    bool kept = false;
-    QString keptText;
+    bool kept = true;
     QStringList boxes;
 };
 
@@ -559,9 +558,11 @@ struct Described {
 // on the codebook, and meanwhile a third renames a changed copy over it:
 // the save writes nothing into the gone file nor into the log beside the
 // name (the new file's now), says that the file was replaced and the new
-// one is open, and keeps the text in its editor. Once the lock has ended,
-// OK saves it into the new file, which stays whole.
-TEST_P(CodebookReplacedTest, ADescriptionSavedWhileTheFileIsReplacedStaysInItsEditorToBeSavedIntoTheNewFile)
+// one is open, and the editor, which shows the gone file's entry, ends
+// saying that the description was not saved: nothing of it reaches the new
+// file, whose description of the entry the user has not seen. The new file
+// stays whole.
+TEST_P(CodebookReplacedTest, ADescriptionSavedWhileTheFileIsReplacedIsNotWrittenIntoTheNewFile)
 {
     services::session().setErrorTrapping(true); // as the program runs: a failure shows the error box
     const QString typed = u"Vom Nutzer geschrieben"_s;
@@ -585,22 +586,25 @@ TEST_P(CodebookReplacedTest, ADescriptionSavedWhileTheFileIsReplacedStaysInItsEd
             QTest::keyClicks(text, typed);
             vty::test::whenShown(u"frmProcess"_s, [&](QWidget*) { ASSERT_NO_FATAL_FAILURE(replaceTheCodebook()); });
             ASSERT_TRUE(vty::test::userClick(editor->findChild<QPushButton*>(u"cmd_OK"_s)));
-            described = {editor && editor->isVisible(), text ? text->toPlainText() : QString(), boxTexts(boxes)};
+            described = {editor && editor->isVisible(), boxTexts(boxes)};
             other.sql(u"ROLLBACK"_s);
-            ASSERT_TRUE(described.kept) << "the editor went with the text";
-            ASSERT_TRUE(vty::test::userClick(editor->findChild<QPushButton*>(u"cmd_OK"_s)));
+            // Where it stayed, a further OK would write the text into the new file.
+            if (editor && editor->isVisible()) {
+                ASSERT_TRUE(vty::test::userClick(editor->findChild<QPushButton*>(u"cmd_OK"_s)));
+            }
         });
         QTest::keyClick(tree, Qt::Key_F5);
-        EXPECT_TRUE(described.kept);
-        EXPECT_EQ(described.keptText, typed);
-        EXPECT_EQ(described.boxes, QStringList{replacedMessage()});
+        EXPECT_FALSE(described.kept) << "the editor stayed on the gone file's entry";
+        EXPECT_EQ(described.boxes, QStringList({replacedMessage(), services::GetText(u"Beschreibung nicht gespeichert!"_s)}));
         other.close();
         vty::test::SqlPeer reading(codebook);
         EXPECT_EQ(reading.sql(u"PRAGMA integrity_check"_s), QStringList{u"ok"_s});
-        EXPECT_EQ(reading.sql(u"SELECT dt_StudyDescription, (SELECT dt_StudyTitle FROM tkey_Study WHERE id_StudyNo = 'S2016') "
-                              u"FROM tkey_Study WHERE id_StudyNo = 'S2014'"_s),
-                  QStringList{typed + u"\tMorvane-Sozialsurvey 2016 (neu)"_s});
-        EXPECT_EQ(boxTexts(boxes), QStringList{replacedMessage()}) << "the save into the new file says nothing";
+        EXPECT_EQ(reading.sql(u"SELECT dt_StudyTitle FROM tkey_Study WHERE id_StudyNo = 'S2016'"_s),
+                  QStringList{u"Morvane-Sozialsurvey 2016 (neu)"_s})
+            << "the file at the name is the new one";
+        EXPECT_EQ(reading.sql(u"SELECT dt_StudyDescription FROM tkey_Study WHERE id_StudyNo = 'S2014'"_s),
+                  QStringList{u"Welle 1 des Morvane-Sozialsurveys."_s})
+            << "the description went into the new file";
     }
 }
 

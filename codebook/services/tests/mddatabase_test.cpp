@@ -17,6 +17,7 @@
 #include "runtimeerror.h"
 #include "scriptedmessageservice.h"
 #include "testenv.h"
+#include "sqlpeer.h"
 #include "texttable.h"
 #include "waitcursor.h"
 
@@ -184,6 +185,31 @@ TEST_F(Fixture, ADatabaseWithNeitherTableIsNoCodebookAndIsRefused)
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.boxes()[0].text, u"Die Datei %1 ist keine Codebook-Datenbank und wird nicht geöffnet."_s.arg(other));
     EXPECT_EQ(OpenLastDataBase(other), 0);
+}
+
+// A second main program opens a codebook that a backup with its own log
+// was restored over while another program holds the old file: refused, in
+// the layer's one plain sentence naming what keeps it and what ends it,
+// once, never the error box of the open; once that program lets go, the
+// backup opens.
+TEST_F(Fixture, ABackupRestoredBesideAProgramThatHoldsTheOldFileIsSaidPlainlyOnce)
+{
+    const QString path = codebook(u"restored.trvx"_s, kThreeViews);
+    EXPECT_EQ(vty::test::SqlPeer(path).sql(u"PRAGMA journal_mode=WAL"_s), QStringList{u"wal"_s});
+    vty::test::SqlPeer holder(path);
+    holder.sql(u"SELECT count(*) FROM tkey_Study"_s);
+    ASSERT_NO_FATAL_FAILURE(vty::test::restoreWithItsOwnLog(path, u"INSERT INTO tkey_Study VALUES('S1', 'Gesichert')"_s));
+    boxes.clear();
+    EXPECT_EQ(OpenQKDatabase(path), 0);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    const QString said = boxes.boxes()[0].text;
+    EXPECT_TRUE(said.contains(u"(-shm)"_s) && said.contains(QDir::toNativeSeparators(path))) << said.toStdString();
+    for (const QString& raw : {u"[CDatabase"_s, u"3045"_s, u"3197"_s, u"verwendet"_s, u"in use"_s})
+        EXPECT_FALSE(said.contains(raw)) << said.toStdString();
+    holder.kill();
+    boxes.clear();
+    EXPECT_EQ(OpenQKDatabase(path), 1);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
 }
 
 // A name that leads to what cannot be read as a codebook is said as what

@@ -816,7 +816,7 @@ TEST(ReplacedFile, TheNewFileIsNeverReadThroughWhatTheOldOneLeftBesideItsName)
             // the new one meanwhile.
             EXPECT_EQ(holders.session->replacedBy(), Replacement::OldFileInUse);
             EXPECT_EQ(studyTitles(*holders.session).toStdString(), kOldFileRead);
-            EXPECT_EQ(errorOf([&] { ReadSession::open(path); }), err::FileInUse);
+            EXPECT_EQ(errorOf([&] { ReadSession::open(path); }), err::FileReplaced);
             c.end(holders);
             EXPECT_EQ(holders.session->replacedBy(), Replacement::Database);
             EXPECT_EQ(studyTitles(*db).toStdString(), kCopyRead);
@@ -1502,21 +1502,7 @@ namespace {
 // study more): the log renamed beside the name first, then the copy over it.
 void restoreACopyWithItsOwnLog(const QString& path)
 {
-    const QString copy = path + QStringLiteral(".copy");
-    SqlPeer(path).sql(QStringLiteral("VACUUM INTO '%1'").arg(copy));
-    {
-        SqlPeer writer(copy);
-        writer.sql(QStringLiteral("PRAGMA journal_mode=WAL"));
-        writer.sql(QString::fromLatin1(kCopyTitledAnew));
-        writer.kill(); // its commit stays in the copy's log
-    }
-    const auto companion = [](const QString& file, vty::files::Companion which) {
-        return QFile::encodeName(vty::files::companionPath(file, which));
-    };
-    ASSERT_GT(QFileInfo(QFile::decodeName(companion(copy, vty::files::Companion::Log))).size(), 0);
-    ASSERT_EQ(::rename(companion(copy, vty::files::Companion::Log).constData(), companion(path, vty::files::Companion::Log).constData()), 0);
-    ::unlink(companion(copy, vty::files::Companion::SharedMemory).constData());
-    ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()), 0);
+    vty::test::restoreWithItsOwnLog(path, QString::fromLatin1(kCopyTitledAnew));
 }
 
 } // namespace
@@ -1720,6 +1706,87 @@ TEST(ReplacedFile, ARemovalThatFailsBesideTheNameIsNoHandOver)
         EXPECT_EQ(studyTitlesInTheFile(held.path).toStdString(), kCopyRead);
         EXPECT_EQ(integrityOf(held.path).toStdString(), "ok");
         EXPECT_EQ(studyTitlesInTheFile(held.old).toStdString(), kOldFileRead) << "the old file keeps the program's commit";
+    }
+}
+
+// An open of the name refused because something of the old file beside it
+// is still in use says so in the one plain sentence of a replaced file (3197,
+// never "in use", 3045), in the language of messages, naming what is in use
+// and what ends it: a backup restored with its own log while another
+// program holds the old file (its shared memory beside the name, which does
+// not index that log, goes at that program's next use or close); another
+// program's write of the old file, its journal beside the name (the write's
+// end). Once that has ended, the name is opened.
+TEST(ReplacedFile, AnOpenOfTheNameSaysWhatOfTheOldFileIsStillInUseThereAndWhatEndsIt)
+{
+    using vty::ui::Language;
+    struct Case {
+        const char* what;
+        Journal journal;
+        const char* why[2]; // English, German
+    };
+    const Case cases[] = {
+        {"a backup restored with its own log while another program holds the old file",
+         Journal::WriteAheadLog,
+         {"a program that still has the old file open keeps the old file's shared memory (-shm) beside its name until that "
+          "program uses the file once more or is closed",
+          "ein Programm, das die alte Datei noch geöffnet hat, hält deren gemeinsamen Speicher (-shm) neben ihrem Namen, bis es "
+          "die Datei noch einmal benutzt oder geschlossen wird"}},
+        {"another program writes the old file, its journal beside the name",
+         Journal::Rollback,
+         {"another program still writes into the old file, whose journal (-journal) lies beside its name until that write has ended",
+          "ein anderes Programm schreibt noch in die alte Datei, deren Journal (-journal) neben ihrem Namen liegt, bis dieses "
+          "Schreiben beendet ist"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto db = codebookWith(QStringLiteral("openrefusedsaying%1").arg(++n), c.journal);
+        const QString path = db->name();
+        db->execute(QString::fromLatin1(kOurCommit));
+        std::unique_ptr<SqlPeer> other;
+        if (c.journal == Journal::WriteAheadLog) {
+            // The program lets go of the file; another program holds it.
+            db->close();
+            other = std::make_unique<SqlPeer>(path);
+            other->sql(QStringLiteral("SELECT count(*) FROM tkey_Study"));
+            ASSERT_NO_FATAL_FAILURE(restoreACopyWithItsOwnLog(path));
+        } else {
+            other = std::make_unique<SqlPeer>(path);
+            other->sql(QStringLiteral("BEGIN IMMEDIATE; UPDATE tkey_Study SET dt_StudyDescription = 'Anderes' WHERE id_StudyNo = 'QK2000'"));
+            ASSERT_NO_FATAL_FAILURE(vty::test::replaceByRename(path, QString::fromLatin1(kCopyTitledAnew)));
+            ASSERT_EQ(studyTitles(*db).toStdString(), kOldFileRead) << "the program reads on in the old file";
+        }
+        for (const Language language : {Language::English, Language::German}) {
+            vty::ui::setMessageLanguage([language] { return language; });
+            const auto speakAsBefore = qScopeGuard([] { vty::ui::setMessageLanguage({}); });
+            const bool english = language == Language::English;
+            const QString said =
+                (english ? QStringLiteral("Another program has replaced or removed the file '%1' while it was open, and %2. It was not read.")
+                         : QStringLiteral("Ein anderes Programm hat die Datei '%1' ersetzt oder entfernt, während sie geöffnet war, und "
+                                          "%2. Sie wurde nicht gelesen."))
+                    .arg(QDir::toNativeSeparators(path), QString::fromUtf8(c.why[english ? 0 : 1]));
+            for (const bool session : {false, true}) {
+                try {
+                    if (session)
+                        ReadSession::open(path);
+                    else
+                        DBEngine::instance().openDatabase(path, false, true);
+                    ADD_FAILURE() << "the name was opened";
+                } catch (const DaoError& e) {
+                    EXPECT_EQ(e.number(), err::FileReplaced);
+                    EXPECT_EQ(e.description().toStdString(), said.toStdString());
+                }
+            }
+        }
+        if (c.journal == Journal::WriteAheadLog) {
+            other->kill(); // its shared memory beside the name is mapped no more
+            EXPECT_EQ(studyTitles(*ReadSession::open(path)).toStdString(), kCopyRead);
+        } else {
+            other->sql(QStringLiteral("COMMIT"));
+            EXPECT_EQ(studyTitles(*ReadSession::open(path)).toStdString(), kCopyRead);
+            db->close();
+        }
     }
 }
 
@@ -2340,7 +2407,8 @@ TEST(ReplacedFile, ASecondProgramNeverReadsTheFileAtTheNameThroughAnotherProgram
         {
             LayerProgram second;
             const QString refused = second.answer(QStringLiteral("open ") + held.path);
-            EXPECT_TRUE(refused.startsWith(QStringLiteral("error 3045 "))) << refused.toStdString();
+            EXPECT_TRUE(refused.startsWith(QStringLiteral("error 3197 "))) << refused.toStdString();
+            EXPECT_TRUE(refused.contains(QStringLiteral("shared memory (-shm)"))) << refused.toStdString();
         }
         EXPECT_EQ(QFileInfo(held.path).size(), copySize) << "the copy is not cut";
         QString read;

@@ -16,12 +16,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <fcntl.h>
 #include <random>
+#include <set>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -562,6 +564,75 @@ Comparison withFlaws(unsigned layer, unsigned plain, const std::string& other)
 
 } // namespace
 
+namespace {
+
+// A script in a scratch folder of its own that runs `lines` and is
+// executable.
+QString scriptIn(const QString& folderName, const QByteArray& lines)
+{
+    const QString script = vty::test::scratchDir(folderName) + QStringLiteral("/program.sh");
+    vty::test::writeFile(script, "#!/bin/sh\n" + lines);
+    EXPECT_TRUE(QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner));
+    return script;
+}
+
+} // namespace
+
+// Once only programs of the system are left, each having used the database
+// a few times, one that holds more than one database file keeps a replaced
+// file: a flaw, never a trade, whatever plain SQLite loses. Here the layer's
+// program behind a script that keeps the first file it found at the name
+// open to its end; the layer's own program lets go of it.
+TEST(Schedules, AProgramOfTheSystemThatKeepsAReplacedFileOnceTheOthersEndedIsAFlaw)
+{
+    const Schedule schedule = *parse("wal: P.open Q.open Q.close R P.read P.close");
+    Places places = placesIn(QStringLiteral("keepsagone"));
+    const Comparison letsGo = compare(schedule, places);
+    EXPECT_EQ(letsGo.layer.flaws & KeepsAGoneFile, 0u) << everyRun(letsGo);
+    EXPECT_TRUE(everyRun(letsGo).find("P holds 1 database files") != std::string::npos) << everyRun(letsGo);
+
+    places.layerProgram = scriptIn(QStringLiteral("keepsagone-program"),
+                                   "exec 7<data.db\nexec '" + QFile::encodeName(QStringLiteral(VTY_SCHEDULE_LAYER_EXE)) + "'\n");
+    const Comparison keeps = compare(schedule, places);
+    EXPECT_EQ(keeps.layer.flaws & KeepsAGoneFile, KeepsAGoneFile) << everyRun(keeps);
+    EXPECT_EQ(verdictOf(keeps), Verdict::Worse) << everyRun(keeps);
+    EXPECT_EQ(verdictOf(withFlaws(KeepsAGoneFile, LostA | DamagedB, "-")), Verdict::Worse);
+    EXPECT_EQ(describeFlaws(KeepsAGoneFile), "keeps a replaced file");
+}
+
+// The program and Q through several replacements: both open first; after
+// each of two to four renames each reads or commits; then each ends. Each
+// is a schedule the explorer reads back as drawn.
+TEST(ScheduleExplorer, TheProgramAndASecondProgramOfTheSystemGoThroughSeveralReplacements)
+{
+    std::mt19937_64 random(kSampleSeeds[0]);
+    std::set<int> renameCounts;
+    for (int i = 0; i < 40; ++i) {
+        const Schedule schedule = drawnThroughReplacements(random);
+        const std::string description = describe(schedule);
+        EXPECT_EQ(parse(description), schedule) << description;
+        int renames = 0;
+        int usesSinceTheRename = 0;
+        for (std::size_t e = 2; e < schedule.events.size() - 2; ++e) {
+            const Event& event = schedule.events[e];
+            if (event.who == 'R') {
+                EXPECT_TRUE(renames == 0 || usesSinceTheRename == 2) << description;
+                ++renames;
+                usesSinceTheRename = 0;
+            } else {
+                ++usesSinceTheRename;
+            }
+        }
+        EXPECT_GE(renames, 2) << description;
+        EXPECT_LE(renames, 4) << description;
+        EXPECT_LE(renames + 1, kMostRenames) << description;
+        renameCounts.insert(renames);
+        EXPECT_EQ(describe(Schedule{schedule.mode, {schedule.events.begin(), schedule.events.begin() + 2}}),
+                  std::string(describe(Schedule{schedule.mode, {}})) + " P.open Q.open");
+    }
+    EXPECT_EQ(renameCounts, (std::set<int>{2, 3, 4}));
+}
+
 // This layer against another on one schedule: worse only by what the
 // other kept, a named trade only for its schedule and no more than the
 // flaws it names, and nothing of a run the other could not make.
@@ -684,6 +755,37 @@ TEST(AgainstAnotherLayer, TheOtherLayersProgramRunsInTheProgramsPlace)
     EXPECT_EQ(againstOther(better, unknown), AgainstOther::NotRun);
     const Comparison unknownPoint = compare(*parse("wal: P.open P.commit(R@commit.logged) P.close"), places);
     EXPECT_EQ(unknownPoint.other->notRun, "its program does not know the named point commit.logged");
+}
+
+// The other layer's program, and the question what named points it knows,
+// run with that build's libraries alone: the explorer's library search path
+// and preloads, which may reach this build's layer, are not passed on to it
+// (with them a layer would be compared with itself). This layer's program
+// and the other programs run in the explorer's environment.
+TEST(AgainstAnotherLayer, TheOtherLayersProgramRunsWithItsOwnLibrariesAlone)
+{
+    const QString folder = vty::test::scratchDir(QStringLiteral("ownlibraries"));
+    const QString said = folder + QStringLiteral("/environment");
+    QFile::remove(said);
+    Places places = placesIn(QStringLiteral("ownlibraries-runs"));
+    places.otherLayerProgram = scriptIn(QStringLiteral("ownlibraries-program"),
+                                        "echo \"${LD_LIBRARY_PATH-none} ${LD_PRELOAD-none}\" >> '" + QFile::encodeName(said)
+                                            + "'\nexec '" + QFile::encodeName(QStringLiteral(VTY_SCHEDULE_LAYER_EXE)) + "'\n");
+    const QByteArray searchPath = qgetenv("LD_LIBRARY_PATH");
+    const QByteArray preload = qgetenv("LD_PRELOAD");
+    const auto restore = qScopeGuard([&] {
+        searchPath.isNull() ? qunsetenv("LD_LIBRARY_PATH") : qputenv("LD_LIBRARY_PATH", searchPath);
+        preload.isNull() ? qunsetenv("LD_PRELOAD") : qputenv("LD_PRELOAD", preload);
+    });
+    qputenv("LD_LIBRARY_PATH", QFileInfo(QStringLiteral(VTY_SCHEDULE_LAYER_EXE)).absolutePath().toUtf8());
+    qunsetenv("LD_PRELOAD");
+    EXPECT_EQ(namedPointsOf(places.otherLayerProgram, QString()), namedPointsOf(QStringLiteral(VTY_SCHEDULE_LAYER_EXE), QString()));
+    const Comparison c = compare(*parse("wal: P.open Q.open R P.read Q.close P.close"), places);
+    ASSERT_TRUE(c.otherRan()) << everyRun(c);
+    const QStringList runs = QString::fromUtf8(vty::test::readFile(said)).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_GE(runs.size(), 3) << "asked its points, and run as the program and as Q";
+    for (const QString& run : runs)
+        EXPECT_EQ(run.toStdString(), "none none");
 }
 
 // The command: with the same build's layer as the other, a sample the

@@ -376,8 +376,8 @@ TEST_F(ReportDialogTest, CancelKeepsTheDatabaseAndTheLogoChosenBefore)
 
 // A codebook whose database layer's own catalogue is held as what may run
 // without end or fail (here a table of a module no program has) is refused
-// at once when it is chosen, in the layer's plain words, never as the error
-// box.
+// at once when it is chosen, in the layer's plain words, once, never as the
+// error box.
 TEST_F(ReportDialogTest, ACodebookWhoseOwnCatalogueIsNoTableIsSaidPlainly)
 {
     const QString codebook = vty::test::scratchDir(QStringLiteral("dialog-catalogue")) + QStringLiteral("/Sample.trvx");
@@ -393,9 +393,7 @@ TEST_F(ReportDialogTest, ACodebookWhoseOwnCatalogueIsNoTableIsSaidPlainly)
     ctl.Report();
     const QString said =
         QStringLiteral("The file '%1' holds 'MSysVtyTables' as a virtual table, not as a table, and is not read.").arg(codebook);
-    ASSERT_FALSE(boxTexts().isEmpty());
-    for (const QString& text : boxTexts())
-        EXPECT_EQ(text.toStdString(), said.toStdString());
+    EXPECT_EQ(boxTexts().join(u'\n').toStdString(), said.toStdString()) << "said once";
     EXPECT_EQ(comboText("cmbTable"), QString());
 }
 

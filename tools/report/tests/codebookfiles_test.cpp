@@ -13,6 +13,7 @@
 #include "hangguard.h"
 #include "longpath.h"
 #include "samplegenerator.h"
+#include "sqlpeer.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -200,6 +201,51 @@ TEST_P(CodebookFiles, EveryFileIsSaidForWhatItIs)
         c.make = [path] { return path; };
         expectSaid(c, GetParam());
     }
+}
+
+// A backup restored with its own log (the file and its -wal moved over the
+// codebook's) while another program of the system holds the old file: the
+// tool reads neither file and says so in the one plain sentence of the
+// layer, naming what keeps it (the old file's shared memory beside the
+// name, which does not index the backup's log) and what ends it, never that
+// the file is in use. One use of the program that holds the old file ends
+// it: the tool then reads the backup.
+TEST_P(CodebookFiles, ABackupRestoredBesideAProgramThatHoldsTheOldFileIsSaidWithWhatEndsIt)
+{
+    const QString codebook = codebookCopy(QStringLiteral("restored"));
+    vty::test::craft(codebook, QStringLiteral("PRAGMA journal_mode=WAL"));
+    // The study's survey data beside it, where the analysis looks for them.
+    const QString data = QFileInfo(codebook).absolutePath() + QStringLiteral("/S2014.mdb");
+    QFile::remove(data);
+    ASSERT_TRUE(QFile::copy(QDir(sample().dataFolder).absoluteFilePath(QStringLiteral("S2014.mdb")), data));
+    const std::shared_ptr<vty::dao::Database> holder = vty::dao::DBEngine::instance().openDatabase(codebook);
+    const auto closed = qScopeGuard([&] { holder->close(); });
+    const auto studies = [&] { return holder->openRecordset(QStringLiteral("SELECT count(*) FROM tkey_Study"))->value(0).toInt(); };
+    ASSERT_GT(studies(), 0);
+    ASSERT_NO_FATAL_FAILURE(vty::test::restoreWithItsOwnLog(codebook, QStringLiteral("UPDATE tkey_Study SET dt_StudyDescription = 'Sicherung'")));
+
+    const Case restored{
+        "a backup restored with its own log beside a program that holds the old file", [&] { return codebook; }, false,
+        QStringLiteral("Ein anderes Programm hat die Datei '%1' ersetzt oder entfernt, während sie geöffnet war, und ein Programm, das die "
+                       "alte Datei noch geöffnet hat, hält deren gemeinsamen Speicher (-shm) neben ihrem Namen, bis es die Datei noch "
+                       "einmal benutzt oder geschlossen wird. Sie wurde nicht gelesen."),
+        QStringLiteral("Another program has replaced or removed the file '%1' while it was open, and a program that still has the old "
+                       "file open keeps the old file's shared memory (-shm) beside its name until that program uses the file once more "
+                       "or is closed. It was not read.")};
+    expectSaid(restored, GetParam());
+    for (const char* raw : {"3197", "bereits verwendet", "already in use"})
+        EXPECT_FALSE(runTool(GetParam() == Tool::Analyse ? QStringLiteral(VTY_ANALYSE_EXE) : QStringLiteral(VTY_REPORT_EXE),
+                             argumentsFor(GetParam(), codebook, QStringLiteral("de")), false)
+                         .errors.contains(QString::fromLatin1(raw)))
+            << raw;
+
+    ASSERT_GT(studies(), 0); // one use: the program opens the backup in the old file's place
+    const ToolRun run = runTool(GetParam() == Tool::Analyse ? QStringLiteral(VTY_ANALYSE_EXE) : QStringLiteral(VTY_REPORT_EXE),
+                                argumentsFor(GetParam(), codebook, QStringLiteral("en")), false);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(holder->openRecordset(QStringLiteral("SELECT min(dt_StudyDescription) FROM tkey_Study"))->value(0).toString(),
+              QStringLiteral("Sicherung"))
+        << "the backup is read with its own commit";
 }
 
 // An endless recursive view in place of a table, as a crafted codebook or

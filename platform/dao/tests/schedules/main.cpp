@@ -13,7 +13,9 @@
 // (the program, O1, O2, R, R+), every (the default) those with at least
 // one event of the further kinds (schedules.h); --sample draws N
 // schedules of every kind of at most the bound's events at random instead
-// (the seed printed; --seed draws the same again); --stride N runs every
+// (the seed printed; --seed draws the same again), every eighth of them
+// the program and Q through two to four replacements, of as many events as
+// that takes; --stride N runs every
 // N-th schedule only, of the schedules in an order that mixes their modes
 // and kinds (the same each time); --list names the
 // schedules of that kind with what each side lost ("worse" by default);
@@ -38,7 +40,14 @@
 // layer's program could not run the schedule (a named point or a command
 // it does not know: no flaw of either); each schedule where this layer lost
 // or mixed what the other kept is printed whole with both layers' runs,
-// and the gate fails it too, unless it is a named trade (namedTrades).
+// and the gate fails it too, unless it is a named trade (namedTrades). The
+// other layer's program runs with its own build's libraries alone: the
+// explorer's LD_LIBRARY_PATH and LD_PRELOAD are not passed on to it.
+//
+// A schedule where a program of the system holds more than one database
+// file once only programs of the system are left and each has used the
+// database a few times (a connection kept to a replaced file) is a flaw of
+// its own ("keeps a replaced file"), never a trade: the gate fails it.
 #include "schedules.h"
 
 #include <QCoreApplication>
@@ -222,8 +231,9 @@ int main(int argc, char** argv)
     if (sample > 0) {
         std::cout << "seed " << seed << " (--seed " << seed << " draws the same again)\n";
         std::mt19937_64 random(seed);
+        // Every eighth the program and Q through several replacements.
         for (int i = 0; i < sample; ++i)
-            schedules.push_back(drawn(random, bound));
+            schedules.push_back(i % 8 == 7 ? drawnThroughReplacements(random) : drawn(random, bound));
     } else {
         schedules = every(bound, modes, events);
         // In an order that mixes the modes and kinds, so that the results

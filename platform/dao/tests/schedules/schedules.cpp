@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <csignal>
 #include <cstring>
 #include <deque>
+#include <dirent.h>
 #include <fcntl.h>
 #include <iterator>
 #include <map>
@@ -181,6 +183,7 @@ std::string describeFlaws(unsigned flaws)
         {FailedLanded, "failed commit landed"},
         {LostGone, "commit to the gone file lost"},
         {NeverReadsTheName, "never reads the file at the name"},
+        {KeepsAGoneFile, "keeps a replaced file"},
     };
     std::string text;
     for (const auto& [flaw, name] : names)
@@ -450,6 +453,29 @@ Schedule drawn(std::mt19937_64& random, int bound)
     }
 }
 
+Schedule drawnThroughReplacements(std::mt19937_64& random)
+{
+    const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(std::uniform_int_distribution<std::size_t>(0, n - 1)(random)); };
+    const auto use = [&](char who) { return Event{who, pick(2) ? "commit" : "read"}; };
+    const auto end = [&](char who) { return Event{who, pick(2) ? "close" : "kill"}; };
+    Schedule schedule{kModes[pick(std::size(kModes))], {{'P', "open"}, {'Q', "open"}}};
+    for (std::size_t renames = 2 + pick(3); renames > 0; --renames) {
+        schedule.events.push_back({'R', ""});
+        const bool programFirst = pick(2) == 0;
+        schedule.events.push_back(use(programFirst ? 'P' : 'Q'));
+        schedule.events.push_back(use(programFirst ? 'Q' : 'P'));
+    }
+    const bool programEndsFirst = pick(2) == 0;
+    schedule.events.push_back(end(programEndsFirst ? 'P' : 'Q'));
+    schedule.events.push_back(end(programEndsFirst ? 'Q' : 'P'));
+    return schedule;
+}
+
+bool loadsOtherLibraries(const std::string& entry)
+{
+    return entry.starts_with("LD_LIBRARY_PATH=") || entry.starts_with("LD_PRELOAD=");
+}
+
 // ---------------------------------------------------------------- files
 
 namespace {
@@ -526,7 +552,7 @@ void makeTemplate(const QString& path, char letter, int marks, bool log, Compani
 struct Templates {
     QString a;
     std::map<std::string, QString> copies; // by the rename's kind
-    QString second;                        // the second copy renamed over, marked "C"
+    std::vector<QString> later;            // the second copy renamed over and each after it, marked "C", "D", …
     QString companion;                     // beside the copy that comes with one: its suffix
 };
 
@@ -551,7 +577,11 @@ const Templates& templatesFor(Mode mode, const QString& folder)
         t.copies["othermode"] = make("othermode", 'B', kMarksOfA, !log);
         t.copies["companion"] = make("companion", 'B', kMarksOfA, log, log ? Companion::Log : Companion::Journal);
         t.companion = log ? QStringLiteral("-wal") : QStringLiteral("-journal");
-        t.second = make("c", 'C', kMarksOfA, log);
+        for (int k = 1; k < kMostRenames; ++k) {
+            const char letter = static_cast<char>('B' + k);
+            const std::string name(1, static_cast<char>(letter - 'A' + 'a'));
+            t.later.push_back(make(name.c_str(), letter, kMarksOfA, log));
+        }
     }
     return t;
 }
@@ -602,9 +632,12 @@ std::string keyOf(const std::string& program, int seq) { return program + ":" + 
 class Run {
 public:
     // `probing`: the run goes up to the program's end, and there only asks
-    // whether the program reads the file at the name within a few uses.
-    Run(const Schedule& schedule, Program program, const Places& places, const QString& folder, bool probing = false)
-        : m_schedule(schedule), m_program(program), m_setup(places), m_folder(folder), m_probing(probing)
+    // whether the program reads the file at the name within a few uses
+    // (`probeTheName`), and whether the programs of the system hold one
+    // database file each once only they are left.
+    Run(const Schedule& schedule, Program program, const Places& places, const QString& folder, bool probing = false,
+        bool probeTheName = true)
+        : m_schedule(schedule), m_program(program), m_setup(places), m_folder(folder), m_probing(probing), m_probeTheName(probeTheName)
     {
         if (program == Program::OtherLayer)
             if (const std::optional<std::string> unknown = unknownPointOf(schedule, places.otherLayerKnows))
@@ -643,7 +676,11 @@ public:
                 continue;
             const std::string kind = event.who == 'R' ? event.what : "";
             const std::string copy = (m_folder + QStringLiteral("/copy%1.db").arg(++renames)).toStdString();
-            QFile::copy(renames == 1 ? t.copies.at(kind) : t.second, QString::fromStdString(copy));
+            if (renames > kMostRenames) {
+                note("more renames than the explorer has copies for");
+                return stuck();
+            }
+            QFile::copy(renames == 1 ? t.copies.at(kind) : t.later[static_cast<std::size_t>(renames - 2)], QString::fromStdString(copy));
             if (kind == "companion") {
                 QFile::copy(t.copies.at(kind) + t.companion, QString::fromStdString(copy) + t.companion);
                 m_companions.push_back(t.companion.toStdString());
@@ -665,8 +702,10 @@ public:
                 const std::string read = program.lastAnswer.substr(program.lastAnswer.find(' ') + 1);
                 m_outcome.readsTheNameAtItsEnd = program.alive() && read == std::string(1, letterAtTheName());
                 if (m_probing) {
-                    if (!readsTheNameOnceAlone(i))
+                    if (m_probeTheName && !readsTheNameOnceAlone(i))
                         m_outcome.flaws |= NeverReadsTheName;
+                    if (!holdOneDatabaseFileEachOnceAlone())
+                        m_outcome.flaws |= KeepsAGoneFile;
                     return m_outcome;
                 }
             }
@@ -709,8 +748,15 @@ private:
         return m_outcome;
     }
 
-    bool spawn(Process& process, const QString& executable)
+    // `itsOwnLibrariesAlone`: another layer's program, which loads its own
+    // build's libraries alone.
+    bool spawn(Process& process, const QString& executable, bool itsOwnLibrariesAlone = false)
     {
+        std::vector<char*> environment;
+        for (char** entry = environ; *entry; ++entry)
+            if (!itsOwnLibrariesAlone || !loadsOtherLibraries(*entry))
+                environment.push_back(*entry);
+        environment.push_back(nullptr);
         int toChild[2];
         int fromChild[2];
         if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0)
@@ -725,7 +771,7 @@ private:
         posix_spawn_file_actions_addchdir_np(&actions, QFile::encodeName(m_folder).constData());
         const QByteArray path = QFile::encodeName(executable);
         char* argv[] = {const_cast<char*>(path.constData()), nullptr};
-        const int rc = posix_spawn(&process.pid, path.constData(), &actions, nullptr, argv, environ);
+        const int rc = posix_spawn(&process.pid, path.constData(), &actions, nullptr, argv, environment.data());
         posix_spawn_file_actions_destroy(&actions);
         ::close(toChild[0]);
         ::close(fromChild[1]);
@@ -870,7 +916,7 @@ private:
         if (event.who == 'P' || event.who == 'Q') {
             const std::string program = actorName(event.who);
             if (event.what == "open") {
-                if (!spawn(process, programOfTheSystem()))
+                if (!spawn(process, programOfTheSystem(), m_program == Program::OtherLayer))
                     return false;
                 commands.push_back({"open " + (event.who == 'P' ? m_programName : m_name) + " " + programMode()});
                 commands.push_back({"read"});
@@ -947,6 +993,70 @@ private:
                 return true;
         }
         return false;
+    }
+
+    // At the program's end, where every program of SQLite alone has ended:
+    // the programs of the system (the program and Q), each having used the
+    // database a few times, hold one database file each, as they began
+    // (more: a connection kept to a replaced file, for as long as they run).
+    // No verdict where one waits for a lock or has a command outstanding.
+    bool holdOneDatabaseFileEachOnceAlone()
+    {
+        std::vector<Process*> system;
+        for (auto& [who, process] : m_processes) {
+            if (!process.alive())
+                continue;
+            if (who != 'P' && who != 'Q')
+                return true;
+            if (process.blocked || !process.outstanding.empty())
+                return true;
+            system.push_back(&process);
+        }
+        for (int use = 0; use < 3; ++use)
+            for (Process* program : system) {
+                note(">> probe " + actorName(program->who) + ".read");
+                send(*program, {"read"});
+                if (!progress(*program)) {
+                    m_outcome.flaws |= Stuck;
+                    return true;
+                }
+                if (program->blocked || !program->alive())
+                    return true;
+            }
+        bool one = true;
+        for (const Process* program : system) {
+            const std::size_t held = databaseFilesHeldBy(*program);
+            note(actorName(program->who) + " holds " + std::to_string(held) + " database files");
+            one = one && held <= 1;
+        }
+        return one;
+    }
+
+    // The database files of the run (its ".db" files, a gone one too) that
+    // the process has open, each once however often it has it open.
+    std::size_t databaseFilesHeldBy(const Process& process) const
+    {
+        const std::string folder = QFileInfo(m_folder).canonicalFilePath().toStdString() + "/";
+        const std::string descriptors = "/proc/" + std::to_string(process.pid) + "/fd";
+        std::set<std::pair<dev_t, ino_t>> files;
+        DIR* dir = ::opendir(descriptors.c_str());
+        if (!dir)
+            return 0;
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string descriptor = descriptors + "/" + entry->d_name;
+            char target[4096];
+            const ssize_t n = ::readlink(descriptor.c_str(), target, sizeof target - 1);
+            if (n <= 0)
+                continue;
+            std::string path(target, static_cast<std::size_t>(n));
+            if (path.ends_with(" (deleted)"))
+                path.erase(path.size() - std::strlen(" (deleted)"));
+            struct stat status {};
+            if (path.starts_with(folder) && path.ends_with(".db") && ::stat(descriptor.c_str(), &status) == 0)
+                files.insert({status.st_dev, status.st_ino});
+        }
+        ::closedir(dir);
+        return files.size();
     }
 
     // Returns once the file system's clock has moved on past every change of
@@ -1101,7 +1211,7 @@ private:
         const std::string kind = line.substr(0, space);
         const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
         if (kind == "read" || kind == "held" || kind == "commit") {
-            if (rest.size() != 1 || rest[0] < 'A' || rest[0] > 'C')
+            if (rest.size() != 1 || rest[0] < 'A' || rest[0] > 'A' + kMostRenames)
                 m_outcome.flaws |= MixedRead;
             // A commit went into the file the program writes, whatever pages
             // it was read with: another program's into the file it opened,
@@ -1275,6 +1385,7 @@ private:
     std::uint64_t m_waits = 0;
     Clock::time_point m_deadline;
     bool m_probing;
+    bool m_probeTheName;
     Outcome m_outcome;
 };
 
@@ -1287,6 +1398,14 @@ bool endsAloneAfterARename(const Schedule& schedule)
                                      [](const Event& e) { return e.who == 'R' || e.inside.rfind("R@", 0) == 0; });
     const Event& last = schedule.events.back();
     return renamed && last.who == 'P' && (last.what == "close" || last.what == "kill");
+}
+
+// Whether a second program of the system runs beside the program through a
+// rename: what the two hold once only they are left is asked.
+bool twoProgramsOfTheSystemThroughARename(const Schedule& schedule)
+{
+    const auto has = [&](auto is) { return std::any_of(schedule.events.begin(), schedule.events.end(), is); };
+    return has([](const Event& e) { return e.who == 'R' || e.inside.rfind("R@", 0) == 0; }) && has([](const Event& e) { return e.who == 'Q'; });
 }
 
 } // namespace
@@ -1336,10 +1455,11 @@ namespace {
 Outcome runOfALayer(const Schedule& schedule, Program program, const Places& places)
 {
     Outcome outcome = run(schedule, program, places);
-    if (endsAloneAfterARename(schedule) && !outcome.readsTheNameAtItsEnd && !(outcome.flaws & Stuck) && outcome.notRun.empty()) {
-        Run probing(schedule, program, places, places.folder + folderOf(program) + QStringLiteral("-probe"), true);
+    const bool probeTheName = endsAloneAfterARename(schedule) && !outcome.readsTheNameAtItsEnd;
+    if ((probeTheName || twoProgramsOfTheSystemThroughARename(schedule)) && !(outcome.flaws & Stuck) && outcome.notRun.empty()) {
+        Run probing(schedule, program, places, places.folder + folderOf(program) + QStringLiteral("-probe"), true, probeTheName);
         const Outcome probed = probing.go();
-        outcome.flaws |= probed.flaws & (NeverReadsTheName | Stuck);
+        outcome.flaws |= probed.flaws & (NeverReadsTheName | KeepsAGoneFile | Stuck);
         outcome.log.push_back("probe:");
         outcome.log.insert(outcome.log.end(), probed.log.begin(), probed.log.end());
         outcome.notRun = probed.notRun;
@@ -1374,7 +1494,7 @@ int seriousness(unsigned flaws)
 
 Verdict verdictOf(const Comparison& comparison)
 {
-    if (comparison.layer.flaws & Stuck)
+    if (comparison.layer.flaws & (Stuck | KeepsAGoneFile))
         return Verdict::Worse;
     const unsigned worse = comparison.worse() & ~static_cast<unsigned>(Stuck);
     if (worse == 0)
@@ -1426,6 +1546,11 @@ std::set<std::string> namedPointsListedIn(const std::string& header)
 std::set<std::string> namedPointsOf(const QString& layerProgram, const QString& buildFolder)
 {
     QProcess asked;
+    QProcessEnvironment environment;
+    for (const QString& entry : QProcessEnvironment::systemEnvironment().toStringList())
+        if (!loadsOtherLibraries(entry.toStdString()))
+            environment.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+    asked.setProcessEnvironment(environment);
     asked.start(layerProgram, {});
     asked.write("points\n");
     asked.closeWriteChannel();

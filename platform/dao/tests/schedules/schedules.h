@@ -16,8 +16,8 @@
 //   killed before it ends (beginwrite … kill), a commit and a normal exit
 //   (commitexit), a commit and a kill right after it (commitdie);
 // - a second program of the system Q, as the program is (the layer, or
-//   plain SQLite in its place): open (and a first read), commit, close,
-//   kill;
+//   plain SQLite in its place): open (and a first read), read, commit,
+//   close, kill;
 // - R: a copy of as many pages renamed over the name, at least a tick of
 //   the file system's clock after what came before it (the gone file kept
 //   aside by a hard link, so that it can be looked at afterwards); R+ one
@@ -28,7 +28,8 @@
 //   that died after it spilled pages into it); Rm one kept in the other
 //   journal mode (a log where the file has a rollback journal, and the
 //   other way round); R= one renamed within the clock's tick of what came
-//   before it; a second R renames another copy over the first;
+//   before it; a second R renames another copy over the first, and so on
+//   (kMostRenames in all: the program and Q through several replacements);
 // - S: a change of the status of the file at the name (S.chmod its
 //   permissions, S.link a hard link made to it in another folder);
 // - a rename, a kill of the program or an event of another program inside
@@ -66,8 +67,12 @@
 // checks) that no transaction reached a file in part, that no row of a
 // writer that died before its commit and no commit a program was told
 // failed is in any file, that a commit a program was told was made into a
-// gone file after the rename is in it, and that the program, once every
-// other program has ended, reads the file at the name within a few uses.
+// gone file after the rename is in it, that the program, once every
+// other program has ended, reads the file at the name within a few uses,
+// and that the programs of the system, once every program of SQLite alone
+// has ended and each has used the database a few times, hold one database
+// file each, as they began: a connection kept to a replaced file then is
+// kept for as long as they run.
 // Every read of every program is checked to see one file only.
 #include <QString>
 
@@ -80,6 +85,8 @@
 namespace vty::test::schedules {
 
 enum class Mode { WriteAheadLog, Delete, Truncate, Persist };
+// The most renames a schedule has: a copy, and each later copy over it.
+inline constexpr int kMostRenames = 5;
 inline constexpr Mode kModes[] = {Mode::WriteAheadLog, Mode::Delete, Mode::Truncate, Mode::Persist};
 
 // One event: who ('P' the program, '1' and '2' the other programs, 'Q' the
@@ -123,6 +130,10 @@ std::vector<Schedule> every(int bound, const std::vector<Mode>& modes, Events ev
 // A schedule of every kind drawn at random, of at most `bound` events,
 // with a rename.
 Schedule drawn(std::mt19937_64& random, int bound);
+// The program and Q on one database through two to four replacements
+// drawn at random: after each rename each of them reads or commits, in an
+// order drawn; then each ends (closes or is killed).
+Schedule drawnThroughReplacements(std::mt19937_64& random);
 // Whether a schedule has an event of a kind the explorer did not begin with.
 bool hasFurtherEvents(const Schedule& schedule);
 
@@ -140,6 +151,11 @@ enum Flaw : unsigned {
     FailedLanded = 256,   // a commit a program was told failed is in a file
     LostGone = 512,       // a commit made into a gone file after the rename is missing from it
     NeverReadsTheName = 1024, // the layer's program did not read the file at the name once the others had ended
+    // A program of the system held more than one database file (a connection
+    // kept to a replaced file) once every program of SQLite alone had ended
+    // and each program of the system had used the database a few times:
+    // never a trade.
+    KeepsAGoneFile = 2048,
 };
 inline constexpr unsigned kFirstFlaws = MixedRead | DamagedA | DamagedB | LostA | LostB | Stuck;
 std::string describeFlaws(unsigned flaws);
@@ -169,9 +185,16 @@ struct Places {
     bool programThroughALink = false;
     // Another layer's program, run as this layer's is, and the named points
     // it knows (namedPointsOf); empty: none is run.
+    // It runs with its own build's libraries alone: the explorer's library
+    // search path and preloads (which may reach this build's layer) are not
+    // passed on to it (otherLayersEnvironment).
     QString otherLayerProgram;
     std::set<std::string> otherLayerKnows;
 };
+
+// Whether an entry of the environment ("NAME=value") has a program load
+// libraries other than those its build links it with.
+bool loadsOtherLibraries(const std::string& entry);
 
 // The named points a layer's program knows: what it answers to "points";
 // where it is older than that command, those listed in the layer's header
@@ -224,7 +247,7 @@ enum class Verdict {
     // writer's rows, a commit lost to a gone file after the rename, a
     // failed commit that landed).
     Trade,
-    Worse, // the layer lost or mixed more than that, or a step of it did not end
+    Worse, // the layer lost or mixed more than that, a step of it did not end, or it kept a replaced file
 };
 Verdict verdictOf(const Comparison& comparison);
 const char* describeVerdict(Verdict verdict);
