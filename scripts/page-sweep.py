@@ -13,9 +13,8 @@ topics, comparisons over twenty studies, tables with a row taller than a
 page, column titles too tall for a page's room), and for the series one
 codebook for each caption length and table kind (and for the series whose
 every variable of the topics holds a table with a row taller than a page,
-or a comparison over twenty studies, and those whose fam_2 holds a
-frequency table of 40 rows, of four columns or six, beside the sample's
-other tables).
+or a comparison over twenty studies, and the one whose fam_2 holds a
+frequency table of 40 rows beside the sample's other tables).
 
 Each sweep runs the same reports through every tool named (vty-pagesweep of
 a build, tools/report/sweep), writes DIR/<sweep>-<NAME>.tsv and prints what
@@ -37,7 +36,7 @@ the tools found side by side:
 The page-count guard of the report tests (tools/report/tests/pagecounts_test.cpp)
 holds the pages of a fixed share of these runs to the counts of
 tools/report/tests/pagecounts.tsv: every GUARD_STEP-th regression run and
-those of GUARD_CASES, and every series of the captions sweep with four more
+those of GUARD_CASES, and every series of the captions sweep with two more
 (guard_series). `guard` writes into DIR the codebooks those runs read and
 DIR/guard-runs.tsv, one run a line: its series (or -), its caption length
 (or -) and its arguments, the codebook named below DIR.
@@ -109,17 +108,6 @@ def frequency(title, rows=12):
     return table_string(title, "Freq", [numbered("Wert", "%1", rows, "Summe"), numbered("Label", "Antwort %1", rows),
                                         numbered("Anzahl", "1%1%2", rows, "4000"),
                                         numbered("Prozent", "2,%2", rows, "100,0")], [900, 2800, 900, 900])
-
-
-def six_column_frequency(title, rows=12):
-    """A frequency table with valid and cumulated percentages, whose last
-    two column titles take two lines each."""
-    return table_string(title, "Freq", [numbered("Wert", "%1", rows, "Summe"), numbered("Label", "Antwort %1", rows),
-                                        numbered("Anzahl", "1%1%2", rows, "4000"),
-                                        numbered("Prozent", "2,%2", rows, "100,0"),
-                                        numbered("Gültige Prozent", "2,%2", rows, "100,0"),
-                                        numbered("Kumulierte Prozent", "%1,%2", rows, "")],
-                        [900, 2800, 900, 900, 900, 900])
 
 
 def crosstab(title, rows=12):
@@ -209,7 +197,6 @@ KINDS = {
     "long-word-title": long_word_title_table,
     "small-frequency": lambda t: frequency(t, 6),
     "nine-row-crosstab": lambda t: crosstab(t, 10),
-    "six-column-frequency": lambda t: six_column_frequency(t, 40),
 }
 
 
@@ -293,13 +280,6 @@ def craft_compared_captions(db, caption_length):
         set_table(db, variable, comparison_over_twenty_studies(words_of_length(caption_length)))
 
 
-def craft_six_column_frequency_for_fam_2(db, caption_length):
-    """fam_2 holds a frequency table of six columns and 40 rows under a
-    caption of ‹caption_length› characters, the other variables their
-    tables of the sample."""
-    set_table(db, "fam_2", six_column_frequency(words_of_length(caption_length), 40))
-
-
 def craft_frequency_for_fam_2(db, caption_length):
     """fam_2 holds a frequency table of 40 rows under a caption of
     ‹caption_length› characters, the other variables their tables of the
@@ -310,8 +290,7 @@ def craft_frequency_for_fam_2(db, caption_length):
 # The series whose variables of the topics hold their tables: one codebook
 # for each caption length.
 TOPIC_SERIES = {"tall-rows": craft_tall_rows, "twenty-studies-each-variable": craft_compared_captions,
-                "frequency-for-fam_2": craft_frequency_for_fam_2,
-                "six-column-frequency-for-fam_2": craft_six_column_frequency_for_fam_2}
+                "frequency-for-fam_2": craft_frequency_for_fam_2}
 
 
 def write_series(folder, sample, name, craft):
@@ -422,14 +401,11 @@ def guard_series():
     Letter landscape at the largest margins without page breaks; node 9's
     report in German on A4 portrait at the largest margins (84, 84, 65 and
     65 mm) without page breaks, fam_2 holding a frequency table of 40 rows
-    beside the sample's other tables; and the same on A3 landscape at the
-    default margins, fam_2 holding a frequency table of six columns whose
-    last two titles take two lines each."""
+    beside the sample's other tables."""
     chosen = [(kind, paper, variant) for kind in KINDS for paper in PAPERS for variant in VARIANTS]
     chosen.append(("twenty-studies-each-variable", ("A5", "portrait", "59,59,34,34"), (2, "9", "de", "on")))
     chosen.append(("nine-row-crosstab", ("Letter", "landscape", "67,67,84,84"), (2, "9", "en", "off")))
     chosen.append(("frequency-for-fam_2", ("A4", "portrait", "84,84,65,65"), (2, "9", "de", "off")))
-    chosen.append(("six-column-frequency-for-fam_2", ("A3", "landscape", "30,15,10,10"), (2, "9", "de", "off")))
     return chosen
 
 

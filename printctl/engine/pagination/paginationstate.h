@@ -17,10 +17,6 @@ class clsPrint;
 struct clsTableAttributes;
 struct PaginationContext;
 
-// Thrown where a scratch run would open a page past its last
-// (PaginationState::lastScratchPage).
-struct PastTheLastScratchPage {};
-
 struct PaginationState {
     PaginationState(const clsPrint& document, const PaginationContext& context, PageArray& out);
 
@@ -60,25 +56,15 @@ struct PaginationState {
     void swapProgress(Progress& other);
     // Lays the item being placed out two ways, each as ‹first› and ‹second›
     // place it on this state, in scratch runs that tell the user nothing,
-    // and what follows it after each, until both stand alike, or either
-    // would open a page more than two past the farther end of the item
-    // (where it stops, within an item too): below 0 where the first leaves
-    // what follows fewer pages (or, where both stop, has laid out more of
-    // it by then), 0 where both leave it alike, above 0 where the second
-    // does; nothing where what follows cannot be laid out or both stopped
-    // as far into it (which tells nothing of the pages after). Set by the run;
-    // not asked within such a scratch run (quiet), where a plan's own
-    // choice stands.
+    // and what follows it after each, until both stand alike or have gone
+    // on two pages: below 0 where the first leaves what follows fewer pages
+    // (or, on as many, higher on its page), 0 where both leave it alike, above
+    // 0 where the second does; nothing where what follows cannot be laid
+    // out. Set by the run; not asked within such a scratch run (quiet),
+    // where a plan's own choice stands.
     std::function<std::optional<int>(const std::function<void()>& first, const std::function<void()>& second)> weighWhatFollows;
     // A scratch run: nothing is told, nothing asked.
     bool quiet = false;
-    // The last page a scratch run may open (0: no bound). Opening one past
-    // it throws PastTheLastScratchPage: the run has gone as far as its
-    // weighing looks.
-    qint32 lastScratchPage = 0;
-    // The rows of the table being placed that stand on the pages before the
-    // current one (0 for other items): how far a run has come within it.
-    qint32 rowsOfItemPlaced = 0;
 
     Page& page() { return out.pages.back(); }
     // The page before the current one, or null on the first page.

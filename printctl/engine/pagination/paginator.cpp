@@ -118,12 +118,8 @@ void PaginationState::NewPage()
     currentY = topMargin;
     if (currentPage >= 1 && !pageLeavesAMark(page()))
         return; // what stands there leaves no mark: the next items share the page
-    if (lastScratchPage > 0 && currentPage >= lastScratchPage)
-        throw PastTheLastScratchPage{};
     ++currentPage;
-    if (context.events && quiet)
-        context.events->scratchPageOpened(currentPage);
-    else if (context.events)
+    if (context.events && !quiet)
         context.events->pageOpened(currentPage);
     out.pages.emplace_back();
 }
@@ -610,7 +606,6 @@ void Paginator::place(std::size_t index)
     const std::vector<QueueEntry>& entries = m_doc.PrintQueue().entries();
     const QueueEntry& entry = entries[index];
     s.stopIfAborted();
-    s.rowsOfItemPlaced = 0;
     const auto type = static_cast<ItemType>(entry.type);
     // A table keeps with the next table or picture; a page mark between
     // them (a contents entry's) takes no room and keeps nothing apart.
@@ -648,13 +643,14 @@ bool standAlike(const PaginationState::Progress& a, const PaginationState::Progr
            && (items(a, 0) > 0 || items(a, 1) == items(b, 1));
 }
 
-// How far a scratch run has gone: its last page that leaves a mark.
-qint32 howFar(const PaginationState::Progress& p)
+// How far a scratch run has gone: its last page that leaves a mark, and
+// where it stands on it.
+std::pair<qint32, float> howFar(const PaginationState::Progress& p)
 {
     auto page = static_cast<qint32>(p.pages.size());
     while (page > 1 && !pageLeavesAMark(p.pages[static_cast<std::size_t>(page - 1)]))
         --page;
-    return page;
+    return {page, page == p.currentPage ? p.currentY : std::numeric_limits<float>::max()};
 }
 
 } // namespace
@@ -665,71 +661,54 @@ std::optional<int> Paginator::weighWhatFollows(const std::function<void()>& firs
     const std::vector<QueueEntry>& entries = m_doc.PrintQueue().entries();
     // The scratch runs tell nothing and weigh nothing further (quiet); the
     // run's own state comes back whatever happens in them.
-    struct Run {
-        PaginationState::Progress progress;
-        // Where it stopped past its last page: the queued item and the rows
-        // of it placed by then.
-        std::optional<std::pair<std::size_t, qint32>> stopped;
-    };
-    Run runs[] = {{s.progress(), std::nullopt}, {s.progress(), std::nullopt}};
+    PaginationState::Progress runs[] = {s.progress(), s.progress()};
     struct Restore {
         PaginationState& s;
         bool nextBeginsAPage;
         ~Restore()
         {
             s.quiet = false;
-            s.lastScratchPage = 0;
             s.nextBeginsAPage = nextBeginsAPage;
         }
     } restore{s, s.nextBeginsAPage};
     s.quiet = true;
-    const auto inRun = [&](Run& run, std::size_t index, const std::function<void()>& step) {
-        s.swapProgress(run.progress);
+    const auto inRun = [&](PaginationState::Progress& run, const std::function<void()>& step) {
+        s.swapProgress(run);
         try {
             step();
-        } catch (const PastTheLastScratchPage&) {
-            run.stopped = {index, s.rowsOfItemPlaced};
         } catch (...) {
-            s.swapProgress(run.progress);
+            s.swapProgress(run);
             throw;
         }
-        s.swapProgress(run.progress);
+        s.swapProgress(run);
     };
-    const auto bothGoOn = [&] { return !runs[0].stopped && !runs[1].stopped; };
+    bool toTheEnd = true;
     try {
-        inRun(runs[0], m_index, first);
-        inRun(runs[1], m_index, second);
-        // Two pages past where the farther of them ends: what follows is
-        // laid out no further, within an item too.
-        s.lastScratchPage = std::max(runs[0].progress.currentPage, runs[1].progress.currentPage) + 2;
+        inRun(runs[0], first);
+        inRun(runs[1], second);
+        // Two pages past where the farther of them ends.
+        const qint32 last = std::max(runs[0].currentPage, runs[1].currentPage) + 2;
         for (std::size_t index = m_index + 1; index < entries.size(); ++index) {
-            if (bothGoOn() && standAlike(runs[0].progress, runs[1].progress))
+            if (standAlike(runs[0], runs[1]))
                 return 0;
-            if (runs[0].stopped && runs[1].stopped)
+            if (runs[0].currentPage > last && runs[1].currentPage > last) {
+                toTheEnd = false;
                 break;
-            for (Run& run : runs)
-                if (!run.stopped)
-                    inRun(run, index, [&] { place(index); });
+            }
+            for (PaginationState::Progress& run : runs)
+                inRun(run, [&] { place(index); });
         }
     } catch (const ui::RuntimeError&) {
         return std::nullopt; // what cannot be laid out tells nothing
     }
-    if (bothGoOn()) {
-        // Both reached the queue's end: only the pages count.
-        if (standAlike(runs[0].progress, runs[1].progress))
-            return 0;
-        const qint32 a = howFar(runs[0].progress);
-        const qint32 b = howFar(runs[1].progress);
-        return a < b ? -1 : b < a ? 1 : 0;
-    }
-    // One that reached the end before its last page takes fewer pages; of
-    // two that stopped there, the one that had come farther. Two that
-    // stopped as far tell nothing of the pages after.
-    if (!runs[0].stopped || !runs[1].stopped)
-        return runs[0].stopped ? 1 : -1;
-    if (*runs[0].stopped == *runs[1].stopped)
-        return std::nullopt;
-    return *runs[1].stopped < *runs[0].stopped ? -1 : 1;
+    if (standAlike(runs[0], runs[1]))
+        return 0;
+    // At the queue's end only the pages count.
+    std::pair<qint32, float> a = howFar(runs[0]);
+    std::pair<qint32, float> b = howFar(runs[1]);
+    if (toTheEnd)
+        a.second = b.second = 0;
+    return a < b ? -1 : b < a ? 1 : 0;
 }
 
 void Paginator::dropTrailingBlankPages()

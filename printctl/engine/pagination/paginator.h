@@ -20,10 +20,6 @@ public:
     virtual ~PaginationEvents() = default;
     // A new page was opened (status texts).
     virtual void pageOpened(qint32 page) { Q_UNUSED(page); }
-    // A scratch run opened a page: one that weighs two ways of placing an
-    // item by laying out what follows after each, which tells the user
-    // nothing (for the tests, which count how far it looks).
-    virtual void scratchPageOpened(qint32 page) { Q_UNUSED(page); }
     // A message for the user, shown with an OK button.
     virtual void showMessage(const QString& text) { Q_UNUSED(text); }
     // Memory ran out and the run stopped: ‹text› says so as the run-time

@@ -227,7 +227,6 @@ std::pair<qint32, qint64> TableLayout::progressToken() const
 
 void TableLayout::changePageForTable(bool withIncrease)
 {
-    s.rowsOfItemPlaced = m_lastPlaced;
     if (withIncrease)
         s.changePage();
     else
@@ -408,6 +407,13 @@ bool TableLayout::pagesArePlannable() const
     return titles + table.line <= s.usableHeight;
 }
 
+float TableLayout::roomWhatFollowsNeeds() const
+{
+    // A line at least, as this table sets one, where what follows goes on
+    // below it.
+    return s.nextBeginsAPage ? 0.0f : TableGeometry::rowHeight(t, 1);
+}
+
 std::size_t TableLayout::leastRows() const { return static_cast<std::size_t>(std::max<qint32>(t.MinRowsOnPage, 1)); }
 
 FirstPartRules TableLayout::firstPartRules() const
@@ -451,26 +457,30 @@ bool TableLayout::keptCaptionGoesAlong() const
 
 PlanChoice TableLayout::planPages() const
 {
-    const PageRoom room{s.usableHeight, std::max(m_tableTop - s.topMargin, 0.0f), 2.0f * t.BodyHeight};
+    const PageRoom room{s.usableHeight, std::max(m_tableTop - s.topMargin, 0.0f), 2.0f * t.BodyHeight, roomWhatFollowsNeeds()};
     return weighPlans(room, measuredBlocks(), firstPartRules());
 }
 
 const TablePlan& TableLayout::weighedByWhatFollows(const PlanChoice& choice) const
 {
-    // Where another choice of the plan may leave what follows the table
-    // fewer pages (the caption alone or kept, a first part of other rows or
-    // blocks, the table beginning the next page), what follows is laid out
-    // after each. What begins a page of its own after the table is not moved by
-    // where the table ends: the plan's pages tell.
+    // Where the caption alone and the caption kept take about as many
+    // pages, what follows the table is laid out after each: the caption
+    // stays with the table where that leaves what follows no more pages
+    // (with a first part shorter than asked, as many), and stands alone
+    // otherwise. What begins a page of its own after the table is not
+    // moved by where the table ends: the plan's pages tell.
     if (!choice.rival || !s.weighWhatFollows || s.quiet || s.nextBeginsAPage)
         return choice.plan;
-    TableLayout planLayout = *this;
-    TableLayout rivalLayout = *this;
-    const std::optional<int> weighed = s.weighWhatFollows([&] { planLayout.placePlanned(choice.plan); },
-                                                          [&] { rivalLayout.placePlanned(*choice.rival); });
+    const bool aloneChosen = choice.plan.pages.captionAlone;
+    const TablePlan& kept = aloneChosen ? *choice.rival : choice.plan;
+    const TablePlan& alone = aloneChosen ? choice.plan : *choice.rival;
+    TableLayout keptLayout = *this;
+    TableLayout aloneLayout = *this;
+    const std::optional<int> weighed =
+        s.weighWhatFollows([&] { keptLayout.placePlanned(kept); }, [&] { aloneLayout.placePlanned(alone); });
     if (!weighed)
         return choice.plan;
-    return *weighed > 0 || (*weighed == 0 && choice.rivalOnATie) ? *choice.rival : choice.plan;
+    return (choice.shortFirstPart ? *weighed == 0 : *weighed <= 0) ? kept : alone;
 }
 
 bool TableLayout::keptCaptionBeginsThePage() const

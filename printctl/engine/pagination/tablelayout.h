@@ -126,10 +126,13 @@ private:
     // may begin the next (tablepages.h).
     PlanChoice planPages() const;
     // The plan placed of ‹choice›'s: its own, or where it has a rival, the
-    // rival where laying out what follows after each finds fewer pages
-    // after it (PlanChoice; PaginationState::weighWhatFollows).
+    // one of the two that lays out what follows on no more pages
+    // (PaginationState::weighWhatFollows).
     const TablePlan& weighedByWhatFollows(const PlanChoice& choice) const;
     FirstPartRules firstPartRules() const;
+    // The room what follows the table needs below its end on its last page
+    // (tablepages.h): none where it begins a page of its own.
+    float roomWhatFollowsNeeds() const;
     // Below the page's top, where nothing it keeps with ends the page but
     // a caption: its plan says whether it begins here or on the next page.
     bool planSaysWhereItBegins() const;

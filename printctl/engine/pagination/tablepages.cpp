@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <utility>
 
 namespace vty::printctl {
@@ -192,6 +191,7 @@ TablePlan layOut(const PageRoom& room, const BlockedTable& table, const PlannedR
             turnPage();
     }
     plan.end = y;
+    plan.pages.lastPageFull = room.following > 0 && room.page - y < room.following;
     return plan;
 }
 
@@ -205,15 +205,20 @@ std::size_t blocksOnTheFirstPage(const TablePlan& plan)
         std::find_if(blocks.begin(), blocks.end(), [](const PlannedBlock& b) { return b.newPage; }) - blocks.begin());
 }
 
-// Fewer pages, then fewer parts of a single row, then a higher end on the
-// last page.
+// Where what follows the table begins on the page it meets: below the
+// table's end, or at the top of the next page where the last holds nothing
+// below it.
+float whereWhatFollowsBegins(const TablePlan& plan) { return plan.pages.lastPageFull ? 0.0f : plan.end; }
+
+// Fewer pages as what follows meets them, then fewer parts of a single row,
+// then what follows beginning higher.
 bool better(const TablePlan& a, const TablePlan& b)
 {
-    if (a.pages.pages != b.pages.pages)
-        return a.pages.pages < b.pages.pages;
+    if (a.pages.pagesBeforeWhatFollows() != b.pages.pagesBeforeWhatFollows())
+        return a.pages.pagesBeforeWhatFollows() < b.pages.pagesBeforeWhatFollows();
     if (a.pages.partsOfOneRow != b.pages.partsOfOneRow)
         return a.pages.partsOfOneRow < b.pages.partsOfOneRow;
-    return a.end < b.end;
+    return whereWhatFollowsBegins(a) < whereWhatFollowsBegins(b);
 }
 
 PlanChoice choosePlan(const PageRoom& room, const BlockedTable& table, const PlannedRows& rows, const FirstPartRules& rules)
@@ -250,26 +255,18 @@ PlanChoice choosePlan(const PageRoom& room, const BlockedTable& table, const Pla
     // it may (with the caption it keeps with going along). Below a caption
     // it keeps with, the table's first part stands below it, the least rows
     // where that many fit, or the caption stands alone on its page before
-    // the table where that takes fewer pages; where fewer rows than asked
-    // fit, as many as fit only where that takes as many pages as the caption
-    // alone (a lower start never takes fewer pages for holding fewer rows
-    // than a higher one may), the caption alone otherwise; so it stands
-    // where not a row fits.
+    // the table where that takes fewer pages; where fewer rows
+    // than asked fit, as many as fit only where that takes as many pages as
+    // the caption alone (a lower start never takes fewer pages for holding
+    // fewer rows than a higher one may), the caption alone otherwise; so it
+    // stands where not a row fits.
     if (nextPage && fewerThanAsked)
         return {*nextPage};
     if (captionAlone && fewerThanAsked && fit == 0)
         return {*captionAlone};
     std::optional<TablePlan> best;
-    // Of every choice, the one that ends highest on each count of pages.
-    std::map<qint32, TablePlan> highest;
-    const auto keepIfHighest = [&](const TablePlan& plan) {
-        const auto [it, added] = highest.try_emplace(plan.pages.pages, plan);
-        if (!added && plan.end < it->second.end)
-            it->second = plan;
-    };
     const auto consider = [&](const FirstPage& first) {
         TablePlan plan = layOut(room, table, rows, first);
-        keepIfHighest(plan);
         const std::size_t onItsPage = blocksOnTheFirstPage(plan);
         if (!best || better(plan, *best))
             best = std::move(plan);
@@ -288,35 +285,25 @@ PlanChoice choosePlan(const PageRoom& room, const BlockedTable& table, const Pla
                 consider({held, blocks, below});
         }
     }
-    for (const std::optional<TablePlan>* other : {&nextPage, &captionAlone})
-        if (*other)
-            keepIfHighest(**other);
     if (nextPage && better(*nextPage, *best))
-        best = std::move(nextPage);
-    PlanChoice choice{std::move(*best), std::nullopt, false};
-    if (captionAlone) {
-        // The caption stays with the table unless standing alone takes
-        // fewer pages (with a first part held to fewer rows than asked,
-        // unless it takes as many). Where keeping takes one more, what
-        // follows may yet meet as many pages after it: kept is the rival,
-        // placed where laying out what follows finds no more.
-        const qint32 alone = captionAlone->pages.pages;
-        const qint32 kept = choice.plan.pages.pages;
-        if (fewerThanAsked ? alone != kept || better(*captionAlone, choice.plan) : alone < kept)
-            std::swap(choice.plan, *captionAlone);
-        if (kept - alone == 1) {
-            choice.rival = std::move(*captionAlone);
-            choice.rivalOnATie = true;
-            return choice;
-        }
-    }
-    // On as many pages, the choice after which what follows begins highest
-    // (a first part of other rows or blocks, the table or the caption
-    // beginning the next page) is the rival where it ends higher, placed
-    // where laying out what follows finds fewer pages after it.
-    const auto it = highest.find(choice.plan.pages.pages);
-    if (it != highest.end() && it->second.end < choice.plan.end)
-        choice.rival = std::move(it->second);
+        best = std::move(*nextPage);
+    if (!captionAlone)
+        return {std::move(*best)};
+    // The caption alone and the caption kept are weighed by the pages what
+    // follows meets, whatever the first part holds, and on as many by where
+    // what follows begins: the caption stays with the table where what
+    // follows begins no lower. Where keeping takes as many pages or one
+    // more, the other is the rival, which laying out what follows may
+    // prefer.
+    const qint32 alone = captionAlone->pages.pagesBeforeWhatFollows();
+    const qint32 kept = best->pages.pagesBeforeWhatFollows();
+    const bool close = kept - alone == 0 || kept - alone == 1 || (fewerThanAsked && alone - kept == 1);
+    const bool higher = room.following > 0 && whereWhatFollowsBegins(*captionAlone) < whereWhatFollowsBegins(*best);
+    PlanChoice choice{std::move(*best), std::nullopt, fewerThanAsked};
+    if (fewerThanAsked ? alone != kept || higher : alone < kept || (alone == kept && higher))
+        std::swap(choice.plan, *captionAlone);
+    if (close)
+        choice.rival = std::move(*captionAlone);
     return choice;
 }
 

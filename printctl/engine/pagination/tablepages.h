@@ -5,10 +5,11 @@
 // blocks out on pages, part by part as the table layout places them, and
 // the table layout places each part and block where that plan says. The
 // plan the layout places is the one of the first part's choices that takes
-// the fewest pages (planTable; where another of its choices may leave what
-// follows the table fewer pages, the layout lays out what follows after
-// each, weighPlans); the title rows are set by the pages of such plans
-// (titlerules.h). A row higher than a page's room below the
+// the fewest pages as what follows the table meets them (planTable; below
+// a caption that went along with the table, where the caption alone and
+// the caption kept take about as many, the layout lays out what follows
+// after each, weighPlans); the title rows are set by the pages of such
+// plans (titlerules.h). A row higher than a page's room below the
 // title rows is planned as every row is: each of its lines is a row of the
 // plan (planRows), so that it is cut where a page ends.
 
@@ -24,6 +25,11 @@ struct PageRoom {
     float page = 0;  // the height of a page's text area
     float start = 0; // where the table begins on its first page, below the text area's top
     float gap = 0;   // between column blocks
+    // The room what follows the table needs at least below its end on its
+    // last page: where less is left, what follows begins the next page. 0:
+    // what follows begins a page of its own (or nothing follows), wherever
+    // the table ends.
+    float following = 0;
 };
 
 // A row as a column block draws it: as high as the texts of the block's
@@ -74,12 +80,18 @@ struct TablePages {
     // fit below it (the caption fills its page), or kept with the table's
     // first part it would take more pages.
     bool captionAlone = false;
-    // Fewer pages, or as many with fewer parts of a single row, or as many
-    // of both with the caption kept with the table.
+    // Its last page leaves what follows less room than it needs
+    // (PageRoom::following): what follows begins the next.
+    bool lastPageFull = false;
+    // The pages as what follows the table meets them: its own, and the next
+    // where its last is full.
+    qint32 pagesBeforeWhatFollows() const { return pages + (lastPageFull ? 1 : 0); }
+    // Fewer pages as what follows meets them, or as many with fewer parts of
+    // a single row, or as many of both with the caption kept with the table.
     bool operator<(const TablePages& other) const
     {
-        if (pages != other.pages)
-            return pages < other.pages;
+        if (pagesBeforeWhatFollows() != other.pagesBeforeWhatFollows())
+            return pagesBeforeWhatFollows() < other.pagesBeforeWhatFollows();
         return partsOfOneRow != other.partsOfOneRow ? partsOfOneRow < other.partsOfOneRow
                                                     : !captionAlone && other.captionAlone;
     }
@@ -149,14 +161,16 @@ struct FirstPartRules {
     // right above it: its first part stands below it here, the least rows
     // where that many fit. The caption stands alone on its page before the
     // table, which begins the next page, where that takes fewer pages than
-    // keeping it with the table: a caption kept with its table never costs
-    // more pages than the caption alone (one below other items goes along
-    // to the next page, belowCaptionThere, and stands alone there where
-    // that takes fewer pages). Where fewer rows than asked fit below it, its first part holds
-    // as many as fit where that takes as many pages as the caption alone,
-    // and the caption stands alone otherwise (so it does where not a row
-    // fits): a longer caption never takes fewer pages for a first part
-    // held to fewer rows than a shorter one.
+    // keeping it with the table, as what follows meets them, whatever the
+    // first part holds (or as many, what follows beginning higher): a
+    // caption kept with its table never costs more pages than the caption
+    // alone (one below other items goes along to the next page,
+    // belowCaptionThere, and stands alone there where that takes fewer
+    // pages). Where fewer rows than asked fit below it, its first part
+    // holds as many as fit where that takes as many pages as the caption
+    // alone, and the caption stands alone otherwise (so it does where not
+    // a row fits): a longer caption never takes fewer pages for a first
+    // part held to fewer rows than a shorter one.
     bool belowCaption = false;
     // Where the table begins the next page, the caption it keeps with goes
     // along and stands right above it there (as belowCaption says).
@@ -164,10 +178,11 @@ struct FirstPartRules {
 };
 
 // The plan the table layout places: of the first part's choices, the one
-// that takes the fewest pages (of those, the one with the fewest parts of a
-// single row, then the one that ends highest on its last page, so that what
-// follows never stands lower below a table that begins higher; the first of
-// those that end as high): from all rows that fit down to the least it
+// that takes the fewest pages as what follows meets them (of those, the one
+// with the fewest parts of a single row, then the one after which what
+// follows begins highest, so that what follows never stands lower below a
+// table that begins higher; the first of those): from all rows that fit
+// down to the least it
 // holds, each count with as many of its blocks on the first page as fit
 // there or fewer, and the parts after going on below their blocks or not;
 // or, where it may, the whole table beginning the next page, planned as a
@@ -184,21 +199,19 @@ struct FirstPartRules {
 // higher start has among its choices, and the next page is either's.
 TablePlan planTable(const PageRoom& room, const BlockedTable& table, const FirstPartRules& rules = {});
 
-// The plan planTable places, and where another of its choices may leave
-// what follows the table fewer pages, that rival: on as many pages, the one
-// that ends highest of those that end higher (a first part of other rows or
-// blocks, the table or the caption beginning the next page, the caption
-// alone); below a caption that went along with the
-// table, where keeping it takes one more page than the caption alone, the
-// caption kept. Which leaves what follows fewer pages only laying it out
-// tells: the table layout does so where what follows goes on below the
-// table, and places the rival where that finds fewer pages after it (the
-// caption kept, no more).
+// The plan planTable places, and below a caption that went along with the
+// table its rival: the caption's other way (alone before the table, or
+// kept with its first part) where the two take as many pages as what
+// follows meets them, or keeping the caption one more (or, with a short
+// first part, one fewer). Which of the two leaves what follows fewer pages
+// only laying it out tells: the table layout does so where it can, and
+// takes the caption kept where that leaves what follows no more pages
+// (with a short first part, as many).
 struct PlanChoice {
     TablePlan plan;
     std::optional<TablePlan> rival;
-    // The rival is placed where it leaves what follows as many pages too.
-    bool rivalOnATie = false;
+    // The caption kept holds the first part to fewer rows than asked.
+    bool shortFirstPart = false;
 };
 PlanChoice weighPlans(const PageRoom& room, const BlockedTable& table, const FirstPartRules& rules);
 

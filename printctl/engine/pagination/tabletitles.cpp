@@ -68,7 +68,7 @@ void TableLayout::chooseTitleSetting()
     // begins a page (tablepages.h); where it begins, its titles are set
     // anew, no taller than these (setTitlesWhereItBegins).
     TitleFacts facts;
-    facts.room = {s.usableHeight, 0, 2.0f * t.BodyHeight};
+    facts.room = {s.usableHeight, 0, 2.0f * t.BodyHeight, roomWhatFollowsNeeds()};
     facts.leastRows = leastRows();
     // Its rows stay whole: the titles as they are leave the room compact
     // ones do.

@@ -96,13 +96,11 @@ class CollectingEvents : public PaginationEvents {
 public:
     QStringList messages;
     std::vector<qint32> pagesOpened;
-    std::vector<qint32> scratchPagesOpened;
     // Abort when asked for the n-th time (0: never).
     int abortAtPoll = 0;
     int polls = 0;
 
     void pageOpened(qint32 page) override { pagesOpened.push_back(page); }
-    void scratchPageOpened(qint32 page) override { scratchPagesOpened.push_back(page); }
     void showMessage(const QString& text) override { messages << text; }
     bool abortRequested() override { return abortAtPoll > 0 && ++polls >= abortAtPoll; }
 };

@@ -27,7 +27,6 @@
 #include <functional>
 #include <new>
 #include <random>
-#include <set>
 #include <gtest/gtest.h>
 
 using namespace vty::printctl;
@@ -2916,11 +2915,27 @@ TEST(RowsHigherThanAPage, AreCutWhereTheirPageEndsByThePlanOfTheirTable)
 // A random stored table of the seed ‹seed› in column blocks (two to eight
 // further columns titled by one to six words, five to 30 rows whose labels
 // take one to three lines, a page asked for one or three rows, the
-// continuation mark or not), added to ‹d›.
-void addRandomStoredTable(clsPrint& d, quint32 seed)
+// continuation mark or not) below ‹above›: a label of that height, or a
+// caption of that many lines kept with the table; where ‹textFollows›, a
+// line of text after it; its pages.
+qint32 randomStoredTablePages(quint32 seed, int above, bool caption, int labelAbove = 0, bool textFollows = false)
 {
     std::mt19937 random(seed);
     const auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    Sheet setup;
+    clsPrint& d = *setup.doc;
+    d.setTopMargin(84);
+    d.setBottomMargin(84); // a text area 112 mm high
+    if (labelAbove > 0)
+        d.Labels.Add(QStringLiteral("above"), 0, 0, 50, static_cast<float>(labelAbove), false);
+    if (caption) {
+        clsTableAttributes& c = addTable(d, {lines(QStringLiteral("c"), above), QStringLiteral("v1")}, {190});
+        c.SupportsLineBreaks = true;
+        c.KeepWithFollowing = true;
+        c.Tag = itemtag::Caption;
+    } else if (above > 0) {
+        d.Labels.Add(QStringLiteral("above"), 0, 0, 50, static_cast<float>(above), false);
+    }
     const int further = between(2, 8);
     QString titles = QStringLiteral("Wert|Label");
     for (int c = 0; c < further; ++c)
@@ -2944,28 +2959,6 @@ void addRandomStoredTable(clsPrint& d, quint32 seed)
     for (int c = 0; c < further; ++c)
         t.Columns.Add(static_cast<float>(between(15, 30)));
     t.Columns.Add(0);
-}
-
-// The random stored table of the seed ‹seed› (addRandomStoredTable) below
-// ‹above›: a label of that height, or a caption of that many lines kept
-// with the table; where ‹textFollows›, a line of text after it; its pages.
-qint32 randomStoredTablePages(quint32 seed, int above, bool caption, int labelAbove = 0, bool textFollows = false)
-{
-    Sheet setup;
-    clsPrint& d = *setup.doc;
-    d.setTopMargin(84);
-    d.setBottomMargin(84); // a text area 112 mm high
-    if (labelAbove > 0)
-        d.Labels.Add(QStringLiteral("above"), 0, 0, 50, static_cast<float>(labelAbove), false);
-    if (caption) {
-        clsTableAttributes& c = addTable(d, {lines(QStringLiteral("c"), above), QStringLiteral("v1")}, {190});
-        c.SupportsLineBreaks = true;
-        c.KeepWithFollowing = true;
-        c.Tag = itemtag::Caption;
-    } else if (above > 0) {
-        d.Labels.Add(QStringLiteral("above"), 0, 0, 50, static_cast<float>(above), false);
-    }
-    addRandomStoredTable(d, seed);
     if (textFollows)
         d.Labels.Add(QStringLiteral("after"), 0, 0, 50, 5, false);
     const PageArray pages = setup.paginate();
@@ -3007,8 +3000,8 @@ TEST(ColumnBlocks, ARandomStoredTableThatBeginsLowerNeverTakesFewerPages)
 }
 
 // What the document holds after a table: a line, and then a page break and
-// a line, a label 100 mm high, or a table of 400 rows (20 pages).
-enum class AfterTheTable { ALine, ALineAndAPageBreak, ALineAndATallLabel, ALineAndALongTable };
+// a line, or a label 100 mm high.
+enum class AfterTheTable { ALine, ALineAndAPageBreak, ALineAndATallLabel };
 
 // A count and percent table of 19 rows in two column blocks (each block's
 // rows take a page of their own from a page's top), in a text area 112 mm
@@ -3046,8 +3039,6 @@ PageArray countAndPercentBelowACarriedCaption(Sheet& setup, AfterTheTable after)
         d.Labels.Add(QStringLiteral("next"), 0, 0, 50, 5, false);
     } else if (after == AfterTheTable::ALineAndATallLabel) {
         d.Labels.Add(QStringLiteral("tall"), 0, 0, 50, 100, false);
-    } else if (after == AfterTheTable::ALineAndALongTable) {
-        addTable(d, numberedRows(400), {50});
     }
     return setup.paginate();
 }
@@ -3087,14 +3078,9 @@ TEST(ColumnBlocks, ACarriedCaptionStaysWithItsTableWhereWhatFollowsTakesNoMorePa
 // with its table, below a label growing by 3 mm, or one growing by a line
 // at the top of a page after a full label, never takes fewer pages of the
 // document under a longer caption or lower down, where the table with the
-// caption kept would fill its last page and the line begin the next. Known
-// to, a fault still to mend: one table below a label, where a lower start
-// sets its title rows compact (chosen by the table's own pages, as many
-// either way), which ends the table higher on its last page and leaves the
-// line room there.
+// caption kept would fill its last page and the line begin the next.
 TEST(ColumnBlocks, ACarriedCaptionNeverTakesFewerPagesWhereTextFollowsTheTable)
 {
-    const std::set<quint32> knownLower = {165};
     for (quint32 seed = 1; seed <= 300; ++seed)
         for (const bool lower : {false, true}) {
             std::string series;
@@ -3107,72 +3093,7 @@ TEST(ColumnBlocks, ACarriedCaptionNeverTakesFewerPagesWhereTextFollowsTheTable)
                 fewer = fewer || pages < most;
                 most = std::max(most, pages);
             }
-            EXPECT_EQ(fewer, lower && knownLower.count(seed) > 0)
-                << "seed " << seed << (lower ? ", label mm / 3 above a caption: " : ", caption lines: ") << series;
-        }
-}
-
-// A weighing lays out what follows no further than it must to tell the
-// caption's two ways apart: where they do not stand alike before, each
-// scratch run stops where it would open a page more than two past the
-// table (page 5 here), also within the long table that follows, which it
-// would otherwise lay out whole twice.
-TEST(ColumnBlocks, AWeighingLooksNoFurtherThanTwoPagesPastTheTableWithinALongTableToo)
-{
-    Sheet setup;
-    const PageArray pages = countAndPercentBelowACarriedCaption(setup, AfterTheTable::ALineAndALongTable);
-    ASSERT_TRUE(pages.succeeded);
-    EXPECT_GT(pages.count(), 20);
-    const std::vector<qint32>& scratch = setup.events.scratchPagesOpened;
-    ASSERT_FALSE(scratch.empty()) << "the caption's two ways were not weighed";
-    EXPECT_LE(*std::max_element(scratch.begin(), scratch.end()), 7);
-    EXPECT_LE(scratch.size(), 10u);
-    EXPECT_EQ(textsNotPlacedOnce(*setup.doc, pages), QStringList());
-}
-
-// The title rows of each part of the table in ‹pages›, as set: compact or
-// not, and their texts.
-std::string titlesOfParts(const PageArray& pages)
-{
-    std::string titles;
-    for (qint32 page = 1; page <= pages.count(); ++page)
-        for (const PageItem& item : pages.page(page))
-            if (const auto* part = std::get_if<clsTableAttributes>(&item)) {
-                titles += part->CompactTitles ? "[compact " : "[";
-                for (qint32 c = 1; c <= part->TextArray.columns(); ++c)
-                    titles += part->TextArray.at(c, 1).toStdString() + "|";
-                titles += "] ";
-            }
-    return titles;
-}
-
-// A stored table's title rows are set by the pages of the table alone:
-// what follows it (a line of text, or a label of 60 mm) never sets them
-// otherwise, wherever it begins on its page.
-TEST(ColumnBlocks, WhatFollowsAStoredTableNeverSetsItsTitleRows)
-{
-    for (quint32 seed = 1; seed <= 200; ++seed)
-        for (int above = 0; above <= 104; above += 8) {
-            std::string alone;
-            for (const float after : {0.0f, 5.0f, 60.0f}) {
-                Sheet setup;
-                clsPrint& d = *setup.doc;
-                d.setTopMargin(84);
-                d.setBottomMargin(84);
-                if (above > 0)
-                    d.Labels.Add(QStringLiteral("above"), 0, 0, 50, static_cast<float>(above), false);
-                addRandomStoredTable(d, seed);
-                if (after > 0)
-                    d.Labels.Add(QStringLiteral("after"), 0, 0, 50, after, false);
-                const PageArray pages = setup.paginate();
-                ASSERT_TRUE(pages.succeeded) << "seed " << seed;
-                const std::string titles = titlesOfParts(pages);
-                if (after == 0)
-                    alone = titles.substr(0, titles.find(']') + 1);
-                else
-                    EXPECT_EQ(titles.substr(0, titles.find(']') + 1), alone)
-                        << "seed " << seed << ", " << above << " mm above, " << after << " mm after";
-            }
+            EXPECT_FALSE(fewer) << "seed " << seed << (lower ? ", label mm / 3 above a caption: " : ", caption lines: ") << series;
         }
 }
 

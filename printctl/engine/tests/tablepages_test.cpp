@@ -46,7 +46,8 @@ std::string described(const TablePlan& plan)
             text << (block.newPage ? "^" : "") << block.block;
         text << "] ";
     }
-    text << '=' << plan.pages.pages << (plan.pages.captionAlone ? " (the caption alone)" : "");
+    text << '=' << plan.pages.pages << (plan.pages.captionAlone ? " (the caption alone)" : "")
+         << (plan.pages.lastPageFull ? " (its last page full)" : "");
     return text.str();
 }
 
@@ -229,14 +230,17 @@ TEST(TablePages, ACaptionStandsWithItsTable)
         EXPECT_EQ(described(planTable(c.room, c.table, c.rules)), c.plan) << c.name;
 }
 
-// Below a caption that went along with the table, the caption's other way
-// is the rival where keeping it takes as many pages or one more: what
-// follows the table, which the table layout lays out after each, tells
-// which it places. A table of two column blocks, its first part below the
-// caption holding three rows, the least asked: each of its blocks takes a
-// page.
-TEST(TablePages, TheCaptionsOtherWayIsTheRivalWhereBothTakeAboutAsManyPages)
+// The caption alone and the caption kept are weighed by the pages what
+// follows the table meets: where the table leaves its last page less room
+// than what follows needs (a line of 5 mm here), what follows begins the
+// next. A table of two column blocks, its first part below the caption
+// holding three rows, the least asked: each of its blocks takes a page.
+// Where keeping takes as many pages or one more, the other way is the
+// rival, after which the table layout lays out what follows.
+TEST(TablePages, TheCaptionsTwoWaysAreWeighedByThePagesWhatFollowsMeets)
 {
+    const BlockedTable rows23 = table({5, 5}, 23, 5);
+    const BlockedTable rows17 = table({5, 5}, 17, 5);
     const FirstPartRules carried{3, false, 0, true};
     struct Case {
         const char* name;
@@ -246,14 +250,19 @@ TEST(TablePages, TheCaptionsOtherWayIsTheRivalWhereBothTakeAboutAsManyPages)
         std::string rival;
     };
     const Case cases[] = {
-        {"as many pages: kept, the caption alone the rival", {100, 80, 10}, table({5, 5}, 23, 5),
-         "0+3[0^1] 3+13[0^1] 16+3[0^1] 19+4[01] =4", "^0+19[0^1] ^19+4[01] =4 (the caption alone)"},
-        {"kept a page more: the caption alone, kept the rival", {100, 80, 10}, table({5, 5}, 17, 5),
+        // Four pages either way; kept, the table's last block ends at the
+        // page's foot.
+        {"kept, the table fills its last page, and what follows begins a page later: the caption alone", {100, 80, 10, 5},
+         rows23, "^0+19[0^1] ^19+4[01] =4 (the caption alone)", "0+3[0^1] 3+13[0^1] 16+3[0^1] 19+4[01] =4 (its last page full)"},
+        {"where what follows begins a page of its own, on as many pages the caption stays with the table", {100, 80, 10, 0},
+         rows23, "0+3[0^1] 3+13[0^1] 16+3[0^1] 19+4[01] =4", "^0+19[0^1] ^19+4[01] =4 (the caption alone)"},
+        // Alone, the table fills its third page: what follows begins the
+        // fourth either way, higher below the caption alone.
+        {"alone, the table fills its last page: as many pages, what follows beginning higher", {100, 80, 10, 5}, rows17,
+         "^0+17[0^1] =3 (the caption alone) (its last page full)", "0+3[0^1] 3+13[0^1] 16+1[0^1] =4"},
+        {"where what follows begins a page of its own, the caption alone takes a page fewer", {100, 80, 10, 0}, rows17,
          "^0+17[0^1] =3 (the caption alone)", "0+3[0^1] 3+13[0^1] 16+1[0^1] =4"},
-        {"kept a page fewer: no rival", {100, 20, 10}, table({5}, 13, 5), "0+13[0] =1", ""},
-        // Two rows fit where three are asked.
-        {"fewer rows than asked, as many pages, kept ending higher: kept, no rival", {100, 85, 10}, table({5}, 13, 5),
-         "0+2[0] ^2+11[0] =2", ""},
+        {"kept, a page fewer: no rival", {100, 20, 10, 5}, table({5}, 13, 5), "0+13[0] =1", ""},
     };
     for (const Case& c : cases) {
         const PlanChoice choice = weighPlans(c.room, c.table, carried);
@@ -431,47 +440,56 @@ TEST(TablePages, ATableThatBeginsLowerNeverTakesFewerPagesInRandomPlans)
     }
 }
 
-// The pages of ‹t› below a caption of each height from 5 mm on, on a page
-// 100 mm high: below ‹above› mm of other items, the caption going along with
-// the table to the next page, or at 0 beginning its page (of its own, or
-// carried there with the table where ‹carried›); a caption that does not
-// fit below the items begins the next page of its own. "height:pages"
-// each, "(fewer)" after those that take fewer pages than a shorter caption.
-std::string pagesUnderLongerCaptions(const BlockedTable& t, std::size_t least, int above, bool carried, bool& fewer)
+// The pages what follows the table meets (a line of ‹following› mm after
+// it, or where 0 a page of its own) below a caption of each height from 5
+// mm on, on a page 100 mm high: below ‹above› mm of other items, the
+// caption going along with the table to the next page, or at 0 beginning
+// its page (of its own, or carried there with the table where ‹carried›);
+// a caption that does not fit below the items begins the next page of its
+// own. "height:pages" each, "(fewer)" after those that take fewer pages
+// than a shorter caption.
+std::string pagesUnderLongerCaptions(const BlockedTable& t, std::size_t least, int above, bool carried, float following,
+                                     bool& fewer)
 {
     PagesSeries pages;
     for (int caption = 5; caption < 100; ++caption) {
         const auto height = static_cast<float>(caption);
         qint32 taken = 0;
         if (above + caption > 100)
-            taken = 1 + planTable({100, height, 10}, t, {least, true}).pages.pages;
+            taken = 1 + planTable({100, height, 10, following}, t, {least, true}).pages.pagesBeforeWhatFollows();
         else if (above > 0)
-            taken = planTable({100, static_cast<float>(above) + height, 10}, t, {least, true, height, true, true}).pages.pages;
+            taken = planTable({100, static_cast<float>(above) + height, 10, following}, t, {least, true, height, true, true})
+                        .pages.pagesBeforeWhatFollows();
         else
-            taken = planTable({100, height, 10}, t, carried ? FirstPartRules{least, false, 0, true} : FirstPartRules{least, true})
-                        .pages.pages;
+            taken = planTable({100, height, 10, following}, t,
+                              carried ? FirstPartRules{least, false, 0, true} : FirstPartRules{least, true})
+                        .pages.pagesBeforeWhatFollows();
         pages.add(caption, taken);
     }
     fewer = pages.fewer();
     return pages.text();
 }
 
-// A longer caption never takes fewer pages, wherever it stands: a caption
-// kept with its table costs no more pages than the caption alone before it.
+// A longer caption never takes fewer pages, wherever it stands, whether
+// what follows the table goes on below it or begins a page of its own: a
+// caption kept with its table costs no more pages than the caption alone
+// before it, as what follows meets them.
 TEST(TablePages, ALongerCaptionNeverTakesFewerPagesInRandomPlans)
 {
     for (quint32 seed = 1; seed <= 300; ++seed) {
         const BlockedTable t = randomTable(seed);
         for (const std::size_t least : {1u, 3u})
             for (const int above : {0, 10, 35, 60})
-                for (const bool carried : {false, true}) {
-                    if (above > 0 && carried)
-                        continue;
-                    bool fewer = false;
-                    const std::string pages = pagesUnderLongerCaptions(t, least, above, carried, fewer);
-                    EXPECT_FALSE(fewer) << "seed " << seed << ", least " << least << ", below " << above << " mm"
-                                        << (carried ? ", carried" : "") << ": " << pages;
-                }
+                for (const bool carried : {false, true})
+                    for (const float following : {0.0f, 5.0f}) {
+                        if (above > 0 && carried)
+                            continue;
+                        bool fewer = false;
+                        const std::string pages = pagesUnderLongerCaptions(t, least, above, carried, following, fewer);
+                        EXPECT_FALSE(fewer) << "seed " << seed << ", least " << least << ", below " << above << " mm"
+                                            << (carried ? ", carried" : "") << ", " << following
+                                            << " mm following: " << pages;
+                    }
     }
 }
 
