@@ -16,6 +16,7 @@
 #include "filepermissions.h"
 #include "fixture.h"
 #include "handoverseam.h"
+#include "hangguard.h"
 #include "librarydescriptors.h"
 #include "messagelanguage.h"
 #include "readsession.h"
@@ -2228,7 +2229,8 @@ public:
     ~LayerProgram()
     {
         m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(30000))
+        // Only a guard against a hang: the program ends once its input does.
+        if (!m_process.waitForFinished(vty::test::kHangGuardMilliseconds))
             m_process.kill();
         m_process.waitForFinished();
     }
@@ -2242,8 +2244,8 @@ public:
         m_process.write((command + u'\n').toUtf8());
         for (;;) {
             while (!m_process.canReadLine())
-                if (!m_process.waitForReadyRead(30000)) {
-                    ADD_FAILURE() << "no answer to " << command.toStdString();
+                if (!m_process.waitForReadyRead(vty::test::kHangGuardMilliseconds)) {
+                    ADD_FAILURE() << "no answer to " << command.toStdString() << " (hung)";
                     return {};
                 }
             const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
